@@ -1,0 +1,25 @@
+#include <QApplication>
+#include <QFileInfo>
+
+#include "app/main_form.h"
+#include "app/single_instance.h"
+#include "platform/dialogs.h"
+#include "platform/qt_dialogs.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(kestrova::kApplicationTitle);
+  QApplication::setApplicationVersion(QStringLiteral(KESTROVA_VERSION));
+
+  // The lock is held until the process ends; its name is the executable's file name.
+  const kestrova::SingleInstanceLock lock(
+      QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+
+  kestrova::QtDialogs dialogs;
+  kestrova::SetDialogs(&dialogs);
+
+  kestrova::TMainForm mainForm(lock.Owned());
+  if (mainForm.Terminated()) return 1;
+  mainForm.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,99 @@
+#include "app/main_form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/known_folders.h"
+#include "app/settings_file.h"
+#include "pages/form1.h"
+#include "pages/form2.h"
+#include "pages/form3.h"
+#include "pages/form5.h"
+#include "pages/form6.h"
+#include "platform/dialogs.h"
+#include "platform/folder_separator.h"
+
+namespace kestrova {
+
+TMainForm::TMainForm(bool instanceOwned, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Kestrova 3 - perfect order of your photos"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(665, 550);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+
+  FormCreate(instanceOwned);
+  if (terminated_) return;
+
+  Form11 = new TForm1(*this, this);
+  Form21 = new TForm2(*this, this);
+  Form31 = new TForm3(*this, this);
+  for (QWidget* page : {static_cast<QWidget*>(Form11), static_cast<QWidget*>(Form21),
+                        static_cast<QWidget*>(Form31)}) {
+    page->setGeometry(0, 0, 665, 550);
+  }
+  Form21->hide();
+  Form31->hide();
+  Form11->show();
+
+  Form5 = new TForm5(*this, this);
+  Form6 = new TForm6(*this, this);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate(bool instanceOwned) {
+  if (!instanceOwned) {
+    TheDialogs().ShowError(QStringLiteral("Application is already running"));
+    terminated_ = true;
+    return;
+  }
+  // A settings file that cannot be made is told; the program goes on with the default
+  // destination and will tell again when a run tries to save it.
+  if (const auto error = CreateSettingsFileIfMissing()) {
+    TheDialogs().ShowError(*error);
+  } else if (const auto loadError = LoadPath(job_)) {
+    TheDialogs().ShowError(*loadError);
+  }
+  job_.TotalPhotoBytes = 0;
+  job_.FoundCount = 0;
+  if (job_.DestinationFolder.isEmpty()) {
+    job_.DestinationFolder =
+        GetSpecialPath() + kFolderSeparatorText + QStringLiteral("Sorted Photos");
+  }
+}
+
+void TMainForm::FormClose() {
+  job_.SourceFolders.clear();
+  job_.SourceFolderCounts.clear();
+  job_.PhotoPaths.clear();
+  job_.PhotoNames.clear();
+  job_.NoExifReport.clear();
+  job_.PhotoSizes.clear();
+}
+
+void TMainForm::Form31FolderToSaveBtn1Click() { Form31->FolderToSaveBtn1Click(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (centred_) return;
+  centred_ = true;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+
+namespace kestrova {
+
+class TSortingThread;
+
+// The one place where the pages and the worker of a run meet. Only the main thread
+// touches it outside a run; during a run the worker writes the per-photo fields and
+// NoExifReport, and the main thread only sets StopRequested.
+struct SortJob {
+  QStringList SourceFolders;
+  QStringList SourceFolderCounts;
+  QStringList PhotoPaths;
+  QStringList PhotoNames;
+  QStringList NoExifReport;
+  QStringList PhotoSizes;
+
+  QString LastSourceFolder;
+  QString DestinationFolder;
+  QString TargetFolder;
+
+  double TotalPhotoBytes = 0;
+  double FreeSpaceBytes = 0;
+  int32_t FoundCount = 0;
+
+  bool KeepFileName = false;
+  std::atomic<bool> StopRequested{false};
+  bool CopyFiles = false;
+  int32_t ProgressPercent = 0;
+
+  // Meaningful only while a run starts; the worker disposes of itself at its end.
+  TSortingThread* SortingThread = nullptr;
+
+  // The end of a run: the lists emptied in their order, the stop flag and total reset.
+  // DestinationFolder, LastSourceFolder and CopyFiles are kept for the next job.
+  void ClearAfterRun();
+};
+
+}  // namespace kestrova

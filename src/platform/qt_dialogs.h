@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+namespace kestrova {
+
+// The real message boxes, folder browser and desktop services.
+class QtDialogs : public Dialogs {
+ public:
+  void ShowPlain(const QString& text) override;
+  void ShowError(const QString& text) override;
+  void ShowInformation(const QString& text) override;
+  bool AskYesNo(const QString& text) override;
+  QString BrowseForFolder(const QString& startFolder, bool offerNewFolder) override;
+  void OpenFolder(const QString& folder) override;
+  void OpenHelp() override;
+};
+
+// The help page: the installed copy, else the one in the source tree (a build run in place).
+QString HelpPagePath();
+
+}  // namespace kestrova

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds Kestrova 3 on Debian 12, installing what is missing with apt-get.
+#   tools/dev.sh run    build and start the program
+#   tools/dev.sh test   build and run every test: normal build, sanitizer build, the
+#                       build without widgets, a short fuzzing run, a start under Xvfb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++ clang libclang-rt-14-dev cmake ninja-build qt6-base-dev libjpeg62-turbo-dev
+  libgtest-dev libgmock-dev xvfb xauth)
+
+install_missing() {
+  local missing=()
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+      missing+=("$package")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1"
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build default
+    exec build/default/src/kestrova
+    ;;
+  test)
+    install_missing
+    build default
+    ctest --preset default
+    build nogui
+    ctest --preset nogui
+    build asan
+    ctest --preset asan
+    if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
+      build fuzz
+      tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-60}"
+    fi
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
