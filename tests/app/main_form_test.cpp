@@ -12,6 +12,7 @@
 #include "pages/form5.h"
 #include "pages/form6.h"
 #include "pages/picture_button.h"
+#include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
 

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "job/sort_job.h"
+#include "support/qt_printers.h"
 #include "support/temp_home.h"
 
 namespace kestrova {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// One saved APPn or COM marker: its code byte and a copy of its payload.
+struct TIEMarker {
+  uint8_t Marker = 0;
+  std::string Data;
+};
+
+// What a read leaves behind. Texts are the bytes as stored in the photo.
+struct TIOParamsVals {
+  bool EXIF_HasEXIFData = false;
+  std::string EXIF_DateTimeOriginal;
+  std::string EXIF_DateTime;
+  std::string EXIF_Model;
+  std::string EXIF_Make;
+  // Change only when a JPEG header was read; otherwise they keep the last photo's size.
+  int32_t OriginalWidth = 0;
+  int32_t OriginalHeight = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int FileType = 0;  // 3 JPEG; 0 none, or the read failed
+  QString FileName;
+  std::vector<TIEMarker> JPEG_MarkerList;
+  int JpegWarnings = 0;
+  int LastJpegWarning = 0;
+};
+
+// Reads a photo's size and EXIF fields without decoding the picture. Never raises to its
+// caller, never prints; the outcome is told by Params alone.
+class TImageEnIO {
+ public:
+  static constexpr int kJpegFormat = 3;
+
+  void ParamsFromFile(const QString& path);
+  void ParamsFromFileFormat(const QString& path, int format);
+  bool Aborting() const { return aborting_; }
+
+  TIOParamsVals Params;
+  // Raised at the end of ParamsFromFileFormat; the program assigns none.
+  std::function<void()> OnFinishWork;
+
+ private:
+  bool aborting_ = false;
+};
+
+}  // namespace kestrova
