@@ -88,10 +88,9 @@ std::optional<QString> LoadPath(SortJob& job) {
   if (info.st_size < kTextOffset || !ReadExactly(fd.get(), le, sizeof le, kLengthOffset)) {
     return std::nullopt;
   }
-  const auto length = static_cast<int32_t>(static_cast<uint32_t>(le[0]) |
-                                           static_cast<uint32_t>(le[1]) << 8 |
-                                           static_cast<uint32_t>(le[2]) << 16 |
-                                           static_cast<uint32_t>(le[3]) << 24);
+  const auto length =
+      static_cast<int32_t>(static_cast<uint32_t>(le[0]) | static_cast<uint32_t>(le[1]) << 8 |
+                           static_cast<uint32_t>(le[2]) << 16 | static_cast<uint32_t>(le[3]) << 24);
   if (length <= 0 || length > info.st_size - kTextOffset) return std::nullopt;
 
   std::string text(static_cast<size_t>(length), '\0');

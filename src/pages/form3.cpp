@@ -1,37 +1,163 @@
 #include "pages/form3.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+
 #include "app/main_form.h"
+#include "app/settings_file.h"
+#include "app/space_checker.h"
+#include "engine/size_text.h"
 #include "pages/form1.h"
 #include "pages/form2.h"
+#include "pages/page_decor.h"
 #include "pages/page_switch.h"
 #include "pages/picture_button.h"
 #include "platform/dialogs.h"
 
 namespace kestrova {
+namespace {
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLabel* NamedLabel(const char* name, const QString& text, QPoint at, QWidget* parent) {
+  auto* label = Named(new QLabel(text, parent), name);
+  label->move(at);
+  return label;
+}
+
+}  // namespace
 
 TForm3::TForm3(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) {
   setObjectName(QStringLiteral("Form31"));
+  Image2 = new PageHeader(QStringLiteral("Image2"),
+                          QStringLiteral("Step 3. Select output folder & save"),
+                          QRect(8, 0, 444, 28), this);
+  Image5 = new HelpIcon(QStringLiteral("Image5"), QPoint(637, 3), this);
+
+  GroupBox1 = Named(new QGroupBox(QStringLiteral(" Select folder for processed photos "), this),
+                    "GroupBox1");
+  GroupBox1->setGeometry(8, 40, 649, 457);
+  QWidget* box = GroupBox1;
+
+  Edit1 = Named(new QLineEdit(box), "Edit1");
+  Edit1->setGeometry(16, 34, 449, 23);
+  Edit1->setEnabled(false);
+  Edit1->setAccessibleName(QStringLiteral("Destination folder"));
+  FolderToSaveBtn1 =
+      new PictureButton(QStringLiteral("FolderToSaveBtn1"), QStringLiteral("Select folder"),
+                        QRect(480, 34, 127, 23), box);
+  ClearBtn = new PictureButton(QStringLiteral("ClearBtn"), QStringLiteral("\u2715"),
+                               QRect(613, 34, 22, 23), box);
+  ClearBtn->setAccessibleName(QStringLiteral("Clear destination"));
+  ClearBtn->setToolTip(QStringLiteral("Clear destination"));
+
+  CheckBox1 = Named(new QCheckBox(QStringLiteral("Create shortcut on desktop"), box), "CheckBox1");
+  CheckBox1->move(16, 70);
+  RadioButton2 = Named(new QRadioButton(box), "RadioButton2");
+  RadioButton2->move(16, 100);
+  RadioButton2->setAccessibleName(QStringLiteral("Copy files"));
+  RadioButton2->setChecked(true);
+  Image3 = NamedLabel("Image3", QStringLiteral("Copy files"), QPoint(31, 102), box);
+  Image3->setBuddy(RadioButton2);
+  RadioButton1 = Named(new QRadioButton(box), "RadioButton1");
+  RadioButton1->move(146, 100);
+  RadioButton1->setAccessibleName(QStringLiteral("Move files"));
+  Image4 = NamedLabel("Image4", QStringLiteral("Move files"), QPoint(160, 103), box);
+  Image4->setBuddy(RadioButton1);
+
+  Label1 = NamedLabel("Label1", QStringLiteral("Avaliable disk space:"), QPoint(16, 152), box);
+  Label3 = NamedLabel("Label3", QString(), QPoint(141, 152), box);
+  Label3->setMinimumWidth(200);
+  Label4 = NamedLabel("Label4", QStringLiteral("Files size:"), QPoint(17, 174), box);
+  Label5 = NamedLabel("Label5", QStringLiteral("0 MB"), QPoint(80, 174), box);
+  Label5->setMinimumWidth(200);
+  Label6 =
+      NamedLabel("Label6", QStringLiteral("Not enough free space on disk"), QPoint(16, 206), box);
+  Label6->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  Label6->adjustSize();
+  Label6->hide();
+  Label2 = NamedLabel("Label2", QStringLiteral("Sorting process:"), QPoint(16, 386), box);
+  Label2->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  ProgressBar1 = Named(new QProgressBar(box), "ProgressBar1");
+  ProgressBar1->setGeometry(17, 408, 619, 33);
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+
   BackBtn2 = new PictureButton(QStringLiteral("BackBtn2"), QStringLiteral("Back"),
                                QRect(325, 503, 120, 41), this);
-  StartSortingBtn = new PictureButton(QStringLiteral("StartSortingBtn"),
-                                      QStringLiteral("Start sorting"), QRect(451, 503, 206, 41),
-                                      this);
+  StartSortingBtn =
+      new PictureButton(QStringLiteral("StartSortingBtn"), QStringLiteral("Start sorting"),
+                        QRect(451, 503, 206, 41), this);
+
+  connect(Image5, &HelpIcon::clicked, this, &TForm3::Image5Click);
+  connect(FolderToSaveBtn1, &QPushButton::clicked, &main_, &TMainForm::Form31FolderToSaveBtn1Click);
+  connect(ClearBtn, &QPushButton::clicked, this, &TForm3::ClearBtnClick);
   connect(BackBtn2, &QPushButton::clicked, this, &TForm3::BackBtn2Click);
   connect(StartSortingBtn, &QPushButton::clicked, this, &TForm3::StartSortingBtnClick);
 }
 
-void TForm3::BackBtn2Click() { SwitchPage(this, main_.Form21); }
+void TForm3::ShowFreeSpace() {
+  Label3->setText(MegabytesText(SpaceChecker(main_.Job(), Edit1->text())));
+}
+
+void TForm3::FreeSpaceTest() {
+  const SortJob& job = main_.Job();
+  const bool enough = job.FreeSpaceBytes >= job.TotalPhotoBytes;
+  Label6->setVisible(!enough);
+  StartSortingBtn->setEnabled(enough);
+}
+
+void TForm3::ShowTotalSize() { Label5->setText(SizeText(main_.Job().TotalPhotoBytes)); }
+
+void TForm3::FolderToSaveBtn1Click() {
+  SortJob& job = main_.Job();
+  const QString chosen = TheDialogs().BrowseForFolder(job.DestinationFolder, true);
+  if (!chosen.isEmpty()) {
+    job.DestinationFolder = chosen;
+    Edit1->setText(chosen);
+    ShowFreeSpace();
+  }
+  FreeSpaceTest();
+}
+
+void TForm3::ClearBtnClick() {
+  main_.Job().DestinationFolder.clear();
+  Edit1->clear();
+  Label3->clear();
+  Label6->hide();
+}
 
 void TForm3::StartSortingBtnClick() { StartSorting(); }
 
-void TForm3::FolderToSaveBtn1Click() {}
-
 void TForm3::StartSorting() {
-  if (main_.Job().PhotoNames.isEmpty()) {
+  SortJob& job = main_.Job();
+  if (job.PhotoNames.isEmpty()) {
     TheDialogs().ShowInformation(
         QStringLiteral("No files to sort! Please select folders with \"jpeg\" files"));
     SwitchPage(this, main_.Form11);
+    return;
+  }
+  if (Edit1->text().isEmpty()) {
+    TheDialogs().ShowInformation(QStringLiteral("Please select folder for processed photos"));
+    return;
+  }
+  job.CopyFiles = RadioButton2->isChecked();
+  if (const auto error = SavePath(job)) {
+    TheDialogs().ShowError(*error);
+    return;
   }
 }
+
+void TForm3::BackBtn2Click() { SwitchPage(this, main_.Form21); }
+
+void TForm3::Image5Click() { TheDialogs().OpenHelp(); }
 
 }  // namespace kestrova

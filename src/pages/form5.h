@@ -11,7 +11,6 @@ class TForm5 : public QDialog {
   Q_OBJECT
  public:
   TForm5(TMainForm& main, QWidget* parent);
-
 };
 
 }  // namespace kestrova

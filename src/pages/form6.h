@@ -11,7 +11,6 @@ class TForm6 : public QDialog {
   Q_OBJECT
  public:
   TForm6(TMainForm& main, QWidget* parent);
-
 };
 
 }  // namespace kestrova

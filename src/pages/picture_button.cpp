@@ -2,8 +2,8 @@
 
 namespace kestrova {
 
-PictureButton::PictureButton(const QString& objectName, const QString& face,
-                             const QRect& geometry, QWidget* parent)
+PictureButton::PictureButton(const QString& objectName, const QString& face, const QRect& geometry,
+                             QWidget* parent)
     : QPushButton(face, parent) {
   setObjectName(objectName);
   setAccessibleName(face);

@@ -50,8 +50,8 @@ void QtDialogs::OpenHelp() { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpP
 QString HelpPagePath() {
   const QString installed = QStringLiteral(KESTROVA_INSTALLED_HELP);
   if (QFileInfo::exists(installed)) return installed;
-  const QString beside = QApplication::applicationDirPath() +
-                         QStringLiteral("/../share/kestrova3/help/index.html");
+  const QString beside =
+      QApplication::applicationDirPath() + QStringLiteral("/../share/kestrova3/help/index.html");
   if (QFileInfo::exists(beside)) return QDir::cleanPath(beside);
   return QStringLiteral(KESTROVA_SOURCE_HELP);
 }

@@ -53,8 +53,7 @@ TEST(SettingsFile, SixteenByteFolderGivesTwentyFiveBytes) {
   SortJob job;
   job.DestinationFolder = "/Photos/Sortedxy";
   ASSERT_FALSE(SavePath(job));
-  EXPECT_EQ(ReadAll(SettingsFilePath()),
-            QByteArray("\0\0\0\0\0\x10\0\0\0/Photos/Sortedxy", 25));
+  EXPECT_EQ(ReadAll(SettingsFilePath()), QByteArray("\0\0\0\0\0\x10\0\0\0/Photos/Sortedxy", 25));
 }
 
 TEST(SettingsFile, ShorterFolderLeavesTailAndReadsBackShorter) {

@@ -6,10 +6,15 @@ namespace kestrova {
 namespace {
 
 TEST(PathCodec, RoundTripsEveryByteString) {
-  const std::string cases[] = {
-      "", "/photos/a.jpg", "/caf\xC3\xA9/\xE5\x86\x99.JPG", "/latin1/caf\xE9.jpg",
-      "/bad/\xFF\xFE\x80.jpg", "/cut/\xE5\x86", "/overlong/\xC0\xAF", "/surrogate/\xED\xA0\x80",
-      "/emoji/\xF0\x9F\x93\xB7"};
+  const std::string cases[] = {"",
+                               "/photos/a.jpg",
+                               "/caf\xC3\xA9/\xE5\x86\x99.JPG",
+                               "/latin1/caf\xE9.jpg",
+                               "/bad/\xFF\xFE\x80.jpg",
+                               "/cut/\xE5\x86",
+                               "/overlong/\xC0\xAF",
+                               "/surrogate/\xED\xA0\x80",
+                               "/emoji/\xF0\x9F\x93\xB7"};
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes);
     EXPECT_EQ(PathToNative(PathFromNative(bytes)), bytes);

@@ -5,7 +5,9 @@
 #include <ostream>
 
 // Readable gtest failure messages for Qt text types.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os) {
   *os << '{';
   for (const QString& text : list) *os << '"' << text.toStdString() << "\", ";

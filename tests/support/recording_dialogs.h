@@ -23,10 +23,10 @@ class RecordingDialogs : public Dialogs {
   void OpenFolder(const QString& folder) override;
   void OpenHelp() override;
 
-  QStringList shown;                 // e.g. "plain: Choose previous folder"
-  std::deque<bool> answers;          // for AskYesNo; No when empty
-  std::deque<QString> folders;       // for BrowseForFolder; cancel (empty) when empty
-  QStringList browserStartFolders;   // the start folder of each browser opened
+  QStringList shown;                // e.g. "plain: Choose previous folder"
+  std::deque<bool> answers;         // for AskYesNo; No when empty
+  std::deque<QString> folders;      // for BrowseForFolder; cancel (empty) when empty
+  QStringList browserStartFolders;  // the start folder of each browser opened
   QList<bool> browserOfferedNewFolder;
 };
 

@@ -9,8 +9,8 @@ namespace kestrova::test {
 TempHome::TempHome() {
   QDir(Path()).mkpath("config");
   QDir(Path()).mkpath("runtime");
-  QFile::setPermissions(RuntimeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner);
+  QFile::setPermissions(RuntimeFolder(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   // Pictures and Desktop are named in user-dirs.dirs but not created: the program must
   // not rely on them existing.
   QFile dirs(ConfigFolder() + "/user-dirs.dirs");

@@ -1,0 +1,14 @@
+#include "app/space_checker.h"
+
+#include "engine/size_text.h"
+#include "job/sort_job.h"
+#include "platform/free_space.h"
+
+namespace kestrova {
+
+double SpaceChecker(SortJob& job, const QString& destination) {
+  job.FreeSpaceBytes = FreeBytesFor(destination);
+  return MegabytesRounded(job.FreeSpaceBytes);
+}
+
+}  // namespace kestrova
