@@ -1,0 +1,153 @@
+#include "pages/form3.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "pages/form1.h"
+#include "pages/form2.h"
+#include "pages/page_decor.h"
+#include "pages/picture_button.h"
+#include "support/qt_printers.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_home.h"
+
+namespace kestrova {
+namespace {
+
+class DestinationPage : public testing::Test {
+ protected:
+  void SetUp() override {
+    form.show();
+    page = form.Form31;
+    form.Form11->hide();
+    page->show();
+  }
+  void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  void Enter(const QString& destination) {
+    form.Job().DestinationFolder = destination;
+    page->Edit1->setText(destination);
+    if (!destination.isEmpty()) page->ShowFreeSpace();
+    page->FreeSpaceTest();
+  }
+
+  test::TempHome home;
+  test::RecordingDialogs dialogs;
+  TMainForm form{true};
+  TForm3* page = nullptr;
+};
+
+TEST_F(DestinationPage, StartsWithCopySelectedAndNoWarning) {
+  EXPECT_TRUE(page->RadioButton2->isChecked());
+  EXPECT_FALSE(page->RadioButton1->isChecked());
+  EXPECT_FALSE(page->CheckBox1->isChecked());
+  EXPECT_TRUE(page->Label6->isHidden());
+  EXPECT_EQ(page->Label5->text(), "0 MB");
+  EXPECT_EQ(page->Label3->text(), "");
+  EXPECT_FALSE(page->Edit1->isEnabled());
+}
+
+TEST_F(DestinationPage, TotalEqualToFreeSpaceEnablesStart) {
+  Enter(home.Path());
+  form.Job().TotalPhotoBytes = form.Job().FreeSpaceBytes;
+  page->FreeSpaceTest();
+  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
+  EXPECT_TRUE(page->Label6->isHidden());
+  form.Job().TotalPhotoBytes += 1;
+  page->FreeSpaceTest();
+  EXPECT_FALSE(page->StartSortingBtn->isEnabled());
+  EXPECT_FALSE(page->Label6->isHidden());
+  EXPECT_EQ(page->Label6->text(), "Not enough free space on disk");
+}
+
+TEST_F(DestinationPage, UnmeasurableDestinationDisablesStartEvenWithoutPhotos) {
+  Enter("relative/folder");
+  EXPECT_EQ(form.Job().FreeSpaceBytes, -1);
+  EXPECT_FALSE(page->StartSortingBtn->isEnabled());
+  EXPECT_FALSE(page->Label6->isHidden());
+}
+
+TEST_F(DestinationPage, ClearHidesWarningWithoutEnablingStart) {
+  Enter("relative/folder");
+  Click(page->ClearBtn);
+  EXPECT_EQ(form.Job().DestinationFolder, "");
+  EXPECT_EQ(page->Edit1->text(), "");
+  EXPECT_EQ(page->Label3->text(), "");
+  EXPECT_TRUE(page->Label6->isHidden());
+  EXPECT_FALSE(page->StartSortingBtn->isEnabled());
+}
+
+TEST_F(DestinationPage, ChosenFolderIsShownMeasuredAndTested) {
+  Enter("relative/folder");
+  const QString chosen = home.Path() + "/out";
+  QDir().mkpath(chosen);
+  dialogs.folders.push_back(chosen);
+  Click(page->FolderToSaveBtn1);
+  EXPECT_EQ(dialogs.browserOfferedNewFolder, QList<bool>{true});
+  EXPECT_EQ(form.Job().DestinationFolder, chosen);
+  EXPECT_EQ(page->Edit1->text(), chosen);
+  EXPECT_TRUE(page->Label3->text().endsWith(" MB"));
+  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
+}
+
+TEST_F(DestinationPage, CancelledBrowserKeepsDestinationAndTestsAgain) {
+  Enter(home.Path());
+  const QString freeText = page->Label3->text();
+  form.Job().TotalPhotoBytes = form.Job().FreeSpaceBytes + 1;
+  Click(page->FolderToSaveBtn1);
+  EXPECT_EQ(dialogs.browserStartFolders, QStringList{home.Path()});
+  EXPECT_EQ(form.Job().DestinationFolder, home.Path());
+  EXPECT_EQ(page->Label3->text(), freeText);
+  EXPECT_FALSE(page->StartSortingBtn->isEnabled());
+}
+
+TEST_F(DestinationPage, StartWithoutPhotosTellsAndReturnsToPageOne) {
+  Enter(home.Path());
+  Click(page->StartSortingBtn);
+  EXPECT_EQ(dialogs.shown, QStringList{"information: No files to sort! Please select folders "
+                                       "with \"jpeg\" files"});
+  EXPECT_TRUE(page->isHidden());
+  EXPECT_FALSE(form.Form11->isHidden());
+}
+
+TEST_F(DestinationPage, StartWithoutDestinationTellsAndStays) {
+  form.Job().PhotoNames << "a.jpg";
+  form.Job().PhotoPaths << "/x/a.jpg";
+  form.Job().PhotoSizes << "1";
+  Enter(home.Path());
+  Click(page->ClearBtn);
+  Click(page->StartSortingBtn);
+  EXPECT_EQ(dialogs.shown, QStringList{"information: Please select folder for processed photos"});
+  EXPECT_FALSE(page->isHidden());
+}
+
+TEST_F(DestinationPage, UnwritableSettingsStopsTheStart) {
+  form.Job().PhotoNames << "a.jpg";
+  form.Job().PhotoPaths << "/x/a.jpg";
+  form.Job().PhotoSizes << "1";
+  Enter(home.Path());
+  QFile::remove(home.ConfigFolder() + "/Kestrova 3/Settings.kvf");
+  page->RadioButton1->setChecked(true);
+  Click(page->StartSortingBtn);
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].startsWith("error: Cannot open file"));
+  EXPECT_FALSE(form.Job().CopyFiles);
+  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
+  EXPECT_TRUE(page->BackBtn2->isEnabled());
+}
+
+TEST_F(DestinationPage, HelpIconOpensHelp) {
+  QTest::mouseClick(page->Image5, Qt::LeftButton);
+  EXPECT_EQ(dialogs.shown, QStringList{"help"});
+}
+
+}  // namespace
+}  // namespace kestrova
