@@ -1,25 +1,59 @@
 #include "pages/form2.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
 #include "app/main_form.h"
 #include "pages/form1.h"
+#include "pages/form2_folder_group.h"
+#include "pages/form2_name_group.h"
 #include "pages/form3.h"
+#include "pages/page_decor.h"
 #include "pages/page_switch.h"
 #include "pages/picture_button.h"
+#include "platform/dialogs.h"
 
 namespace kestrova {
 
 TForm2::TForm2(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) {
   setObjectName(QStringLiteral("Form21"));
+  Image1 =
+      new PageHeader(QStringLiteral("Image1"), QStringLiteral("Step 2. Sort and rename options"),
+                     QRect(8, 0, 444, 28), this);
+  Image3 = new HelpIcon(QStringLiteral("Image3"), QPoint(637, 3), this);
+
+  // The two groups share the space between the title and the buttons.
+  GroupBox1 = new FolderStructureGroup(this);
+  GroupBox1->setGeometry(8, 34, 649, 222);
+  GroupBox2 = new FileNameGroup(this);
+  GroupBox2->setGeometry(8, 262, 649, 235);
+
   BackBtn1 = new PictureButton(QStringLiteral("BackBtn1"), QStringLiteral("Back"),
                                QRect(357, 503, 120, 41), this);
   NexSteptBtn2 = new PictureButton(QStringLiteral("NexSteptBtn2"), QStringLiteral("Next step"),
                                    QRect(483, 503, 179, 41), this);
+  connect(Image3, &HelpIcon::clicked, this, &TForm2::Image3Click);
   connect(BackBtn1, &QPushButton::clicked, this, &TForm2::BackBtn1Click);
   connect(NexSteptBtn2, &QPushButton::clicked, this, &TForm2::NexSteptBtn2Click);
 }
 
+void TForm2::FillOptions(SortOptions& options) const {
+  GroupBox1->FillOptions(options);
+  GroupBox2->FillOptions(options);
+}
+
 void TForm2::BackBtn1Click() { SwitchPage(this, main_.Form11); }
 
-void TForm2::NexSteptBtn2Click() { SwitchPage(this, main_.Form31); }
+// Every visit of page 3 starts here: it shows the destination, measures its free space
+// (not when there is none to measure) and decides whether a run may start.
+void TForm2::NexSteptBtn2Click() {
+  SwitchPage(this, main_.Form31);
+  TForm3& page3 = *main_.Form31;
+  page3.Edit1->setText(main_.Job().DestinationFolder);
+  if (!page3.Edit1->text().isEmpty()) page3.ShowFreeSpace();
+  page3.FreeSpaceTest();
+}
+
+void TForm2::Image3Click() { TheDialogs().OpenHelp(); }
 
 }  // namespace kestrova

@@ -1,0 +1,231 @@
+#include "pages/form2_folder_group.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "engine/sort_options.h"
+#include "platform/dialogs.h"
+#include "platform/folder_separator.h"
+
+namespace kestrova {
+namespace {
+
+constexpr int kRowSize = 11;
+constexpr int kPartBoxWidth = 67;
+constexpr int kSeparatorBoxWidth = 32;
+
+// Even row positions are part boxes, odd ones separator boxes.
+bool IsSeparatorPosition(int position) { return position % 2 == 1; }
+
+QStringList PartItems() {
+  return {QString(), QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Day"),
+          QStringLiteral("Season")};
+}
+
+QStringList SeparatorItems() {
+  return {QString(), kFolderSeparatorText, QStringLiteral("-"), QStringLiteral("_")};
+}
+
+QStringList ItemsAt(int position) {
+  return IsSeparatorPosition(position) ? SeparatorItems() : PartItems();
+}
+
+// The twelve presets as item indexes of the row, -1 for a box the preset leaves empty.
+// None sets a separator after its last part.
+using FolderRow = std::array<int, kRowSize>;
+constexpr std::array<FolderRow, 12> kPresets{{
+    {1, 1, 1, 2, 2, 1, 1, 2, 2, 2, 3},  // Year/Year-Month/Year-Month-Day/
+    {1, 2, 2, 1, 1, 2, 2, 2, 3, -1, -1},
+    {1, 1, 1, 2, 2, -1, -1, -1, -1, -1, -1},
+    {1, 1, 2, 1, 3, -1, -1, -1, -1, -1, -1},  // Year/Month/Day/
+    {1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1},
+    {2, 1, 3, -1, -1, -1, -1, -1, -1, -1, -1},
+    {1, 2, 2, 2, 3, -1, -1, -1, -1, -1, -1},  // Year-Month-Day/
+    {1, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1},
+    {2, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1},
+    {1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},  // Year/
+    {2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+}};
+
+// A preset's text is its row spelled out and closed with the folder separator.
+QString PresetText(const FolderRow& row) {
+  QString text;
+  for (int position = 0; position < kRowSize; ++position) {
+    if (row.at(position) >= 0) text += ItemsAt(position).at(row.at(position));
+  }
+  return text + kFolderSeparatorText;
+}
+
+QString Placeholder() {
+  return QString(59, QLatin1Char(' ')) + QStringLiteral("Folder structure preview");
+}
+
+QComboBox* NewDropDown(const char* name, const QString& accessibleName, const QStringList& items,
+                       QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setAccessibleName(accessibleName);
+  box->setEditable(false);
+  box->addItems(items);
+  box->setCurrentIndex(-1);
+  return box;
+}
+
+QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+}  // namespace
+
+FolderStructureGroup::FolderStructureGroup(QWidget* parent)
+    : QGroupBox(QStringLiteral(" Sorting options (folder structure) "), parent) {
+  setObjectName(QStringLiteral("GroupBox1"));
+
+  Label5 = NewLabel("Label5", QStringLiteral("Presets:"), this);
+  QStringList presetItems{QString()};
+  for (const FolderRow& preset : kPresets) presetItems << PresetText(preset);
+  ComboBox1 =
+      NewDropDown("ComboBox1", QStringLiteral("Folder structure presets"), presetItems, this);
+  Label5->setBuddy(ComboBox1);
+
+  Label6 = NewLabel("Label6", QStringLiteral("Choose your own folder structure:"), this);
+  for (int position = 0; position < kRowSize; ++position) {
+    const int number = position / 2 + 1;
+    const QString accessibleName = IsSeparatorPosition(position)
+                                       ? QStringLiteral("Folder separator %1").arg(number)
+                                       : QStringLiteral("Folder part %1").arg(number);
+    const QByteArray name = "ComboBox" + QByteArray::number(position + 2);
+    QComboBox* box = NewDropDown(name.constData(), accessibleName, ItemsAt(position), this);
+    box->setFixedWidth(IsSeparatorPosition(position) ? kSeparatorBoxWidth : kPartBoxWidth);
+    row_.at(position) = box;
+  }
+  ComboBox2 = row_[0];
+  ComboBox3 = row_[1];
+  ComboBox4 = row_[2];
+  ComboBox5 = row_[3];
+  ComboBox6 = row_[4];
+  ComboBox7 = row_[5];
+  ComboBox8 = row_[6];
+  ComboBox9 = row_[7];
+  ComboBox10 = row_[8];
+  ComboBox11 = row_[9];
+  ComboBox12 = row_[10];
+
+  Edit4 = new QLineEdit(this);
+  Edit4->setObjectName(QStringLiteral("Edit4"));
+  Edit4->setAccessibleName(QStringLiteral("Folder structure preview"));
+  Edit4->setReadOnly(true);
+  Edit4->setEnabled(false);
+
+  CheckBox1 = new QCheckBox(QStringLiteral("Write month in words"), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setAccessibleName(CheckBox1->text());
+
+  // The start-up row is preset 4 plus a separator after the day.
+  ComboBox1->setCurrentIndex(4);
+  const FolderRow initial{1, 1, 2, 1, 3, 1, -1, -1, -1, -1, -1};
+  for (int position = 0; position < kRowSize; ++position) {
+    row_.at(position)->setCurrentIndex(initial.at(position));
+  }
+  ShowInField(ComboBox1->currentText());
+
+  auto* rowLayout = new QHBoxLayout;
+  rowLayout->setSpacing(4);
+  for (QComboBox* box : row_) rowLayout->addWidget(box);
+  rowLayout->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label5);
+  layout->addWidget(ComboBox1);
+  layout->addWidget(Label6);
+  layout->addLayout(rowLayout);
+  layout->addWidget(Edit4);
+  layout->addWidget(CheckBox1);
+  layout->addStretch();
+
+  connect(ComboBox1, &QComboBox::activated, this, &FolderStructureGroup::ComboBox1Select);
+  connect(ComboBox2, &QComboBox::activated, this, &FolderStructureGroup::ComboBox2Select);
+  connect(ComboBox3, &QComboBox::activated, this, &FolderStructureGroup::ComboBox3Select);
+  connect(ComboBox4, &QComboBox::activated, this, &FolderStructureGroup::ComboBox4Select);
+  connect(ComboBox5, &QComboBox::activated, this, &FolderStructureGroup::ComboBox5Select);
+  connect(ComboBox6, &QComboBox::activated, this, &FolderStructureGroup::ComboBox6Select);
+  connect(ComboBox7, &QComboBox::activated, this, &FolderStructureGroup::ComboBox7Select);
+  connect(ComboBox8, &QComboBox::activated, this, &FolderStructureGroup::ComboBox8Select);
+  connect(ComboBox9, &QComboBox::activated, this, &FolderStructureGroup::ComboBox9Select);
+  connect(ComboBox10, &QComboBox::activated, this, &FolderStructureGroup::ComboBox10Select);
+  connect(ComboBox11, &QComboBox::activated, this, &FolderStructureGroup::ComboBox11Select);
+  connect(ComboBox12, &QComboBox::activated, this, &FolderStructureGroup::ComboBox12Select);
+}
+
+QString FolderStructureGroup::FolderStructurePreview() const {
+  QString text;
+  for (const QComboBox* box : row_) {
+    if (box->currentIndex() >= 0) text += box->currentText();
+  }
+  return text;
+}
+
+void FolderStructureGroup::FillOptions(SortOptions& options) const {
+  for (int position = 0; position < kRowSize; ++position) {
+    options.FolderBoxes.at(position) = row_.at(position)->currentIndex();
+  }
+  options.MonthInWords = CheckBox1->isChecked();
+}
+
+void FolderStructureGroup::ComboBox1Select(int index) {
+  if (index <= 0) {
+    for (QComboBox* box : row_) box->setCurrentIndex(-1);
+    ShowInField(Placeholder());
+    return;
+  }
+  const FolderRow& preset = kPresets.at(index - 1);
+  for (int position = 0; position < kRowSize; ++position) {
+    row_.at(position)->setCurrentIndex(preset.at(position));
+  }
+  ShowInField(ComboBox1->itemText(index));
+}
+
+void FolderStructureGroup::ComboBox2Select(int index) { RowSelect(0, index); }
+void FolderStructureGroup::ComboBox3Select(int index) { RowSelect(1, index); }
+void FolderStructureGroup::ComboBox4Select(int index) { RowSelect(2, index); }
+void FolderStructureGroup::ComboBox5Select(int index) { RowSelect(3, index); }
+void FolderStructureGroup::ComboBox6Select(int index) { RowSelect(4, index); }
+void FolderStructureGroup::ComboBox7Select(int index) { RowSelect(5, index); }
+void FolderStructureGroup::ComboBox8Select(int index) { RowSelect(6, index); }
+void FolderStructureGroup::ComboBox9Select(int index) { RowSelect(7, index); }
+void FolderStructureGroup::ComboBox10Select(int index) { RowSelect(8, index); }
+void FolderStructureGroup::ComboBox11Select(int index) { RowSelect(9, index); }
+void FolderStructureGroup::ComboBox12Select(int index) { RowSelect(10, index); }
+
+void FolderStructureGroup::RowSelect(int position, int index) {
+  QComboBox* chosen = row_.at(position);
+  if (index <= 0) {
+    // Removing a part or separator removes everything after it, keeping the run unbroken.
+    for (int right = position; right < kRowSize; ++right) row_.at(right)->setCurrentIndex(-1);
+    ComboBox1->setCurrentIndex(-1);
+    ShowInField(position == 0 ? Placeholder() : FolderStructurePreview());
+    return;
+  }
+  if (position > 0 && row_.at(position - 1)->currentIndex() < 0) {
+    chosen->setCurrentIndex(-1);
+    TheDialogs().ShowPlain(IsSeparatorPosition(position)
+                               ? QStringLiteral("Choose previous folder")
+                               : QStringLiteral("Choose previous separator"));
+    return;
+  }
+  ComboBox1->setCurrentIndex(-1);
+  ShowInField(FolderStructurePreview());
+}
+
+void FolderStructureGroup::ShowInField(const QString& text) {
+  Edit4->setText(text);
+  Edit4->setCursorPosition(0);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,271 @@
+#include "pages/form2_name_group.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "engine/sort_options.h"
+
+namespace kestrova {
+namespace {
+
+constexpr int kRowSize = 9;
+constexpr int kLeading = 0;
+constexpr int kTrailing = kRowSize - 1;
+constexpr int kSpaceItem = 1;  // in the inner separator boxes only
+
+enum class Kind { OuterSeparator, Part, InnerSeparator };
+
+Kind KindAt(int position) {
+  if (position == kLeading || position == kTrailing) return Kind::OuterSeparator;
+  return position % 2 == 1 ? Kind::Part : Kind::InnerSeparator;
+}
+
+QStringList ItemsOf(Kind kind) {
+  switch (kind) {
+    case Kind::OuterSeparator:
+      return {QString(), QStringLiteral("-"), QStringLiteral("_"), QStringLiteral("("),
+              QStringLiteral(")")};
+    case Kind::InnerSeparator:
+      return {QString(),           QStringLiteral("Space"), QStringLiteral("-"),
+              QStringLiteral("_"), QStringLiteral("("),     QStringLiteral(")")};
+    case Kind::Part:
+      break;
+  }
+  return {QString(),
+          QStringLiteral("FileName"),
+          QStringLiteral("Text"),
+          QStringLiteral("Date"),
+          QStringLiteral("Time"),
+          QStringLiteral("Camera"),
+          QStringLiteral("Resolution")};
+}
+
+int WidthOf(int position) {
+  if (position == kLeading) return 43;
+  if (position == kTrailing) return 44;
+  return KindAt(position) == Kind::Part ? 77 : 59;
+}
+
+QString AccessibleNameAt(int position) {
+  if (position == kLeading) return QStringLiteral("Leading separator");
+  if (position == kTrailing) return QStringLiteral("Trailing separator");
+  const int number = (position + 1) / 2;
+  return KindAt(position) == Kind::Part ? QStringLiteral("Name part %1").arg(number)
+                                        : QStringLiteral("Name separator %1").arg(number);
+}
+
+struct NamePreset {
+  const char* text;  // "CustomText" stands for the part "Text"
+  std::array<int, kRowSize> row;
+};
+
+const std::array<NamePreset, 13> kPresets{{
+    {"FileName(Date)", {-1, 1, 4, 3, 5, -1, -1, -1, -1}},
+    {"(Date)FileName", {3, 3, 5, 1, -1, -1, -1, -1, -1}},
+    {"CustomText_FileName_Date", {-1, 2, 3, 1, 3, 3, -1, -1, -1}},
+    {"Date_FileName_CustomText", {-1, 3, 3, 1, 3, 2, -1, -1, -1}},
+    {"CustomText Date_Time", {-1, 2, 1, 3, 3, 4, -1, -1, -1}},
+    {"Date_Time CustomText", {-1, 3, 3, 4, 1, 2, -1, -1, -1}},
+    {"FileName Date_Time", {-1, 1, 1, 3, 3, 4, -1, -1, -1}},
+    {"Date_Time FileName", {-1, 3, 3, 4, 1, 1, -1, -1, -1}},
+    {"Camera FileName", {-1, 5, 1, 1, -1, -1, -1, -1, -1}},
+    {"FileName(Camera)", {-1, 1, 4, 5, 5, -1, -1, -1, -1}},
+    {"Resolution FileName", {-1, 6, 1, 1, -1, -1, -1, -1, -1}},
+    {"FileName Resolution", {-1, 1, 1, 6, -1, -1, -1, -1, -1}},
+    {"Camera FileName(Resolution)", {-1, 5, 1, 1, 4, 6, 5, -1, -1}},
+}};
+
+// The ten characters the custom text refuses when typed: those a Windows file name may
+// not hold, and the hyphen.
+bool IsRefused(QChar character) {
+  static const QString refused = QStringLiteral("><|?*/\\:\"-");
+  return refused.contains(character);
+}
+
+QString Placeholder() {
+  return QString(54, QLatin1Char(' ')) + QStringLiteral("New filenames structure preview");
+}
+
+QComboBox* NewDropDown(const QString& name, const QString& accessibleName, const QStringList& items,
+                       QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  box->setAccessibleName(accessibleName);
+  box->setEditable(false);
+  box->addItems(items);
+  box->setCurrentIndex(-1);
+  return box;
+}
+
+QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+}  // namespace
+
+FileNameGroup::FileNameGroup(QWidget* parent)
+    : QGroupBox(QStringLiteral(" Rename files "), parent) {
+  setObjectName(QStringLiteral("GroupBox2"));
+
+  CheckBox2 = new QCheckBox(QStringLiteral("Rename images"), this);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  CheckBox2->setAccessibleName(CheckBox2->text());
+  Label4 = NewLabel("Label4", QStringLiteral("Custom text:"), this);
+  Label4->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  Edit3 = new QLineEdit(this);
+  Edit3->setObjectName(QStringLiteral("Edit3"));
+  Edit3->setAccessibleName(QStringLiteral("Custom text"));
+  Edit3->setFixedWidth(201);
+  Edit3->installEventFilter(this);
+  Label4->setBuddy(Edit3);
+  Label1 = NewLabel("Label1", QStringLiteral("(eg. MyPhoto, BillsPhoto)"), this);
+
+  Label2 = NewLabel("Label2", QStringLiteral("Presets:"), this);
+  QStringList presetItems{QString()};
+  for (const NamePreset& preset : kPresets) presetItems << QString::fromLatin1(preset.text);
+  ComboBox13 = NewDropDown(QStringLiteral("ComboBox13"), QStringLiteral("File name presets"),
+                           presetItems, this);
+  Label2->setBuddy(ComboBox13);
+
+  Label3 = NewLabel("Label3", QStringLiteral("Choose your own filenames structure:"), this);
+  for (int position = 0; position < kRowSize; ++position) {
+    QComboBox* box = NewDropDown(QStringLiteral("ComboBox%1").arg(position + 14),
+                                 AccessibleNameAt(position), ItemsOf(KindAt(position)), this);
+    box->setFixedWidth(WidthOf(position));
+    row_.at(position) = box;
+  }
+  ComboBox14 = row_[0];
+  ComboBox15 = row_[1];
+  ComboBox16 = row_[2];
+  ComboBox17 = row_[3];
+  ComboBox18 = row_[4];
+  ComboBox19 = row_[5];
+  ComboBox20 = row_[6];
+  ComboBox21 = row_[7];
+  ComboBox22 = row_[8];
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setAccessibleName(QStringLiteral("New filenames structure preview"));
+  Edit1->setReadOnly(true);
+  Edit1->setEnabled(false);
+  ShowInField(Placeholder());
+
+  auto* firstLine = new QHBoxLayout;
+  firstLine->addWidget(CheckBox2);
+  firstLine->addSpacing(16);
+  firstLine->addWidget(Label4);
+  firstLine->addWidget(Edit3);
+  firstLine->addWidget(Label1);
+  firstLine->addStretch();
+  auto* rowLayout = new QHBoxLayout;
+  rowLayout->setSpacing(4);
+  for (QComboBox* box : row_) rowLayout->addWidget(box);
+  rowLayout->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(firstLine);
+  layout->addWidget(Label2);
+  layout->addWidget(ComboBox13);
+  layout->addWidget(Label3);
+  layout->addLayout(rowLayout);
+  layout->addWidget(Edit1);
+  layout->addStretch();
+
+  connect(ComboBox13, &QComboBox::activated, this, &FileNameGroup::ComboBox13Select);
+  connect(ComboBox14, &QComboBox::activated, this, &FileNameGroup::ComboBox14Select);
+  connect(ComboBox15, &QComboBox::activated, this, &FileNameGroup::ComboBox15Select);
+  connect(ComboBox16, &QComboBox::activated, this, &FileNameGroup::ComboBox16Select);
+  connect(ComboBox17, &QComboBox::activated, this, &FileNameGroup::ComboBox17Select);
+  connect(ComboBox18, &QComboBox::activated, this, &FileNameGroup::ComboBox18Select);
+  connect(ComboBox19, &QComboBox::activated, this, &FileNameGroup::ComboBox19Select);
+  connect(ComboBox20, &QComboBox::activated, this, &FileNameGroup::ComboBox20Select);
+  connect(ComboBox21, &QComboBox::activated, this, &FileNameGroup::ComboBox21Select);
+  connect(ComboBox22, &QComboBox::activated, this, &FileNameGroup::ComboBox22Select);
+}
+
+QString FileNameGroup::FilenamesStructurePreview() const {
+  QString text;
+  for (int position = 0; position < kRowSize; ++position) {
+    const QComboBox* box = row_.at(position);
+    if (box->currentIndex() < 0) continue;
+    const bool space =
+        KindAt(position) == Kind::InnerSeparator && box->currentIndex() == kSpaceItem;
+    text += space ? QStringLiteral(" ") : box->currentText();
+  }
+  return text;
+}
+
+void FileNameGroup::FillOptions(SortOptions& options) const {
+  options.RenameImages = CheckBox2->isChecked();
+  options.CustomText = Edit3->text();
+  for (int position = 0; position < kRowSize; ++position) {
+    options.NameBoxes.at(position) = row_.at(position)->currentIndex();
+  }
+}
+
+bool FileNameGroup::Edit3KeyPress(const QKeyEvent& event) const {
+  const QString typed = event.text();
+  return std::any_of(typed.begin(), typed.end(), IsRefused);
+}
+
+bool FileNameGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit3 && event->type() == QEvent::KeyPress) {
+    return Edit3KeyPress(static_cast<const QKeyEvent&>(*event));
+  }
+  return QGroupBox::eventFilter(watched, event);
+}
+
+void FileNameGroup::ComboBox13Select(int index) {
+  if (index <= 0) {
+    EmptyAll();
+    return;
+  }
+  const NamePreset& preset = kPresets.at(index - 1);
+  for (int position = 0; position < kRowSize; ++position) {
+    row_.at(position)->setCurrentIndex(preset.row.at(position));
+  }
+  ShowInField(ComboBox13->itemText(index));
+}
+
+void FileNameGroup::ComboBox14Select(int index) { RowSelect(0, index); }
+void FileNameGroup::ComboBox15Select(int index) { RowSelect(1, index); }
+void FileNameGroup::ComboBox16Select(int index) { RowSelect(2, index); }
+void FileNameGroup::ComboBox17Select(int index) { RowSelect(3, index); }
+void FileNameGroup::ComboBox18Select(int index) { RowSelect(4, index); }
+void FileNameGroup::ComboBox19Select(int index) { RowSelect(5, index); }
+void FileNameGroup::ComboBox20Select(int index) { RowSelect(6, index); }
+void FileNameGroup::ComboBox21Select(int index) { RowSelect(7, index); }
+void FileNameGroup::ComboBox22Select(int index) { RowSelect(8, index); }
+
+void FileNameGroup::RowSelect(int position, int index) {
+  if (index <= 0) {
+    if (position == kLeading) {
+      EmptyAll();
+      return;
+    }
+    row_.at(position)->setCurrentIndex(-1);
+  }
+  ComboBox13->setCurrentIndex(-1);
+  ShowInField(FilenamesStructurePreview());
+}
+
+void FileNameGroup::EmptyAll() {
+  ComboBox13->setCurrentIndex(-1);
+  for (QComboBox* box : row_) box->setCurrentIndex(-1);
+  ShowInField(Placeholder());
+}
+
+void FileNameGroup::ShowInField(const QString& text) {
+  Edit1->setText(text);
+  Edit1->setCursorPosition(0);
+}
+
+}  // namespace kestrova

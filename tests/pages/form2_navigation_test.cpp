@@ -1,0 +1,179 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "engine/size_text.h"
+#include "engine/sort_options.h"
+#include "pages/form2_fixture.h"
+#include "pages/form3.h"
+#include "pages/page_decor.h"
+#include "pages/picture_button.h"
+#include "platform/free_space.h"
+
+namespace kestrova::test {
+namespace {
+
+class NavigationTest : public Form2Test {
+ protected:
+  void Next() const { QTest::mouseClick(page.NexSteptBtn2, Qt::LeftButton); }
+  void BackFromPage3() const { QTest::mouseClick(page3.BackBtn2, Qt::LeftButton); }
+  bool StartEnabled() const { return page3.StartSortingBtn->isEnabled(); }
+  bool Warned() const { return page3.Label6->isVisible(); }
+
+  SortJob& job = form.Job();
+  TForm3& page3 = *form.Form31;
+};
+
+TEST_F(NavigationTest, GroupsFillThePageBetweenTitleAndButtonsAndHoldTheirRows) {
+  EXPECT_EQ(page.Image1->text(), "Step 2. Sort and rename options");
+  EXPECT_EQ(page.Image1->geometry(), QRect(8, 0, 444, 28));
+  EXPECT_EQ(page.Image3->geometry(), QRect(637, 3, 24, 24));
+  EXPECT_EQ(page.BackBtn1->size(), QSize(120, 41));
+  EXPECT_EQ(page.NexSteptBtn2->size(), QSize(179, 41));
+  const QRect upper = folders.geometry();
+  const QRect lower = names.geometry();
+  EXPECT_GE(upper.top(), page.Image1->geometry().bottom());
+  EXPECT_LT(upper.bottom(), lower.top());
+  EXPECT_LT(lower.bottom(), page.BackBtn1->geometry().top());
+  for (const QGroupBox* group :
+       {static_cast<QGroupBox*>(&folders), static_cast<QGroupBox*>(&names)}) {
+    EXPECT_TRUE(page.rect().contains(group->geometry()));
+    for (const QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isVisible()) continue;
+      SCOPED_TRACE(child->objectName().toStdString());
+      EXPECT_TRUE(group->contentsRect().contains(child->geometry()));
+    }
+  }
+}
+
+TEST_F(NavigationTest, NextShowsTheDestinationAndItsFreeSpace) {
+  job.DestinationFolder = home.Path();
+  job.TotalPhotoBytes = 0;
+  Next();
+  EXPECT_TRUE(page.isHidden());
+  EXPECT_TRUE(page3.isVisible());
+  EXPECT_EQ(page3.Edit1->text(), home.Path());
+  EXPECT_GT(job.FreeSpaceBytes, 0);
+  EXPECT_EQ(page3.Label3->text(), SizeText(job.FreeSpaceBytes));
+  EXPECT_TRUE(StartEnabled());
+  EXPECT_FALSE(Warned());
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(NavigationTest, TooLittleSpaceBlocksStartAndEachVisitMeasuresAgain) {
+  job.DestinationFolder = home.Path();
+  job.TotalPhotoBytes = 1e18;
+  Next();
+  EXPECT_FALSE(StartEnabled());
+  EXPECT_TRUE(Warned());
+  EXPECT_EQ(page3.Label6->text(), "Not enough free space on disk");
+
+  BackFromPage3();
+  job.TotalPhotoBytes = 0;
+  job.FreeSpaceBytes = -1;  // a stale figure that the next visit must replace
+  Next();
+  EXPECT_GT(job.FreeSpaceBytes, 0);
+  EXPECT_TRUE(StartEnabled());
+  EXPECT_FALSE(Warned());
+}
+
+TEST_F(NavigationTest, TotalEqualToTheFreeSpaceEnablesStart) {
+  job.DestinationFolder = home.Path();
+  // Other programs may write to the disk meanwhile; only a visit that measured exactly
+  // the figure set as the total shows the boundary.
+  bool boundarySeen = false;
+  for (int attempt = 0; attempt < 20 && !boundarySeen; ++attempt) {
+    job.TotalPhotoBytes = FreeBytesFor(home.Path());
+    Next();
+    if (job.FreeSpaceBytes == job.TotalPhotoBytes) {
+      boundarySeen = true;
+      EXPECT_TRUE(StartEnabled());
+      EXPECT_FALSE(Warned());
+    }
+    BackFromPage3();
+  }
+  EXPECT_TRUE(boundarySeen);
+}
+
+TEST_F(NavigationTest, EmptiedDestinationMeasuresNothingAndTestsTheLastFigure) {
+  job.DestinationFolder = home.Path();
+  Next();
+  QTest::mouseClick(page3.ClearBtn, Qt::LeftButton);
+  BackFromPage3();
+  job.FreeSpaceBytes = 42;  // stands for the last measurement
+  job.TotalPhotoBytes = 42;
+  Next();
+  EXPECT_TRUE(page3.Edit1->text().isEmpty());
+  EXPECT_TRUE(page3.Label3->text().isEmpty());
+  EXPECT_EQ(job.FreeSpaceBytes, 42);
+  EXPECT_TRUE(StartEnabled());
+
+  BackFromPage3();
+  job.TotalPhotoBytes = 43;
+  Next();
+  EXPECT_EQ(job.FreeSpaceBytes, 42);
+  EXPECT_FALSE(StartEnabled());
+  EXPECT_TRUE(Warned());
+}
+
+TEST_F(NavigationTest, FreshPageGivesTheDefaultOptions) {
+  SortOptions options;
+  options.FolderBoxes.fill(7);
+  options.MonthInWords = true;
+  options.RenameImages = true;
+  options.CustomText = "stale";
+  options.NameBoxes.fill(7);
+  page.FillOptions(options);
+  const SortOptions defaults;
+  EXPECT_EQ(options.FolderBoxes, defaults.FolderBoxes);
+  EXPECT_FALSE(options.MonthInWords);
+  EXPECT_FALSE(options.RenameImages);
+  EXPECT_EQ(options.CustomText, "");
+  EXPECT_EQ(options.NameBoxes, defaults.NameBoxes);
+}
+
+TEST_F(NavigationTest, LeavingAndReturningKeepsEveryChoice) {
+  Pick(1, 2);
+  QTest::mouseClick(folders.CheckBox1, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(names.CheckBox2, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::keyClicks(names.Edit3, "Trip");
+  Pick(13, 5);
+  Pick(22, 2);
+  SortOptions before;
+  page.FillOptions(before);
+  EXPECT_EQ(before.FolderBoxes, (std::array<int, 11>{1, 2, 2, 1, 1, 2, 2, 2, 3, -1, -1}));
+  EXPECT_TRUE(before.MonthInWords);
+  EXPECT_TRUE(before.RenameImages);
+  EXPECT_EQ(before.CustomText, "Trip");
+  EXPECT_EQ(before.NameBoxes, (std::array<int, 9>{-1, 2, 1, 3, 3, 4, -1, -1, 2}));
+  const QString folderField = folders.Edit4->text();
+  const QString nameField = names.Edit1->text();
+
+  QTest::mouseClick(page.BackBtn1, Qt::LeftButton);
+  EXPECT_TRUE(form.Form11->isVisible());
+  QTest::mouseClick(form.Form11->NextStepBtn1, Qt::LeftButton);
+  Next();
+  BackFromPage3();
+
+  SortOptions after;
+  page.FillOptions(after);
+  EXPECT_EQ(after.FolderBoxes, before.FolderBoxes);
+  EXPECT_EQ(after.MonthInWords, before.MonthInWords);
+  EXPECT_EQ(after.RenameImages, before.RenameImages);
+  EXPECT_EQ(after.CustomText, before.CustomText);
+  EXPECT_EQ(after.NameBoxes, before.NameBoxes);
+  EXPECT_EQ(Box(1)->currentIndex(), 2);
+  EXPECT_EQ(Box(13)->currentIndex(), -1);
+  EXPECT_EQ(folders.Edit4->text(), folderField);
+  EXPECT_EQ(names.Edit1->text(), nameField);
+}
+
+TEST_F(NavigationTest, HelpIconOpensTheHelpPage) {
+  QTest::mouseClick(page.Image3, Qt::LeftButton);
+  EXPECT_EQ(dialogs.shown, QStringList{"help"});
+  EXPECT_TRUE(page.isVisible());
+}
+
+}  // namespace
+}  // namespace kestrova::test
