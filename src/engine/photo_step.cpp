@@ -1,0 +1,101 @@
+#include "engine/photo_step.h"
+
+#include <utility>
+
+#include "engine/target_folder_rule.h"
+#include "platform/folder_separator.h"
+#include "platform/path_codec.h"
+
+namespace kestrova {
+namespace {
+
+PhotoStepResult Failed(PhotoStepResult result, QString reason) {
+  result.Status = PhotoStatus::Failed;
+  result.Reason = std::move(reason);
+  return result;
+}
+
+}  // namespace
+
+const char* PhotoStatusName(PhotoStatus status) {
+  switch (status) {
+    case PhotoStatus::Copied:
+      return "copied";
+    case PhotoStatus::Moved:
+      return "moved";
+    case PhotoStatus::Planned:
+      return "planned";
+    case PhotoStatus::Failed:
+      return "failed";
+  }
+  return "failed";
+}
+
+PhotoStep::PhotoStep(PhotoStepSetup setup) : setup_(std::move(setup)), files_(setup_.Hook) {}
+
+bool PhotoStep::Taken(const std::string& path) const {
+  if (planned_.count(path) != 0) return true;
+  return setup_.NameTaken ? setup_.NameTaken(path) : NameTakenOnDisk(path);
+}
+
+PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
+                                       const TIOParamsVals& params) {
+  PhotoStepResult result;
+  job.KeepFileName = false;
+  const QString& photoPath = job.PhotoPaths.at(i);
+  const std::string destination = PathToNative(job.DestinationFolder);
+  // A relative or empty destination would put photos wherever the program was started.
+  if (destination.empty() || destination.front() != kFolderSeparator) {
+    return Failed(result, QStringLiteral("the destination folder is not a full path"));
+  }
+
+  std::string folderText;
+  if (HasUsableDate(params)) {
+    folderText = FolderTextFor(options, DateSourceOf(params), photoPath);
+  } else {
+    job.NoExifReport.append(NoExifReportLine(photoPath));
+    folderText = kNotSortedFolder;
+    job.KeepFileName = true;
+    result.NoExif = true;
+  }
+  const std::string folder = destination + kFolderSeparator + folderText + kFolderSeparator;
+  job.TargetFolder = PathFromNative(folder);
+  if (!options.RenameImages) job.KeepFileName = true;
+  if (!IsSafeFolderText(folderText)) {
+    return Failed(result,
+                  QStringLiteral("the folder name is not valid: ") + PathFromNative(folderText));
+  }
+
+  const std::string base =
+      NewNameBase(options, params, PathToNative(job.PhotoNames.at(i)), job.KeepFileName);
+  const std::string source = PathToNative(photoPath);
+  const std::string extension = ExtensionOf(source);
+  if (!IsSafeFileName(base + extension)) {
+    return Failed(
+        result, QStringLiteral("the file name is not valid: ") + PathFromNative(base + extension));
+  }
+
+  FreeNameSearch names(folder, base, extension,
+                       [this](const std::string& path) { return Taken(path); });
+  std::string first = names.Next();
+  result.TargetPath = PathFromNative(folder + first);
+  if (setup_.DryRun) {
+    planned_.insert(folder + first);
+    result.Status = PhotoStatus::Planned;
+    return result;
+  }
+
+  if (const FileOpResult made = files_.CreateFolders(folder); !made.Ok()) {
+    return Failed(result, DescribeFailure(made));
+  }
+  // The name found free first, then the following ones if it is taken meanwhile.
+  const NextFreeName next = [&] { return first.empty() ? names.Next() : std::exchange(first, {}); };
+  const FileOpResult done =
+      job.CopyFiles ? files_.Copy(source, folder, next) : files_.Move(source, folder, next);
+  if (!done.Ok()) return Failed(result, DescribeFailure(done));
+  result.TargetPath = PathFromNative(folder + done.Name);
+  result.Status = job.CopyFiles ? PhotoStatus::Copied : PhotoStatus::Moved;
+  return result;
+}
+
+}  // namespace kestrova

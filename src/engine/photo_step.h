@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <unordered_set>
+
+#include "engine/image_en_io.h"
+#include "engine/sort_options.h"
+#include "engine/target_name_rule.h"
+#include "job/sort_job.h"
+#include "platform/file_op_hook.h"
+#include "platform/file_operations.h"
+
+namespace kestrova {
+
+enum class PhotoStatus { Copied, Moved, Planned, Failed };
+
+// "copied", "moved", "planned" or "failed".
+const char* PhotoStatusName(PhotoStatus status);
+
+struct PhotoStepResult {
+  PhotoStatus Status = PhotoStatus::Failed;
+  // Where the photo went, or would go in a dry run. For a failure, the path that the
+  // rules planned, or empty when they refused the name.
+  QString TargetPath;
+  // No usable date: the photo went (or would go) to "Not Sorted" under its own name.
+  bool NoExif = false;
+  // Why the photo failed, a short sentence for the user; empty otherwise.
+  QString Reason;
+
+  bool Sorted() const { return Status != PhotoStatus::Failed; }
+};
+
+struct PhotoStepSetup {
+  // Plan only: no folder is made and no file touched. A name planned for an earlier
+  // photo of the same step counts as taken, as the real run would have taken it.
+  bool DryRun = false;
+  // Whether a path is taken; empty means the disk's own test (NameTakenOnDisk).
+  NameTakenTest NameTaken;
+  // Sees, and in tests fails, each file operation; not owned.
+  FileOpHook* Hook = nullptr;
+};
+
+// The work of a run for one photo, shared by the wizard's worker and the command-line
+// tool. Use one object for a whole run.
+class PhotoStep {
+ public:
+  explicit PhotoStep(PhotoStepSetup setup = {});
+
+  // Photo `i` of the job, whose metadata is `params`: the folder rule sets
+  // job.TargetFolder and job.KeepFileName (and adds a NoExifReport line for a photo
+  // without usable date), the name rule finds a free name, then the folders are made
+  // and the photo copied (job.CopyFiles) or moved, never replacing a file. A failure is
+  // returned with its reason; the caller counts it and goes on.
+  PhotoStepResult SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
+                              const TIOParamsVals& params);
+
+ private:
+  bool Taken(const std::string& path) const;
+
+  PhotoStepSetup setup_;
+  FileOperations files_;
+  std::unordered_set<std::string> planned_;
+};
+
+}  // namespace kestrova

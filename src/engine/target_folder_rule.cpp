@@ -1,0 +1,130 @@
+#include "engine/target_folder_rule.h"
+
+#include <array>
+
+#include "platform/folder_separator.h"
+#include "platform/path_codec.h"
+
+namespace kestrova {
+namespace {
+
+// Characters `from` (counted from 1) to `from + count - 1`, fewer when the text is short.
+std::string_view Chars(std::string_view text, size_t from, size_t count) {
+  if (from > text.size()) return {};
+  return text.substr(from - 1, count);
+}
+
+bool AllDigits(std::string_view text, size_t length) {
+  if (text.size() != length) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string SeasonOf(std::string_view month) {
+  if (month == "12" || month == "01" || month == "02") return "Winter";
+  if (month == "03" || month == "04" || month == "05") return "Spring";
+  if (month == "06" || month == "07" || month == "08") return "Summer";
+  if (month == "09" || month == "10" || month == "11") return "Autumn";
+  return {};
+}
+
+// The month's word, or the text unchanged when it is not a month number from 1 to 12.
+std::string MonthInWords(std::string_view month) {
+  static constexpr std::array<const char*, 12> kWords = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  if (month.empty() || month.size() > 2) return std::string(month);
+  int number = 0;
+  for (const char c : month) {
+    if (c < '0' || c > '9') return std::string(month);
+    number = number * 10 + (c - '0');
+  }
+  if (number < 1 || number > 12) return std::string(month);
+  return kWords[static_cast<size_t>(number - 1)];
+}
+
+// A row's text occurs in the path as a whole folder: followed by a separator there, or
+// ending with one itself (a root). So "/A" does not hold "/AB/x.jpg".
+bool RowHoldsPhoto(const QString& row, const QString& photoPath) {
+  if (row.isEmpty()) return false;
+  const bool endsWithSeparator = row.endsWith(QChar(kFolderSeparator));
+  for (qsizetype at = photoPath.indexOf(row); at >= 0; at = photoPath.indexOf(row, at + 1)) {
+    const qsizetype end = at + row.size();
+    if (endsWithSeparator) return true;
+    if (end < photoPath.size() && photoPath.at(end) == QChar(kFolderSeparator)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const std::string& DateSourceOf(const TIOParamsVals& params) {
+  return params.EXIF_DateTimeOriginal.empty() ? params.EXIF_DateTime : params.EXIF_DateTimeOriginal;
+}
+
+bool HasUsableDate(const TIOParamsVals& params) {
+  if (!params.EXIF_HasEXIFData) return false;
+  const std::string_view date = DateSourceOf(params);
+  return AllDigits(Chars(date, 1, 4), 4) && AllDigits(Chars(date, 6, 2), 2) &&
+         AllDigits(Chars(date, 9, 2), 2);
+}
+
+QString NoExifReportLine(const QString& photoPath) {
+  return QStringLiteral("File ") + photoPath + QStringLiteral(" doesnt has exif data");
+}
+
+std::optional<std::string> SourceFolderName(const QStringList& gridPaths,
+                                            const QString& photoPath) {
+  for (const QString& row : gridPaths) {
+    if (!RowHoldsPhoto(row, photoPath)) continue;
+    return PathToNative(row.mid(row.lastIndexOf(QChar(kFolderSeparator)) + 1));
+  }
+  return std::nullopt;
+}
+
+std::string FolderTextFor(const SortOptions& options, std::string_view dateSource,
+                          const QString& photoPath) {
+  const std::string year(Chars(dateSource, 1, 4));
+  std::string month(Chars(dateSource, 6, 2));
+  const std::string day(Chars(dateSource, 9, 2));
+  const std::string season = SeasonOf(month);  // from the digits, before any month word
+  if (options.MonthInWords) month = MonthInWords(month);
+
+  std::string text;
+  for (size_t position = 0; position < options.FolderBoxes.size(); ++position) {
+    const int code = options.FolderBoxes[position];
+    if (position % 2 == 0) {
+      const std::array<const std::string*, 4> parts = {&year, &month, &day, &season};
+      if (code >= 1 && code <= 4) text += *parts[static_cast<size_t>(code - 1)];
+    } else {
+      static constexpr std::array<char, 3> kSeparators = {kFolderSeparator, '-', '_'};
+      if (code >= 1 && code <= 3) text += kSeparators[static_cast<size_t>(code - 1)];
+    }
+  }
+  if (!text.empty() && text.back() == kFolderSeparator) text.pop_back();
+
+  if (options.KeepFolderStructure) {
+    // Without a matching row the structure stands without a head.
+    if (const auto name = SourceFolderName(options.GridPaths, photoPath)) {
+      text = *name + kFolderSeparator + text;
+    }
+  }
+  return text;
+}
+
+bool IsSafeFolderText(std::string_view folderText) {
+  if (folderText.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= folderText.size()) {
+    size_t end = folderText.find(kFolderSeparator, start);
+    if (end == std::string_view::npos) end = folderText.size();
+    const std::string_view name = folderText.substr(start, end - start);
+    if (name == "." || name == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/image_en_io.h"
+#include "engine/sort_options.h"
+
+namespace kestrova {
+
+// The folder below the destination that takes the photos without a usable date.
+inline constexpr std::string_view kNotSortedFolder = "Not Sorted";
+
+// The text a photo is sorted by: DateTimeOriginal, else DateTime (EXIF form
+// "YYYY:MM:DD HH:MM:SS"); empty when both are.
+const std::string& DateSourceOf(const TIOParamsVals& params);
+
+// A photo can be sorted by date when it has an EXIF block and its date source holds a
+// year, month and day of digits. EXIF writes an unknown date as blanks and colons; such a
+// photo goes to "Not Sorted" rather than into folders named with blanks.
+bool HasUsableDate(const TIOParamsVals& params);
+
+// The NoExifReport line for a photo without usable date.
+QString NoExifReportLine(const QString& photoPath);
+
+// The name of the source folder that holds the photo, from the first grid row whose text
+// occurs in the photo's path followed by a folder separator (or ending with one); empty
+// for a root. None when no row holds the photo. Bytes, as the name is on disk.
+std::optional<std::string> SourceFolderName(const QStringList& gridPaths, const QString& photoPath);
+
+// The photo's folder below the destination, without the separators around it: the
+// folder pattern filled from the date source, one trailing separator removed, headed by
+// the source folder's name under "Keep folder structure". Bytes.
+std::string FolderTextFor(const SortOptions& options, std::string_view dateSource,
+                          const QString& photoPath);
+
+// False when some folder name in the text is "." or ".." or holds a NUL byte: such a
+// text could lead out of the destination or be cut short by the system.
+bool IsSafeFolderText(std::string_view folderText);
+
+}  // namespace kestrova

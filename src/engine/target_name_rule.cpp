@@ -1,0 +1,97 @@
+#include "engine/target_name_rule.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "engine/target_folder_rule.h"
+#include "platform/folder_separator.h"
+#include "platform/path_codec.h"
+
+namespace kestrova {
+namespace {
+
+// Characters `from` to `to` (counted from 1), fewer when the text is short, ":" made "-".
+std::string DashedChars(std::string_view text, size_t from, size_t to) {
+  if (from > text.size()) return {};
+  std::string part(text.substr(from - 1, to - from + 1));
+  std::replace(part.begin(), part.end(), ':', '-');
+  return part;
+}
+
+template <size_t N>
+std::string Piece(const std::array<const char*, N>& items, int code) {
+  if (code < 1 || code > static_cast<int>(N)) return {};
+  return items[static_cast<size_t>(code - 1)];
+}
+
+}  // namespace
+
+std::string ExtensionOf(std::string_view photoPath) {
+  const size_t slash = photoPath.rfind(kFolderSeparator);
+  const std::string_view name =
+      slash == std::string_view::npos ? photoPath : photoPath.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
+std::string NameWithoutExtension(std::string_view photoName) {
+  return std::string(photoName.substr(0, std::min(photoName.rfind('.'), photoName.size())));
+}
+
+std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
+                        std::string_view photoName, bool keepFileName) {
+  if (keepFileName) return NameWithoutExtension(photoName);
+  if (!options.RenameImages) return {};
+
+  const std::string_view date = DateSourceOf(params);
+  const std::array<std::string, 6> parts = {
+      NameWithoutExtension(photoName),
+      PathToNative(options.CustomText),
+      DashedChars(date, 1, 10),
+      DashedChars(date, 12, 16),
+      params.EXIF_Model,
+      std::to_string(params.OriginalWidth) + "x" + std::to_string(params.OriginalHeight),
+  };
+  // The same item index stands for different pieces in the two kinds of separator box.
+  static constexpr std::array<const char*, 5> kInner = {" ", "-", "_", "(", ")"};
+  static constexpr std::array<const char*, 4> kOuter = {"-", "_", "(", ")"};
+
+  std::string base;
+  const auto& boxes = options.NameBoxes;
+  for (size_t position = 0; position < boxes.size(); ++position) {
+    const int code = boxes[position];
+    if (position == 0 || position + 1 == boxes.size()) {
+      base += Piece(kOuter, code);
+    } else if (position % 2 == 1) {
+      if (code >= 1 && code <= 6) base += parts[static_cast<size_t>(code - 1)];
+    } else {
+      base += Piece(kInner, code);
+    }
+  }
+  return base;
+}
+
+bool IsSafeFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find(kFolderSeparator) == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+FreeNameSearch::FreeNameSearch(std::string folder, std::string base, std::string extension,
+                               NameTakenTest taken)
+    : folder_(std::move(folder)),
+      base_(std::move(base)),
+      extension_(std::move(extension)),
+      taken_(std::move(taken)) {}
+
+std::string FreeNameSearch::Next() {
+  for (;;) {
+    std::string name = number_ == 1 ? base_ + extension_
+                                    : base_ + " (" + std::to_string(number_) + ")" + extension_;
+    ++number_;
+    if (!taken_(folder_ + name)) return name;
+  }
+}
+
+}  // namespace kestrova

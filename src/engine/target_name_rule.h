@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/image_en_io.h"
+#include "engine/sort_options.h"
+
+namespace kestrova {
+
+// Answers whether a full path (bytes) is taken. The disk's own test counts anything but a
+// folder; a dry run adds the names planned for earlier photos.
+using NameTakenTest = std::function<bool(const std::string& path)>;
+
+// The end of the path's file name from its last "." on, letter case kept; empty if none.
+std::string ExtensionOf(std::string_view photoPath);
+
+// The file name without its extension (everything before the last "."): a.b.jpg gives a.b.
+std::string NameWithoutExtension(std::string_view photoName);
+
+// The photo's new file name without extension: its own name when `keepFileName`,
+// otherwise the nine pieces of the name pattern. Bytes; the camera model is used as
+// stored and may hold anything (see IsSafeFileName).
+std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
+                        std::string_view photoName, bool keepFileName);
+
+// False for a name that is empty, "." or "..", or holds "/" or a NUL byte: a name taken
+// from a photo or a pasted text must never reach another folder.
+bool IsSafeFileName(std::string_view name);
+
+// Offers the names free in one folder, in order: base + extension, then base + " (2)" +
+// extension, " (3)", and so on without end. A name the test finds taken is skipped;
+// Next() after a name turned out taken later continues with the following number.
+class FreeNameSearch {
+ public:
+  FreeNameSearch(std::string folder, std::string base, std::string extension, NameTakenTest taken);
+
+  // The next free file name, without folder.
+  std::string Next();
+
+ private:
+  std::string folder_;
+  std::string base_;
+  std::string extension_;
+  NameTakenTest taken_;
+  uint64_t number_ = 1;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+namespace kestrova {
+
+// Every step on the disk that creating folders, copying and moving make.
+enum class FileOp {
+  CreateFolder,   // one missing folder
+  OpenFolder,     // the target folder, which the steps below work in
+  OpenSource,     // the photo, to copy it
+  Read,           // one read of the photo where the kernel cannot copy by itself
+  CreateTemp,     // the hidden temporary file in the target folder
+  Write,          // one copy_file_range or write into it
+  SetAttributes,  // its modification time and permission bits
+  Flush,          // fsync of the copy, or of the target folder after publishing it
+  Rename,         // renameat2 without replacing: publishing a copy, or moving a photo
+  Link,           // link, where the file system cannot rename without replacing
+  Unlink,         // the temporary name after a link, or a moved photo's source
+  Undo,           // removing what a failed step left: its temporary file or its copy
+};
+
+std::string_view FileOpName(FileOp op);
+
+// Sees the file operations one by one. Tests fail chosen ones; the command-line tool can
+// stop the process after the k-th to show that a photo is never lost.
+class FileOpHook {
+ public:
+  virtual ~FileOpHook() = default;
+  // Before the operation; a non-zero errno fails it with that error, the disk untouched.
+  virtual int Before(FileOp /*op*/) { return 0; }
+  // After an operation that was carried out, with its outcome: 0 or the errno.
+  virtual void After(FileOp /*op*/, int /*error*/) {}
+};
+
+}  // namespace kestrova

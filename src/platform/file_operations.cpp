@@ -1,0 +1,360 @@
+#include "platform/file_operations.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/folder_separator.h"
+#include "platform/unique_fd.h"
+
+namespace kestrova {
+namespace {
+
+FileOpResult Failure(FileOp op, int error) { return {{}, op, error}; }
+FileOpResult Published(std::string name) { return {std::move(name), FileOp::Rename, 0}; }
+
+// The file system cannot refuse to replace in a rename, or cannot copy by itself: both
+// have a slower way that does the same.
+bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+std::string TempName() {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  char text[40];
+  std::snprintf(text, sizeof text, ".kestrova-%016llx.tmp",
+                static_cast<unsigned long long>(random()));
+  return text;
+}
+
+// One copy or move, with every disk operation passed by the hook.
+class Steps {
+ public:
+  explicit Steps(FileOpHook* hook) : hook_(hook) {}
+
+  // Runs `call` (a system call returning -1 on failure) as the operation `op`: 0 or errno.
+  template <typename Call>
+  int Do(FileOp op, Call&& call) const {
+    if (hook_ != nullptr) {
+      if (const int injected = hook_->Before(op)) return injected;
+    }
+    const int error = call() < 0 ? errno : 0;
+    if (hook_ != nullptr) hook_->After(op, error);
+    return error;
+  }
+
+  int Open(FileOp op, const std::string& path, int flags, UniqueFd& fd) const {
+    return Do(op, [&] {
+      fd.Reset(::open(path.c_str(), flags | O_CLOEXEC));
+      return fd.get();
+    });
+  }
+
+  // Copies into a temporary file of `dir` and publishes it under the first free name.
+  // `durable`: the copy and the folder are flushed to disk before success is reported,
+  // because the caller removes the source next.
+  FileOpResult CopyInto(int source, const struct stat& info, int dir, const NextFreeName& names,
+                        bool durable) const {
+    UniqueFd temp;
+    std::string tempName;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+      tempName = TempName();
+      error = Do(FileOp::CreateTemp, [&] {
+        temp.Reset(::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        return temp.get();
+      });
+    }
+    if (error != 0) return Failure(FileOp::CreateTemp, error);
+
+    FileOpResult result =
+        FillAndPublish(source, info, std::move(temp), dir, tempName, names, durable);
+    if (!result.Ok()) Do(FileOp::Undo, [&] { return ::unlinkat(dir, tempName.c_str(), 0); });
+    return result;
+  }
+
+  FileOpResult Move(const std::string& source, int dir, const NextFreeName& names) const {
+    std::string refused;  // a name that was free but could not be used across file systems
+    const NextFreeName offer = [&] {
+      return refused.empty() ? names() : std::exchange(refused, {});
+    };
+    for (;;) {
+      std::string name = offer();
+      FileOp op = FileOp::Rename;
+      int error = Do(op, [&] {
+        return ::renameat2(AT_FDCWD, source.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
+      });
+      if (Unsupported(error)) {
+        op = FileOp::Link;
+        error = Do(op, [&] { return ::linkat(AT_FDCWD, source.c_str(), dir, name.c_str(), 0); });
+        if (error == 0) return DropFirstName(AT_FDCWD, source, dir, std::move(name));
+      }
+      if (error == EEXIST) continue;
+      if (error == EXDEV) {
+        refused = std::move(name);
+        break;
+      }
+      if (error != 0) return Failure(op, error);
+      return Published(std::move(name));
+    }
+
+    UniqueFd photo;
+    if (const int error = Open(FileOp::OpenSource, source, O_RDONLY | O_NONBLOCK, photo)) {
+      return Failure(FileOp::OpenSource, error);
+    }
+    struct stat info {};
+    if (const int error = RegularFile(photo.get(), info)) return Failure(FileOp::OpenSource, error);
+    FileOpResult copied = CopyInto(photo.get(), info, dir, offer, true);
+    if (!copied.Ok()) return copied;
+    // Only now, with the copy whole on disk under its name, may the source go.
+    return DropFirstName(AT_FDCWD, source, dir, std::move(copied.Name));
+  }
+
+  // After a link gave the file its second name: removes the first, or else the second
+  // again, so that a failure leaves everything as it was.
+  FileOpResult DropFirstName(int firstDir, const std::string& first, int dir,
+                             std::string name) const {
+    if (const int error =
+            Do(FileOp::Unlink, [&] { return ::unlinkat(firstDir, first.c_str(), 0); })) {
+      Do(FileOp::Undo, [&] { return ::unlinkat(dir, name.c_str(), 0); });
+      return Failure(FileOp::Unlink, error);
+    }
+    return Published(std::move(name));
+  }
+
+  static int RegularFile(int fd, struct stat& info) {
+    if (::fstat(fd, &info) != 0) return errno;
+    // A FIFO or device named like a photo must never hang or feed a copy.
+    return S_ISREG(info.st_mode) ? 0 : EINVAL;
+  }
+
+ private:
+  FileOpResult FillAndPublish(int source, const struct stat& info, UniqueFd temp, int dir,
+                              const std::string& tempName, const NextFreeName& names,
+                              bool durable) const {
+    if (FileOpResult copied = CopyBytes(source, temp.get(), info.st_size); !copied.Ok()) {
+      return copied;
+    }
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (const int error = Do(FileOp::SetAttributes, [&] {
+          return ::fchmod(temp.get(), info.st_mode & 0777) != 0 ? -1
+                                                                : ::futimens(temp.get(), times);
+        })) {
+      return Failure(FileOp::SetAttributes, error);
+    }
+    if (durable) {
+      if (const int error = Do(FileOp::Flush, [&] { return ::fsync(temp.get()); })) {
+        return Failure(FileOp::Flush, error);
+      }
+    }
+    // Some file systems report a failed write only when the file is closed.
+    if (::close(temp.Release()) != 0 && errno != EINTR) return Failure(FileOp::Write, errno);
+
+    FileOpResult published = Publish(dir, tempName, names);
+    if (published.Ok() && durable) {
+      if (const int error = Do(FileOp::Flush, [&] { return ::fsync(dir); })) {
+        Do(FileOp::Undo, [&] { return ::unlinkat(dir, published.Name.c_str(), 0); });
+        return Failure(FileOp::Flush, error);
+      }
+    }
+    return published;
+  }
+
+  FileOpResult CopyBytes(int source, int target, off_t size) const {
+    off_t done = 0;
+    while (done < size) {
+      ssize_t copied = 0;
+      const int error = Do(FileOp::Write, [&] {
+        copied = ::copy_file_range(source, nullptr, target, nullptr,
+                                   static_cast<size_t>(size - done), 0);
+        return copied;
+      });
+      if (Unsupported(error) || error == EXDEV) return ReadAndWrite(source, target);
+      if (error != 0) return Failure(FileOp::Write, error);
+      // Some file systems copy nothing and say so with 0: read the rest ourselves.
+      if (copied == 0) return ReadAndWrite(source, target);
+      done += copied;
+    }
+    return {};
+  }
+
+  // From the current offsets to the end of the source.
+  FileOpResult ReadAndWrite(int source, int target) const {
+    std::vector<char> buffer(size_t{1} << 20);
+    for (;;) {
+      ssize_t got = 0;
+      if (const int error = Do(FileOp::Read, [&] {
+            got = ::read(source, buffer.data(), buffer.size());
+            return got;
+          })) {
+        return Failure(FileOp::Read, error);
+      }
+      if (got == 0) return {};
+      for (ssize_t written = 0; written < got;) {
+        ssize_t n = 0;
+        if (const int error = Do(FileOp::Write, [&] {
+              n = ::write(target, buffer.data() + written, static_cast<size_t>(got - written));
+              return n;
+            })) {
+          return Failure(FileOp::Write, error);
+        }
+        written += n;
+      }
+    }
+  }
+
+  // Renames the temporary file to the first name that nothing holds at that moment.
+  FileOpResult Publish(int dir, const std::string& tempName, const NextFreeName& names) const {
+    for (;;) {
+      std::string name = names();
+      FileOp op = FileOp::Rename;
+      int error = Do(op, [&] {
+        return ::renameat2(dir, tempName.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
+      });
+      if (Unsupported(error)) {
+        op = FileOp::Link;
+        error = Do(op, [&] { return ::linkat(dir, tempName.c_str(), dir, name.c_str(), 0); });
+        if (error == 0) return DropFirstName(dir, tempName, dir, std::move(name));
+      }
+      if (error == EEXIST) continue;
+      if (error != 0) return Failure(op, error);
+      return Published(std::move(name));
+    }
+  }
+
+  FileOpHook* hook_;
+};
+
+}  // namespace
+
+std::string_view FileOpName(FileOp op) {
+  switch (op) {
+    case FileOp::CreateFolder:
+      return "create folder";
+    case FileOp::OpenFolder:
+      return "open folder";
+    case FileOp::OpenSource:
+      return "open source";
+    case FileOp::Read:
+      return "read";
+    case FileOp::CreateTemp:
+      return "create temporary file";
+    case FileOp::Write:
+      return "write";
+    case FileOp::SetAttributes:
+      return "set attributes";
+    case FileOp::Flush:
+      return "flush";
+    case FileOp::Rename:
+      return "rename";
+    case FileOp::Link:
+      return "link";
+    case FileOp::Unlink:
+      return "unlink";
+    case FileOp::Undo:
+      return "undo";
+  }
+  return "file operation";
+}
+
+QString DescribeFailure(const FileOpResult& result) {
+  const char* what = "file operation failed";
+  switch (result.FailedOp) {
+    case FileOp::CreateFolder:
+      what = "cannot create the folder";
+      break;
+    case FileOp::OpenFolder:
+      what = "cannot open the folder";
+      break;
+    case FileOp::OpenSource:
+    case FileOp::Read:
+      what = "cannot read the photo";
+      break;
+    case FileOp::CreateTemp:
+    case FileOp::Write:
+    case FileOp::SetAttributes:
+    case FileOp::Flush:
+      what = "cannot write the copy";
+      break;
+    case FileOp::Rename:
+    case FileOp::Link:
+      what = "cannot put the photo in place";
+      break;
+    case FileOp::Unlink:
+      what = "cannot remove the photo from its folder";
+      break;
+    case FileOp::Undo:
+      break;
+  }
+  return QString::fromLatin1(what) + QStringLiteral(": ") +
+         QString::fromStdString(std::generic_category().message(result.Error));
+}
+
+bool NameTakenOnDisk(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+FileOpResult FileOperations::CreateFolders(const std::string& folder) const {
+  // The folder and its missing parents, deepest first.
+  std::vector<std::string> missing;
+  std::string path = folder;
+  for (;;) {
+    while (path.size() > 1 && path.back() == kFolderSeparator) path.pop_back();
+    if (path.empty() || (path.size() == 1 && path[0] == kFolderSeparator)) break;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return Failure(FileOp::CreateFolder, ENOTDIR);
+      break;
+    }
+    if (errno != ENOENT) return Failure(FileOp::CreateFolder, errno);
+    missing.push_back(path);
+    const size_t parent = path.rfind(kFolderSeparator);
+    if (parent == std::string::npos) break;
+    path.resize(parent);
+  }
+  const Steps steps(hook_);
+  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+    const int error = steps.Do(FileOp::CreateFolder, [&] { return ::mkdir(level->c_str(), 0777); });
+    struct stat info {};
+    // Another program may have made it meanwhile; only a folder will do.
+    if (error == EEXIST && ::stat(level->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    if (error != 0) return Failure(FileOp::CreateFolder, error);
+  }
+  return {};
+}
+
+FileOpResult FileOperations::Copy(const std::string& source, const std::string& folder,
+                                  const NextFreeName& names) const {
+  const Steps steps(hook_);
+  UniqueFd photo;
+  if (const int error = steps.Open(FileOp::OpenSource, source, O_RDONLY | O_NONBLOCK, photo)) {
+    return Failure(FileOp::OpenSource, error);
+  }
+  struct stat info {};
+  if (const int error = Steps::RegularFile(photo.get(), info)) {
+    return Failure(FileOp::OpenSource, error);
+  }
+  UniqueFd dir;
+  if (const int error = steps.Open(FileOp::OpenFolder, folder, O_RDONLY | O_DIRECTORY, dir)) {
+    return Failure(FileOp::OpenFolder, error);
+  }
+  return steps.CopyInto(photo.get(), info, dir.get(), names, false);
+}
+
+FileOpResult FileOperations::Move(const std::string& source, const std::string& folder,
+                                  const NextFreeName& names) const {
+  const Steps steps(hook_);
+  UniqueFd dir;
+  if (const int error = steps.Open(FileOp::OpenFolder, folder, O_RDONLY | O_DIRECTORY, dir)) {
+    return Failure(FileOp::OpenFolder, error);
+  }
+  return steps.Move(source, dir.get(), names);
+}
+
+}  // namespace kestrova

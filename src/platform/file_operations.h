@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "platform/file_op_hook.h"
+
+namespace kestrova {
+
+// The outcome of a file operation: the name a file was published under, or the step
+// that failed and its errno.
+struct FileOpResult {
+  std::string Name;
+  FileOp FailedOp = FileOp::CreateFolder;
+  int Error = 0;
+
+  bool Ok() const { return Error == 0; }
+};
+
+// A short reason for a failure, such as "cannot write the copy: No space left on device".
+QString DescribeFailure(const FileOpResult& result);
+
+// Offers the names to publish a file under, one after another: the first free one, and
+// after a name turned out to be taken when publishing, the next.
+using NextFreeName = std::function<std::string()>;
+
+// True for anything at `path` but a folder: a file, a dangling link, a device.
+bool NameTakenOnDisk(const std::string& path);
+
+// Creating folders, copying and moving without ever replacing a file. Paths are bytes
+// as the system takes them; names are plain file names inside `folder`.
+class FileOperations {
+ public:
+  explicit FileOperations(FileOpHook* hook = nullptr) : hook_(hook) {}
+
+  // Creates every missing folder of `folder`, all levels.
+  FileOpResult CreateFolders(const std::string& folder) const;
+
+  // Copies `source` into `folder` under the first name of `names` that is still free when
+  // the copy is published. The bytes go to a hidden temporary file first, which carries
+  // the source's modification time and permission bits and is then renamed without
+  // replacing: no half-written photo ever shows under a final name. On failure the
+  // temporary file is removed and nothing else was changed.
+  FileOpResult Copy(const std::string& source, const std::string& folder,
+                    const NextFreeName& names) const;
+
+  // Moves `source` into `folder` the same way: a rename without replacing within one file
+  // system; across file systems a copy flushed to disk and published, and only then the
+  // source removed. On failure the photo is whole at its source.
+  FileOpResult Move(const std::string& source, const std::string& folder,
+                    const NextFreeName& names) const;
+
+ private:
+  FileOpHook* hook_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,208 @@
+#include "engine/photo_step.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <set>
+
+#include "platform/path_codec.h"
+#include "support/file_tree.h"
+#include "support/qt_printers.h"
+
+namespace kestrova {
+namespace {
+
+using test::EntriesBelow;
+using test::ReadFile;
+using test::WriteFile;
+
+TIOParamsVals Dated(const char* date = "2011:05:03 14:22:10") {
+  TIOParamsVals params;
+  params.EXIF_HasEXIFData = true;
+  params.EXIF_DateTimeOriginal = date;
+  params.EXIF_Model = "X100";
+  params.OriginalWidth = 4000;
+  params.OriginalHeight = 3000;
+  return params;
+}
+
+// A job over photos in <tmp>/src with the destination <tmp>/Sorted Photos.
+struct SortRun {
+  QTemporaryDir dir;
+  std::string root = dir.path().toStdString();
+  std::string destination = root + "/Sorted Photos";
+  SortJob job;
+
+  SortRun() {
+    ::mkdir((root + "/src").c_str(), 0755);
+    job.DestinationFolder = PathFromNative(destination);
+    job.CopyFiles = true;
+  }
+
+  // Adds a photo (name as bytes) whose content is its own name.
+  qsizetype Add(const std::string& name) {
+    WriteFile(root + "/src/" + name, name);
+    job.PhotoPaths.append(PathFromNative(root + "/src/" + name));
+    job.PhotoNames.append(PathFromNative(name));
+    job.SourceFolders = {PathFromNative(root + "/src")};
+    return job.PhotoPaths.size() - 1;
+  }
+
+  // QTemporaryDir cannot remove names that are no UTF-8.
+  ~SortRun() { std::filesystem::remove_all(root); }
+
+  std::string Target(const PhotoStepResult& result) const {
+    return PathToNative(result.TargetPath);
+  }
+};
+
+TEST(PhotoStep, CopiesIntoTheDateFolders) {
+  SortRun run;
+  const qsizetype i = run.Add("IMG_0001.JPG");
+  PhotoStep step;
+  const PhotoStepResult result = step.SortFolders(run.job, i, SortOptions{}, Dated());
+  EXPECT_EQ(result.Status, PhotoStatus::Copied);
+  EXPECT_TRUE(result.Sorted());
+  EXPECT_FALSE(result.NoExif);
+  EXPECT_EQ(run.Target(result), run.destination + "/2011/05/03/IMG_0001.JPG");
+  EXPECT_EQ(run.job.TargetFolder, PathFromNative(run.destination + "/2011/05/03/"));
+  EXPECT_TRUE(run.job.KeepFileName);
+  EXPECT_EQ(ReadFile(run.Target(result)), "IMG_0001.JPG");
+  EXPECT_EQ(ReadFile(run.root + "/src/IMG_0001.JPG"), "IMG_0001.JPG");
+  EXPECT_TRUE(run.job.NoExifReport.isEmpty());
+
+  // The same photo again never replaces the first copy.
+  const PhotoStepResult again = step.SortFolders(run.job, i, SortOptions{}, Dated());
+  EXPECT_EQ(run.Target(again), run.destination + "/2011/05/03/IMG_0001 (2).JPG");
+}
+
+TEST(PhotoStep, PhotosWithoutUsableDateGoToNotSortedUnderTheirOwnNames) {
+  SortRun run;
+  SortOptions options;
+  options.RenameImages = true;
+  options.NameBoxes = {0, 3, 3, 4, 0, 0, 0, 0, 0};
+  options.KeepFolderStructure = true;
+  options.GridPaths = run.job.SourceFolders;
+  TIOParamsVals noBlock;
+  TIOParamsVals blanks = Dated("    :  :     :  :  ");
+  PhotoStep step;
+  for (const TIOParamsVals& params : {noBlock, blanks}) {
+    const qsizetype i = run.Add(params.EXIF_HasEXIFData ? "blank.jpeg" : "none.JPG");
+    const PhotoStepResult result = step.SortFolders(run.job, i, options, params);
+    EXPECT_EQ(result.Status, PhotoStatus::Copied);
+    EXPECT_TRUE(result.NoExif);
+    EXPECT_TRUE(run.job.KeepFileName);
+    EXPECT_EQ(run.Target(result),
+              run.destination + "/Not Sorted/" + PathToNative(run.job.PhotoNames.at(i)));
+  }
+  EXPECT_EQ(run.job.NoExifReport,
+            QStringList({"File " + run.job.PhotoPaths.at(0) + " doesnt has exif data",
+                         "File " + run.job.PhotoPaths.at(1) + " doesnt has exif data"}));
+}
+
+TEST(PhotoStep, MovesAndKeepsNamesThatAreNoUtf8) {
+  SortRun run;
+  run.job.CopyFiles = false;
+  const qsizetype i = run.Add("caf\xE9.JPG");
+  const PhotoStepResult result = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
+  EXPECT_EQ(result.Status, PhotoStatus::Moved);
+  EXPECT_EQ(run.Target(result), run.destination + "/2011/05/03/caf\xE9.JPG");
+  EXPECT_EQ(ReadFile(run.Target(result)), "caf\xE9.JPG");
+  EXPECT_FALSE(ReadFile(run.root + "/src/caf\xE9.JPG"));
+}
+
+TEST(PhotoStep, DryRunPlansWithoutTouchingAndCountsItsOwnPlans) {
+  SortRun run;
+  SortOptions options;
+  options.RenameImages = true;
+  options.NameBoxes = {0, 3, 3, 4, 0, 0, 0, 0, 0};  // Date_Time
+  const qsizetype first = run.Add("a.JPG");
+  const qsizetype second = run.Add("b.JPG");
+  const std::set<std::string> before = EntriesBelow(run.root);
+
+  std::vector<std::string> asked;
+  PhotoStepSetup setup;
+  setup.DryRun = true;
+  setup.NameTaken = [&](const std::string& path) {
+    asked.push_back(path);
+    return false;
+  };
+  PhotoStep step(setup);
+  const PhotoStepResult a = step.SortFolders(run.job, first, options, Dated());
+  const PhotoStepResult b = step.SortFolders(run.job, second, options, Dated());
+  const std::string folder = run.destination + "/2011/05/03/";
+  EXPECT_EQ(a.Status, PhotoStatus::Planned);
+  EXPECT_EQ(run.Target(a), folder + "2011-05-03_14-22.JPG");
+  EXPECT_EQ(run.Target(b), folder + "2011-05-03_14-22 (2).JPG");
+  EXPECT_EQ(asked, (std::vector<std::string>{folder + "2011-05-03_14-22.JPG",
+                                             folder + "2011-05-03_14-22 (2).JPG"}));
+  EXPECT_EQ(EntriesBelow(run.root), before);
+}
+
+TEST(PhotoStep, NamesThatWouldLeaveTheDestinationFailTheirPhotoOnly) {
+  constexpr int kText = 2, kCamera = 5;
+  const struct {
+    const char* what;
+    int part;
+    std::string model;
+    const char* text;
+    const char* photo;  // below <tmp>/src; the grid row is its folder
+  } cases[] = {
+      {"camera model with a slash", kCamera, "../../evil", "", "x/photo"},
+      {"custom text with a slash", kText, "X100", "a/../../b", "x/photo"},
+      {"custom text that is ..", kText, "X100", "..", "x/photo"},
+      {"camera model with a NUL", kCamera, std::string("X1\0", 3), "", "x/photo"},
+      {"source folder named ..", kText, "X100", "t", "x/../photo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SortRun run;
+    ::mkdir((run.root + "/src/x").c_str(), 0755);
+    WriteFile(run.root + "/src/photo", "photo");
+    WriteFile(run.root + "/src/x/photo", "photo");
+    const QString photo = QString::fromStdString(run.root + "/src/" + c.photo);
+    run.job.PhotoPaths = {photo};
+    run.job.PhotoNames = {"photo"};
+    SortOptions options;
+    options.RenameImages = true;
+    options.NameBoxes = {0, c.part, 0, 0, 0, 0, 0, 0, 0};
+    options.CustomText = c.text;
+    options.KeepFolderStructure = true;
+    options.GridPaths = {photo.left(photo.lastIndexOf('/'))};
+    TIOParamsVals params = Dated();
+    params.EXIF_Model = c.model;
+    const std::set<std::string> before = EntriesBelow(run.root);
+
+    const PhotoStepResult result = PhotoStep().SortFolders(run.job, 0, options, params);
+    EXPECT_EQ(result.Status, PhotoStatus::Failed);
+    EXPECT_FALSE(result.Sorted());
+    EXPECT_TRUE(result.Reason.contains("not valid")) << result.Reason.toStdString();
+    EXPECT_EQ(EntriesBelow(run.root), before);
+  }
+}
+
+TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
+  SortRun run;
+  const qsizetype i = run.Add("IMG_0001.JPG");
+  ::mkdir(run.destination.c_str(), 0755);
+  WriteFile(run.destination + "/2011", "a file where a folder should be");
+  const PhotoStepResult blocked = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
+  EXPECT_EQ(blocked.Status, PhotoStatus::Failed);
+  EXPECT_EQ(blocked.Reason, "cannot create the folder: Not a directory");
+  EXPECT_EQ(run.Target(blocked), run.destination + "/2011/05/03/IMG_0001.JPG");
+
+  ::unlink((run.root + "/src/IMG_0001.JPG").c_str());
+  ::unlink((run.destination + "/2011").c_str());
+  const PhotoStepResult gone = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
+  EXPECT_EQ(gone.Reason, "cannot read the photo: No such file or directory");
+
+  run.job.DestinationFolder = "relative/folder";
+  const PhotoStepResult relative = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
+  EXPECT_EQ(relative.Status, PhotoStatus::Failed);
+  EXPECT_EQ(relative.Reason, "the destination folder is not a full path");
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,179 @@
+#include "engine/target_folder_rule.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/path_codec.h"
+#include "support/qt_printers.h"
+
+namespace kestrova {
+namespace {
+
+// Item indexes of the folder boxes.
+constexpr int kYear = 1, kMonth = 2, kDay = 3, kSeason = 4;
+constexpr int kSlash = 1, kDash = 2, kUnderscore = 3;
+
+SortOptions Pattern(std::array<int, 11> boxes) {
+  SortOptions options;
+  options.FolderBoxes = boxes;
+  return options;
+}
+
+TEST(TargetFolderRule, WorkedExamples) {
+  const QString photo = "/Pictures/Trip/IMG_0001.JPG";
+  SortOptions defaults;
+  SortOptions words;
+  words.MonthInWords = true;
+  SortOptions keep;
+  keep.KeepFolderStructure = true;
+  keep.GridPaths = {"/Pictures/Trip"};
+
+  EXPECT_EQ(FolderTextFor(defaults, "2011:05:03 14:22:10", photo), "2011/05/03");
+  EXPECT_EQ(FolderTextFor(words, "2011:05:03 14:22:10", photo), "2011/May/03");
+  EXPECT_EQ(FolderTextFor(keep, "2011:05:03 14:22:10", photo), "Trip/2011/05/03");
+}
+
+TEST(TargetFolderRule, PatternsAndDates) {
+  const struct {
+    std::array<int, 11> boxes;
+    bool monthInWords;
+    const char* date;
+    const char* folder;
+  } cases[] = {
+      {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:05:03 14:22:10", ""},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, "2011:05:03 14:22:10", ""},
+      {{kYear, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:05:03", "2011-Spring"},
+      {{kYear, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:12:03", "2011-Winter"},
+      {{kYear, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2012:01:03", "2012-Winter"},
+      // Only one trailing "/" goes; "-" and "_" stay.
+      {{kYear, kDash, -1, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:05:03", "2011-"},
+      {{kYear, kSlash, -1, kSlash, -1, -1, -1, -1, -1, -1, -1}, false, "2011:05:03", "2011/"},
+      {{kDay, kUnderscore, kMonth, kSlash, kYear, -1, -1, -1, -1, -1, -1},
+       true,
+       "2011:09:30",
+       "30_September/2011"},
+      {{kMonth, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:13:03", "13-"},
+      {{kMonth, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, true, "2011:13:03", "13-"},
+      {{kMonth, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, true, "2011:00:03", "00-"},
+      // Codes outside the lists give nothing; all six parts may repeat.
+      {{7, 9, kYear, kSlash, kMonth, kSlash, kDay, kSlash, kSeason, kSlash, kMonth},
+       true,
+       "2011:01:05",
+       "2011/January/05/Winter/January"},
+      // A date source shorter than the characters read yields what is there.
+      {{kYear, kSlash, kMonth, kSlash, kDay, -1, -1, -1, -1, -1, -1}, false, "2011:0", "2011/0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    SortOptions options = Pattern(c.boxes);
+    options.MonthInWords = c.monthInWords;
+    EXPECT_EQ(FolderTextFor(options, c.date, "/p/x.jpg"), c.folder);
+  }
+}
+
+TEST(TargetFolderRule, SeasonsComeFromTheMonthDigitsAndMonthWordsFromTheirNumber) {
+  const char* seasons[] = {"Winter", "Winter", "Spring", "Spring", "Spring", "Summer",
+                           "Summer", "Summer", "Autumn", "Autumn", "Autumn", "Winter"};
+  const char* words[] = {"January", "February", "March",     "April",   "May",      "June",
+                         "July",    "August",   "September", "October", "November", "December"};
+  SortOptions options = Pattern({kSeason, kDash, kMonth, -1, -1, -1, -1, -1, -1, -1, -1});
+  options.MonthInWords = true;
+  for (int month = 1; month <= 12; ++month) {
+    const std::string date =
+        "2011:" + std::string(month < 10 ? "0" : "") + std::to_string(month) + ":01 00:00:00";
+    EXPECT_EQ(FolderTextFor(options, date, "/p/x.jpg"),
+              std::string(seasons[month - 1]) + "-" + words[month - 1]);
+  }
+}
+
+TEST(TargetFolderRule, UsableDate) {
+  const struct {
+    const char* original;
+    const char* modified;
+    bool hasExif;
+    bool usable;
+  } cases[] = {
+      {"2011:05:03 14:22:10", "", false, false},
+      {"", "", true, false},
+      {"2011:05:03 14:22:10", "", true, true},
+      {"", "2010:12:24 18:00:00", true, true},
+      {"2011:05:03", "", true, true},                      // no time: still a whole date
+      {"    :  :     :  :  ", "", true, false},            // EXIF's unknown date
+      {"    :  :     :  :  ", "2010:12:24", true, false},  // the original is the source
+      {"2011:05:3", "", true, false},
+      {"2011:5:03 ", "", true, false},
+      {"20x1:05:03 14:22:10", "", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.original) + "|" + c.modified);
+    TIOParamsVals params;
+    params.EXIF_HasEXIFData = c.hasExif;
+    params.EXIF_DateTimeOriginal = c.original;
+    params.EXIF_DateTime = c.modified;
+    EXPECT_EQ(HasUsableDate(params), c.usable);
+  }
+  TIOParamsVals fallback;
+  fallback.EXIF_DateTime = "2010:12:24 18:00:00";
+  EXPECT_EQ(DateSourceOf(fallback), "2010:12:24 18:00:00");
+  EXPECT_EQ(FolderTextFor(Pattern({kYear, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}),
+                          DateSourceOf(fallback), "/p/x.jpg"),
+            "2010-Winter");
+}
+
+TEST(TargetFolderRule, KeepFolderStructureHeadsWithTheSourceFoldersName) {
+  const struct {
+    QStringList grid;
+    QString photo;
+    std::optional<std::string> name;
+  } cases[] = {
+      {{"/Pictures/Trip"}, "/Pictures/Trip/sub/x.jpg", "Trip"},
+      // A row holds only photos below it as a whole folder, not those of /AB.
+      {{"/A", "/AB"}, "/AB/x.jpg", "AB"},
+      {{"/A", "/AB"}, "/A/x.jpg", "A"},
+      {{"", "/B"}, "/B/x.jpg", "B"},
+      {{"/"}, "/x.jpg", ""},
+      {{"/media/card/"}, "/media/card/x.jpg", ""},
+      {{"/photos"}, "/mnt/photos/x.jpg", "photos"},
+      {{"/a/B"}, "/a/b/x.jpg", std::nullopt},
+      {{"/elsewhere"}, "/Pictures/x.jpg", std::nullopt},
+      {{}, "/Pictures/x.jpg", std::nullopt},
+      {{PathFromNative("/p/caf\xE9")}, PathFromNative("/p/caf\xE9/x.jpg"), "caf\xE9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.photo.toStdString());
+    EXPECT_EQ(SourceFolderName(c.grid, c.photo), c.name);
+  }
+
+  SortOptions keep;
+  keep.KeepFolderStructure = true;
+  keep.GridPaths = {"/"};
+  EXPECT_EQ(FolderTextFor(keep, "2011:05:03", "/x.jpg"), "/2011/05/03");
+  keep.GridPaths = {"/elsewhere"};
+  EXPECT_EQ(FolderTextFor(keep, "2011:05:03", "/x.jpg"), "2011/05/03");
+  keep.GridPaths = {"/Pictures/Trip"};
+  keep.FolderBoxes = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  EXPECT_EQ(FolderTextFor(keep, "2011:05:03", "/Pictures/Trip/x.jpg"), "Trip/");
+}
+
+TEST(TargetFolderRule, FolderTextsThatCouldLeaveTheDestinationAreRefused) {
+  const struct {
+    std::string text;
+    bool safe;
+  } cases[] = {
+      {"", true},          {"2011/05/03", true},
+      {"/2011//05", true}, {"..a/b..", true},
+      {"..", false},       {".", false},
+      {"../2011", false},  {"a/./b", false},
+      {"a/..", false},     {std::string("a\0b", 3), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsSafeFolderText(c.text), c.safe);
+  }
+}
+
+TEST(TargetFolderRule, NoExifReportLine) {
+  EXPECT_EQ(NoExifReportLine("/p/x.jpg"), "File /p/x.jpg doesnt has exif data");
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,162 @@
+#include "engine/target_name_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kestrova {
+namespace {
+
+// Item indexes of the name boxes.
+constexpr int kFileName = 1, kText = 2, kDate = 3, kTime = 4, kCamera = 5, kResolution = 6;
+
+const std::string kFolder = "/Sorted Photos/2011/05/03/";
+
+TIOParamsVals WorkedPhoto() {
+  TIOParamsVals params;
+  params.EXIF_HasEXIFData = true;
+  params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
+  params.EXIF_Model = "X100";
+  params.OriginalWidth = 4000;
+  params.OriginalHeight = 3000;
+  return params;
+}
+
+SortOptions Renaming(std::array<int, 9> boxes) {
+  SortOptions options;
+  options.RenameImages = true;
+  options.NameBoxes = boxes;
+  return options;
+}
+
+// The whole new path as the run builds it, with `taken` holding the paths that exist.
+std::string NewPath(const SortOptions& options, const TIOParamsVals& params, bool keepFileName,
+                    const std::set<std::string>& taken = {},
+                    const std::string& photo = "/cam/IMG_0001.JPG") {
+  const std::string name = photo.substr(photo.rfind('/') + 1);
+  FreeNameSearch names(kFolder, NewNameBase(options, params, name, keepFileName),
+                       ExtensionOf(photo),
+                       [&](const std::string& path) { return taken.count(path) != 0; });
+  return kFolder + names.Next();
+}
+
+TEST(TargetNameRule, WorkedExamples) {
+  const TIOParamsVals photo = WorkedPhoto();
+  EXPECT_EQ(NewPath(SortOptions{}, photo, true), kFolder + "IMG_0001.JPG");
+  const struct {
+    std::array<int, 9> boxes;
+    const char* name;
+  } cases[] = {
+      {{0, kDate, 3, kTime, 0, 0, 0, 0, 0}, "2011-05-03_14-22.JPG"},
+      {{0, kFileName, 4, kDate, 5, 0, 0, 0, 0}, "IMG_0001(2011-05-03).JPG"},
+      {{0, kCamera, 1, kFileName, 4, kResolution, 5, 0, 0}, "X100 IMG_0001(4000x3000).JPG"},
+      {{3, kDate, 0, 0, 0, 0, 0, 0, 4}, "(2011-05-03).JPG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NewPath(Renaming(c.boxes), photo, false), kFolder + c.name);
+  }
+
+  const SortOptions dateTime = Renaming({0, kDate, 3, kTime, 0, 0, 0, 0, 0});
+  std::set<std::string> taken = {kFolder + "2011-05-03_14-22.JPG"};
+  EXPECT_EQ(NewPath(dateTime, photo, false, taken), kFolder + "2011-05-03_14-22 (2).JPG");
+  taken.insert(kFolder + "2011-05-03_14-22 (2).JPG");
+  EXPECT_EQ(NewPath(dateTime, photo, false, taken), kFolder + "2011-05-03_14-22 (3).JPG");
+}
+
+TEST(TargetNameRule, TheTwoKindsOfSeparatorBox) {
+  const char* inner[] = {"", "", " ", "-", "_", "(", ")", ""};  // codes -1 .. 6
+  const char* outer[] = {"", "", "-", "_", "(", ")", "", ""};   // codes -1 .. 6
+  for (size_t index = 0; index < std::size(inner); ++index) {
+    const int code = static_cast<int>(index) - 1;
+    SCOPED_TRACE(code);
+    EXPECT_EQ(NewNameBase(Renaming({0, kFileName, code, kFileName, 0, 0, 0, 0, 0}), WorkedPhoto(),
+                          "a.jpg", false),
+              std::string("a") + inner[index] + "a");
+    EXPECT_EQ(NewNameBase(Renaming({code, kFileName, 0, 0, 0, 0, 0, 0, code}), WorkedPhoto(),
+                          "a.jpg", false),
+              std::string(outer[index]) + "a" + outer[index]);
+  }
+}
+
+TEST(TargetNameRule, Parts) {
+  SortOptions text = Renaming({0, kText, 1, kFileName, 0, 0, 0, 0, 0});
+  text.CustomText = QString::fromUtf8("Urlaub Kärnten");
+  EXPECT_EQ(NewNameBase(text, WorkedPhoto(), "a.b.jpg", false), "Urlaub K\xC3\xA4rnten a.b");
+
+  // An empty camera model leaves the separators around it.
+  TIOParamsVals noModel = WorkedPhoto();
+  noModel.EXIF_Model.clear();
+  EXPECT_EQ(NewNameBase(Renaming({0, kFileName, 3, kCamera, 3, kDate, 0, 0, 0}), noModel,
+                        "IMG_0001.JPG", false),
+            "IMG_0001__2011-05-03");
+
+  // Date and time parts of a short date source: what is there, nothing past its end.
+  const SortOptions dateTime = Renaming({0, kDate, 3, kTime, 0, 0, 0, 0, 0});
+  const struct {
+    const char* source;
+    const char* base;
+  } dates[] = {{"2011:05:03 14:22:10", "2011-05-03_14-22"},
+               {"2011:05:03 14:2", "2011-05-03_14-2"},
+               {"2011:05:03", "2011-05-03_"},
+               {"2011:05", "2011-05_"},
+               {"", "_"}};
+  for (const auto& d : dates) {
+    SCOPED_TRACE(d.source);
+    TIOParamsVals params;
+    params.EXIF_DateTime = d.source;
+    EXPECT_EQ(NewNameBase(dateTime, params, "x.jpg", false), d.base);
+  }
+
+  // Keeping the name ignores the pattern.
+  EXPECT_EQ(NewNameBase(dateTime, WorkedPhoto(), "IMG_0001.JPG", true), "IMG_0001");
+}
+
+TEST(TargetNameRule, AllBoxesEmptyLeavesTheExtensionAlone) {
+  const SortOptions empty = Renaming({0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(NewPath(empty, WorkedPhoto(), false), kFolder + ".JPG");
+  EXPECT_EQ(NewPath(empty, WorkedPhoto(), false, {kFolder + ".JPG"}), kFolder + " (2).JPG");
+}
+
+TEST(TargetNameRule, ExtensionKeepsItsCaseAndComesFromTheFileName) {
+  EXPECT_EQ(ExtensionOf("/cam/x.jpeg"), ".jpeg");
+  EXPECT_EQ(ExtensionOf("/cam/x.Jpe"), ".Jpe");
+  EXPECT_EQ(ExtensionOf("/cam/a.b.JPG"), ".JPG");
+  EXPECT_EQ(ExtensionOf("/cam.d/noext"), "");
+  EXPECT_EQ(NameWithoutExtension("a.b.jpg"), "a.b");
+  EXPECT_EQ(NameWithoutExtension(".jpg"), "");
+  EXPECT_EQ(NameWithoutExtension("noext"), "noext");
+}
+
+TEST(TargetNameRule, FreeNameSearchGoesOnAfterANameTurnsOutTaken) {
+  std::set<std::string> taken = {"/d/a.jpg"};
+  FreeNameSearch names("/d/", "a", ".jpg",
+                       [&](const std::string& path) { return taken.count(path) != 0; });
+  EXPECT_EQ(names.Next(), "a (2).jpg");
+  taken.insert("/d/a (3).jpg");
+  EXPECT_EQ(names.Next(), "a (4).jpg");
+}
+
+TEST(TargetNameRule, NamesThatCouldLeaveTheFolderAreRefused) {
+  const struct {
+    std::string name;
+    bool safe;
+  } cases[] = {
+      {"IMG_0001.JPG", true},
+      {".JPG", true},
+      {"...JPG", true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"../x.JPG", false},
+      {"a/b.JPG", false},
+      {std::string("a\0.JPG", 6), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsSafeFileName(c.name), c.safe);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,289 @@
+#include "platform/file_operations.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "engine/target_name_rule.h"
+#include "support/file_tree.h"
+#include "support/qt_printers.h"
+
+namespace kestrova {
+namespace {
+
+using test::EntriesBelow;
+using test::ReadFile;
+using test::WriteFile;
+
+const std::string kPhoto = "photo bytes\n" + std::string(200000, 'x');
+const std::string kExisting = "a file that was there before";
+constexpr time_t kPhotoTime = 1304432530;  // 2011-05-03
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// A source folder with IMG.JPG and a target folder where IMG.JPG is taken already.
+struct Fixture {
+  QTemporaryDir dir;
+  std::string root = dir.path().toStdString();
+  std::string source = root + "/src/IMG.JPG";
+  std::string target = root + "/dst/";
+
+  explicit Fixture(const std::string& targetRoot = {}) {
+    if (!targetRoot.empty()) target = targetRoot + "/dst/";
+    ::mkdir((root + "/src").c_str(), 0755);
+    ::mkdir(target.c_str(), 0755);
+    WriteFile(source, kPhoto);
+    ::chmod(source.c_str(), 0640);
+    const struct timespec times[2] = {{kPhotoTime, 123456789}, {kPhotoTime, 987654321}};
+    ::utimensat(AT_FDCWD, source.c_str(), times, 0);
+    WriteFile(target + "IMG.JPG", kExisting);
+  }
+
+  NextFreeName Names() const {
+    auto search = std::make_shared<FreeNameSearch>(target, "IMG", ".JPG", NameTakenOnDisk);
+    return [search] { return search->Next(); };
+  }
+};
+
+TEST(FileOperations, CopyKeepsBytesTimeAndPermissionsAndNeverReplaces) {
+  Fixture f;
+  const FileOpResult result = FileOperations().Copy(f.source, f.target, f.Names());
+  ASSERT_TRUE(result.Ok()) << DescribeFailure(result).toStdString();
+  EXPECT_EQ(result.Name, "IMG (2).JPG");
+  EXPECT_EQ(ReadFile(f.target + "IMG (2).JPG"), kPhoto);
+  EXPECT_EQ(ReadFile(f.target + "IMG.JPG"), kExisting);
+  EXPECT_EQ(ReadFile(f.source), kPhoto);
+  const struct stat copy = StatOf(f.target + "IMG (2).JPG");
+  EXPECT_EQ(copy.st_mtim.tv_sec, kPhotoTime);
+  EXPECT_EQ(copy.st_mtim.tv_nsec, 987654321);
+  EXPECT_EQ(copy.st_mode & 07777, 0640u);
+  EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG", "IMG (2).JPG"}));
+}
+
+TEST(FileOperations, MoveWithinOneFileSystemRenames) {
+  Fixture f;
+  const ino_t inode = StatOf(f.source).st_ino;
+  const FileOpResult result = FileOperations().Move(f.source, f.target, f.Names());
+  ASSERT_TRUE(result.Ok()) << DescribeFailure(result).toStdString();
+  EXPECT_EQ(StatOf(f.target + "IMG (2).JPG").st_ino, inode);
+  EXPECT_FALSE(ReadFile(f.source));
+  EXPECT_EQ(ReadFile(f.target + "IMG.JPG"), kExisting);
+}
+
+TEST(FileOperations, MoveAcrossFileSystemsCopiesThenRemovesTheSource) {
+  struct stat shm {};
+  if (::stat("/dev/shm", &shm) != 0) GTEST_SKIP() << "no /dev/shm";
+  QTemporaryDir other("/dev/shm/kestrova-test-XXXXXX");
+  ASSERT_TRUE(other.isValid());
+  Fixture f(other.path().toStdString());
+  if (StatOf(f.root).st_dev == StatOf(other.path().toStdString()).st_dev) {
+    GTEST_SKIP() << "/dev/shm is on the temporary folder's file system";
+  }
+  const FileOpResult result = FileOperations().Move(f.source, f.target, f.Names());
+  ASSERT_TRUE(result.Ok()) << DescribeFailure(result).toStdString();
+  EXPECT_EQ(ReadFile(f.target + "IMG (2).JPG"), kPhoto);
+  EXPECT_EQ(StatOf(f.target + "IMG (2).JPG").st_mtim.tv_sec, kPhotoTime);
+  EXPECT_FALSE(ReadFile(f.source));
+  EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG", "IMG (2).JPG"}));
+}
+
+// Creates `what` under the first offered name just before the first rename: a name
+// taken between the search and the publishing.
+class TakeNameBeforeRename : public FileOpHook {
+ public:
+  TakeNameBeforeRename(std::string path, bool folder) : path_(std::move(path)), folder_(folder) {}
+  int Before(FileOp op) override {
+    if (op == FileOp::Rename && !done_) {
+      done_ = true;
+      if (folder_) {
+        ::mkdir(path_.c_str(), 0755);
+      } else {
+        WriteFile(path_, kExisting);
+      }
+    }
+    return 0;
+  }
+
+ private:
+  std::string path_;
+  bool folder_;
+  bool done_ = false;
+};
+
+TEST(FileOperations, ANameTakenMeanwhileMakesTheNextNameBeUsed) {
+  for (const bool folder : {false, true}) {
+    for (const bool copy : {true, false}) {
+      SCOPED_TRACE(std::string(folder ? "folder" : "file") + (copy ? " copy" : " move"));
+      Fixture f;
+      TakeNameBeforeRename hook(f.target + "IMG (2).JPG", folder);
+      const FileOperations ops(&hook);
+      const FileOpResult result =
+          copy ? ops.Copy(f.source, f.target, f.Names()) : ops.Move(f.source, f.target, f.Names());
+      ASSERT_TRUE(result.Ok()) << DescribeFailure(result).toStdString();
+      EXPECT_EQ(result.Name, "IMG (3).JPG");
+      EXPECT_EQ(ReadFile(f.target + "IMG (3).JPG"), kPhoto);
+      if (!folder) {
+        EXPECT_EQ(ReadFile(f.target + "IMG (2).JPG"), kExisting);
+      }
+    }
+  }
+}
+
+TEST(FileOperations, NameTakenMeansAnythingButAFolder) {
+  QTemporaryDir dir;
+  const std::string root = dir.path().toStdString();
+  WriteFile(root + "/file", "x");
+  ::mkdir((root + "/folder").c_str(), 0755);
+  ::symlink("nowhere", (root + "/dangling").c_str());
+  ::mkfifo((root + "/fifo").c_str(), 0644);
+  EXPECT_TRUE(NameTakenOnDisk(root + "/file"));
+  EXPECT_TRUE(NameTakenOnDisk(root + "/dangling"));
+  EXPECT_TRUE(NameTakenOnDisk(root + "/fifo"));
+  EXPECT_FALSE(NameTakenOnDisk(root + "/folder"));
+  EXPECT_FALSE(NameTakenOnDisk(root + "/missing"));
+
+  // Publishing never goes through a dangling link either.
+  Fixture f;
+  ::symlink((f.root + "/elsewhere").c_str(), (f.target + "IMG (2).JPG").c_str());
+  const FileOpResult result = FileOperations().Copy(
+      f.source, f.target, [n = 0]() mutable { return ++n == 1 ? "IMG (2).JPG" : "IMG (3).JPG"; });
+  EXPECT_EQ(result.Name, "IMG (3).JPG");
+  EXPECT_FALSE(ReadFile(f.root + "/elsewhere"));
+}
+
+TEST(FileOperations, ASourceThatIsNoRegularFileFailsWithoutWaiting) {
+  Fixture f;
+  ::unlink(f.source.c_str());
+  ASSERT_EQ(::mkfifo(f.source.c_str(), 0644), 0);
+  const FileOpResult result = FileOperations().Copy(f.source, f.target, f.Names());
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(DescribeFailure(result), "cannot read the photo: Invalid argument");
+  EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG"}));
+}
+
+class CountingHook : public FileOpHook {
+ public:
+  int Before(FileOp op) override {
+    ops.push_back(op);
+    return 0;
+  }
+  std::vector<FileOp> ops;
+};
+
+TEST(FileOperations, CreateFoldersMakesEveryMissingLevel) {
+  QTemporaryDir dir;
+  const std::string root = dir.path().toStdString();
+  CountingHook hook;
+  const FileOperations ops(&hook);
+  EXPECT_TRUE(ops.CreateFolders(root + "/a/b//c/").Ok());
+  EXPECT_EQ(EntriesBelow(root), (std::set<std::string>{"a/", "a/b/", "a/b/c/"}));
+  EXPECT_EQ(hook.ops.size(), 3u);
+  EXPECT_TRUE(ops.CreateFolders(root + "/a/b/c/").Ok());
+  EXPECT_EQ(hook.ops.size(), 3u);
+
+  WriteFile(root + "/file", "x");
+  const FileOpResult blocked = ops.CreateFolders(root + "/file/d/");
+  EXPECT_EQ(blocked.Error, ENOTDIR);
+  EXPECT_EQ(DescribeFailure(blocked), "cannot create the folder: Not a directory");
+}
+
+// Fails the k-th file operation (Undo not counted) with one error. It can also play a
+// file system without renameat2's no-replace flag, or make the first rename cross file
+// systems, so that every road through a copy or move meets the failure.
+class FailingHook : public FileOpHook {
+ public:
+  int Before(FileOp op) override {
+    if (op == FileOp::Undo) return 0;
+    if (++count == failAt) {
+      failed = op;
+      return error;
+    }
+    if (op == FileOp::Rename && noReplaceUnsupported) return EINVAL;
+    if (op == FileOp::Rename && firstRenameCrosses && std::exchange(firstRenameCrosses, false)) {
+      return EXDEV;
+    }
+    return 0;
+  }
+
+  int failAt = 0;
+  int error = 0;
+  bool noReplaceUnsupported = false;
+  bool firstRenameCrosses = false;
+  int count = 0;
+  std::optional<FileOp> failed;
+};
+
+TEST(FileOperations, AfterAnyFailedStepThePhotoIsWholeAndNothingElseChanged) {
+  const struct {
+    const char* name;
+    bool copy;
+    bool noReplaceUnsupported;
+    bool crosses;
+    std::set<FileOp> mustMeet;
+  } roads[] = {
+      {"copy", true, false, false, {FileOp::Write, FileOp::SetAttributes, FileOp::Rename}},
+      {"copy by link", true, true, false, {FileOp::Write, FileOp::Link, FileOp::Unlink}},
+      {"move", false, false, false, {FileOp::Rename}},
+      {"move by link", false, true, false, {FileOp::Link, FileOp::Unlink}},
+      {"move across",
+       false,
+       false,
+       true,
+       {FileOp::Write, FileOp::Flush, FileOp::Rename, FileOp::Unlink}},
+  };
+  for (const auto& road : roads) {
+    for (const int error : {ENOSPC, EIO, EACCES, EXDEV}) {
+      std::set<FileOp> met;
+      for (int k = 1;; ++k) {
+        SCOPED_TRACE(std::string(road.name) + ", " + std::strerror(error) + " at operation " +
+                     std::to_string(k));
+        Fixture f;
+        const struct stat before = StatOf(f.target + "IMG.JPG");
+        FailingHook hook;
+        hook.failAt = k;
+        hook.error = error;
+        hook.noReplaceUnsupported = road.noReplaceUnsupported;
+        hook.firstRenameCrosses = road.crosses;
+        const FileOperations ops(&hook);
+        const FileOpResult result = road.copy ? ops.Copy(f.source, f.target, f.Names())
+                                              : ops.Move(f.source, f.target, f.Names());
+
+        const struct stat after = StatOf(f.target + "IMG.JPG");
+        EXPECT_EQ(ReadFile(f.target + "IMG.JPG"), kExisting);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        if (result.Ok()) {
+          EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG", "IMG (2).JPG"}));
+          EXPECT_EQ(ReadFile(f.target + "IMG (2).JPG"), kPhoto);
+          EXPECT_EQ(ReadFile(f.source), road.copy ? std::optional(kPhoto) : std::nullopt);
+        } else {
+          EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG"}));
+          EXPECT_EQ(ReadFile(f.source), kPhoto);
+          EXPECT_FALSE(DescribeFailure(result).isEmpty());
+        }
+        if (!hook.failed) break;
+        if (!result.Ok()) met.insert(*hook.failed);
+      }
+      for (const FileOp op : road.mustMeet) {
+        EXPECT_TRUE(met.count(op) != 0 || error == EXDEV)
+            << road.name << " never failed at " << FileOpName(op) << " with "
+            << std::strerror(error);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

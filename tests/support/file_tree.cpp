@@ -1,0 +1,37 @@
+#include "support/file_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kestrova::test {
+
+void WriteFile(const std::string& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> EntriesBelow(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::set<std::string> entries;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    std::string relative = fs::relative(it->path(), root).string();
+    if (it->is_directory() && !it->is_symlink()) relative += '/';
+    entries.insert(relative);
+  }
+  if (error) ADD_FAILURE() << "cannot list " << root << ": " << error.message();
+  return entries;
+}
+
+}  // namespace kestrova::test

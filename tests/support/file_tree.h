@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace kestrova::test {
+
+// Small file helpers on byte paths for tests of the file operations.
+void WriteFile(const std::string& path, std::string_view content);
+std::optional<std::string> ReadFile(const std::string& path);
+
+// Every entry below `root`, as paths relative to it; folders end with "/". Links are
+// listed, not followed.
+std::set<std::string> EntriesBelow(const std::string& root);
+
+}  // namespace kestrova::test
