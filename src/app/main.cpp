@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "app/main_form.h"
+#include "app/qt_app_look.h"
 #include "app/single_instance.h"
 #include "platform/dialogs.h"
 #include "platform/qt_dialogs.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(kestrova::kApplicationTitle);
   QApplication::setApplicationVersion(QStringLiteral(KESTROVA_VERSION));
+  kestrova::ApplyLook(app);
 
   // The lock is held until the process ends; its name is the executable's file name.
   const kestrova::SingleInstanceLock lock(

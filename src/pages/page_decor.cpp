@@ -1,29 +1,75 @@
 #include "pages/page_decor.h"
 
+#include <QHash>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "pages/look_resources.h"
 
 namespace kestrova {
+namespace {
+
+QString HeaderArt(const QString& title) {
+  static const QHash<QString, QString> kArt = {
+      {QStringLiteral("Step 1. Select folders with photos to be sorted"),
+       QStringLiteral(":/headers/step1.svg")},
+      {QStringLiteral("Step 2. Sort and rename options"), QStringLiteral(":/headers/step2.svg")},
+      {QStringLiteral("Step 3. Select output folder & save"),
+       QStringLiteral(":/headers/step3.svg")},
+  };
+  return kArt.value(title);
+}
+
+QSvgRenderer* LoadArt(const QString& resource, QObject* owner) {
+  LoadLookResources();
+  auto* renderer = new QSvgRenderer(owner);
+  if (!resource.isEmpty()) renderer->load(resource);
+  return renderer;
+}
+
+// The art keeps its proportions: as large as fits, at the left, centred from top to
+// bottom. Painted on the widget, the vectors meet the device pixels at any scale.
+void PaintArt(QSvgRenderer& art, QWidget& widget) {
+  QSizeF size = art.defaultSize();
+  size.scale(widget.size(), Qt::KeepAspectRatio);
+  const QRectF target(QPointF(0, (widget.height() - size.height()) / 2), size);
+  QPainter painter(&widget);
+  painter.setRenderHint(QPainter::Antialiasing);
+  art.render(&painter, target);
+}
+
+}  // namespace
 
 PageHeader::PageHeader(const QString& objectName, const QString& title, const QRect& geometry,
                        QWidget* parent)
-    : QLabel(title, parent) {
+    : QLabel(title, parent), art_(LoadArt(HeaderArt(title), this)) {
   setObjectName(objectName);
   setAccessibleName(title);
   setGeometry(geometry);
-  setStyleSheet(QStringLiteral("color: #1f5fbf; font-size: 18px; font-weight: bold;"));
+  setStyleSheet(QStringLiteral("color: #1f5fbf; font-size: 16px; font-weight: bold;"));
+}
+
+bool PageHeader::HasArt() const { return art_->isValid(); }
+
+void PageHeader::paintEvent(QPaintEvent* event) {
+  if (!HasArt()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  PaintArt(*art_, *this);
 }
 
 HelpIcon::HelpIcon(const QString& objectName, const QPoint& position, QWidget* parent)
-    : QLabel(QStringLiteral("?"), parent) {
+    : QLabel(parent), art_(LoadArt(QStringLiteral(":/icons/help.svg"), this)) {
   setObjectName(objectName);
   setAccessibleName(QStringLiteral("Help"));
   setToolTip(QStringLiteral("Help"));
   setGeometry(QRect(position, QSize(24, 24)));
-  setAlignment(Qt::AlignCenter);
   setCursor(Qt::PointingHandCursor);
-  setStyleSheet(
-      QStringLiteral("color: white; background: #1f7fdf; border-radius: 12px; font-weight: bold;"));
 }
+
+bool HelpIcon::HasArt() const { return art_->isValid(); }
 
 void HelpIcon::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
@@ -31,5 +77,7 @@ void HelpIcon::mouseReleaseEvent(QMouseEvent* event) {
   }
   QLabel::mouseReleaseEvent(event);
 }
+
+void HelpIcon::paintEvent(QPaintEvent* /*event*/) { PaintArt(*art_, *this); }
 
 }  // namespace kestrova

@@ -2,14 +2,26 @@
 
 #include <QLabel>
 
+class QSvgRenderer;
+
 namespace kestrova {
 
-// A page's title picture ("Step 1. ..."): the step's words in the header's look.
+// A page's title picture ("Step 1. ..."): vector art that reads the step's words, drawn
+// at the screen's own resolution. The words stay the label's text and accessible name;
+// a title without art shows them in the header's colours.
 class PageHeader : public QLabel {
   Q_OBJECT
  public:
   PageHeader(const QString& objectName, const QString& title, const QRect& geometry,
              QWidget* parent);
+
+  bool HasArt() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QSvgRenderer* art_;
 };
 
 // The 24 x 24 help icon at a page's top right; clicking it opens the help page.
@@ -18,11 +30,17 @@ class HelpIcon : public QLabel {
  public:
   HelpIcon(const QString& objectName, const QPoint& position, QWidget* parent);
 
+  bool HasArt() const;
+
  signals:
   void clicked();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QSvgRenderer* art_;
 };
 
 }  // namespace kestrova

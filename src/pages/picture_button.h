@@ -5,12 +5,21 @@
 namespace kestrova {
 
 // The wizard's picture buttons: the face's words as text (so they are accessible and a
-// test finds them), an optional icon, and hover and disabled looks from the style sheet.
+// test finds them), the face's picture as an icon, and hover, pressed and disabled looks
+// from the style sheet. The picture follows from the face: "Add folder", "Delete
+// selected", "Next step" (arrow after the words), "Back", "Select folder", "\u2715" (the
+// red cross, drawn without its character), "Start sorting", "Cancel" and "Stop".
 class PictureButton : public QPushButton {
   Q_OBJECT
  public:
   PictureButton(const QString& objectName, const QString& face, const QRect& geometry,
                 QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool pictureOnly_ = false;
 };
 
 }  // namespace kestrova
