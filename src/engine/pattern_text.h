@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstddef>
+
+namespace kestrova {
+
+// The folder and name patterns written as page 2's preview fields show them
+// ("Year/Month/Day/", "Camera FileName(Resolution)"), turned into the item indexes of
+// the boxes that SortOptions carries, and back. The command line takes patterns this way.
+template <size_t N>
+struct PatternBoxes {
+  std::array<int, N> Boxes{};  // -1 where a box has no selection
+  QString Error;               // why the text cannot be set in the boxes; empty if it can
+
+  bool Ok() const { return Error.isEmpty(); }
+};
+
+using FolderPatternBoxes = PatternBoxes<11>;
+using NamePatternBoxes = PatternBoxes<9>;
+
+// Parts "Year", "Month", "Day", "Season", each but the first after one separator ("/",
+// "-", "_"), up to six, optionally a separator after the last but the sixth. The row is
+// filled from part box 1 on, as page 2 keeps it; "" leaves it empty.
+FolderPatternBoxes ParseFolderPattern(const QString& text);
+
+// Parts "FileName", "Text" (or "CustomText", as the presets write it), "Date", "Time",
+// "Camera", "Resolution" and separators " ", "-", "_", "(", ")", in any order that the
+// nine boxes can hold: at most four parts, at most one separator before the first part,
+// between two parts and after the last, and no space at either end of the row. Every
+// preset of page 2 gives the boxes its table sets.
+NamePatternBoxes ParseNamePattern(const QString& text);
+
+// The preview texts of the boxes: each box's item text, the inner "Space" as a blank.
+QString FolderPatternText(const std::array<int, 11>& boxes);
+QString NamePatternText(const std::array<int, 9>& boxes);
+
+}  // namespace kestrova
