@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
+
+class PhotoInput;
 
 // One saved APPn or COM marker: its code byte and a copy of its payload.
 struct TIEMarker {
@@ -28,6 +31,7 @@ struct TIOParamsVals {
   int32_t Height = 0;
   int FileType = 0;  // 3 JPEG; 0 none, or the read failed
   QString FileName;
+  // The APPn and COM markers before the first SOS, in file order, without the first APP0.
   std::vector<TIEMarker> JPEG_MarkerList;
   int JpegWarnings = 0;
   int LastJpegWarning = 0;
@@ -41,6 +45,9 @@ class TImageEnIO {
 
   void ParamsFromFile(const QString& path);
   void ParamsFromFileFormat(const QString& path, int format);
+  // The same read for bytes in memory that stand for a file of that name (fuzzing, tests).
+  void ParamsFromBuffer(std::string_view bytes, const QString& name);
+  // True while a file is being opened; true after a read marks the read as failed.
   bool Aborting() const { return aborting_; }
 
   TIOParamsVals Params;
@@ -48,6 +55,10 @@ class TImageEnIO {
   std::function<void()> OnFinishWork;
 
  private:
+  template <typename Open>
+  void ReadWith(const QString& path, int format, Open open);
+  void ReadJpegParams(PhotoInput& input);
+
   bool aborting_ = false;
 };
 

@@ -1,0 +1,89 @@
+#include "engine/image_en_io.h"
+
+#include <optional>
+
+#include "engine/format_detect.h"
+#include "engine/jpeg_header.h"
+#include "engine/jpeg_input.h"
+#include "engine/tiff_exif.h"
+
+namespace kestrova {
+
+static_assert(TImageEnIO::kJpegFormat == FileFormatCode::kJpegFormat);
+
+void TImageEnIO::ParamsFromFile(const QString& path) {
+  int format = kNoFormat;
+  try {
+    format = DetectFileFormat(path);
+  } catch (...) {
+    // Out of memory while looking at the file: the read fails like any other, by its fields.
+    Params.FileType = kNoFormat;
+    return;
+  }
+  ParamsFromFileFormat(path, format);
+}
+
+void TImageEnIO::ParamsFromFileFormat(const QString& path, int format) {
+  ReadWith(path, format, [&] { return OpenPhotoFile(path); });
+}
+
+void TImageEnIO::ParamsFromBuffer(std::string_view bytes, const QString& name) {
+  int format = kNoFormat;
+  try {
+    format = DetectFileFormat(name, bytes);
+  } catch (...) {
+    Params.FileType = kNoFormat;
+    return;
+  }
+  ReadWith(name, format, [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); });
+}
+
+template <typename Open>
+void TImageEnIO::ReadWith(const QString& path, int format, Open open) {
+  try {
+    Params.FileType = format;
+    Params.EXIF_HasEXIFData = false;
+    Params.EXIF_DateTimeOriginal.clear();
+    Params.EXIF_DateTime.clear();
+    Params.EXIF_Model.clear();
+    Params.EXIF_Make.clear();
+    Params.JPEG_MarkerList.clear();
+    Params.JpegWarnings = 0;
+    Params.LastJpegWarning = 0;
+    aborting_ = true;
+    std::optional<PhotoInput> input = open();
+    if (input) {
+      aborting_ = false;
+      if (format == kJpegFormat) ReadJpegParams(*input);
+    }
+  } catch (...) {
+    // Only running out of memory gets here; the fields tell the read failed.
+    Params.FileType = kNoFormat;
+  }
+  if (aborting_) Params.FileType = kNoFormat;
+  Params.FileName = path;
+  if (OnFinishWork) OnFinishWork();
+}
+
+void TImageEnIO::ReadJpegParams(PhotoInput& input) {
+  const std::optional<uint64_t> start = FindJpegStart(input, 0);
+  if (!start) {
+    aborting_ = true;
+    return;
+  }
+  input.Seek(*start);
+  const JpegHeader header = ReadJpegHeader(input, Params.JPEG_MarkerList);
+  Params.JpegWarnings = header.warnings;
+  Params.LastJpegWarning = header.last_warning;
+  if (header.read && !header.no_data) {
+    Params.OriginalWidth = Params.Width = header.width;
+    Params.OriginalHeight = Params.Height = header.height;
+  } else {
+    aborting_ = true;
+  }
+  for (const TIEMarker& marker : Params.JPEG_MarkerList) {
+    if (marker.Marker == 0xE1 && LoadExifBlock(marker.Data, Params)) break;
+  }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,90 @@
+#include "engine/jpeg_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/path_codec.h"
+
+namespace kestrova {
+
+size_t PhotoInput::ReadAt(uint64_t position, uint8_t* out, size_t n) noexcept {
+  if (in_memory_) {
+    if (position >= memory_.size()) return 0;
+    const size_t take = std::min<uint64_t>(n, memory_.size() - position);
+    std::memcpy(out, memory_.data() + position, take);
+    return take;
+  }
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got =
+        ::pread(fd_.get(), out + done, n - done, static_cast<off_t>(position + done));
+    if (got < 0 && errno == EINTR) continue;
+    // An unreadable rest of the file counts as its end; the header read then fails.
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+size_t PhotoInput::Read(uint8_t* out, size_t n) noexcept {
+  size_t done = std::min(n, filled_ - next_);
+  std::memcpy(out, buffer_.data() + next_, done);
+  next_ += done;
+  if (done == n) return done;
+  const uint64_t position = Position();
+  // Large reads go straight to the caller; small ones refill the buffer first.
+  if (n - done >= kBufferSize) {
+    const size_t got = ReadAt(position, out + done, n - done);
+    buffer_start_ = position + got;
+    filled_ = next_ = 0;
+    return done + got;
+  }
+  buffer_start_ = position;
+  filled_ = ReadAt(position, buffer_.data(), kBufferSize);
+  next_ = std::min(n - done, filled_);
+  std::memcpy(out + done, buffer_.data(), next_);
+  return done + next_;
+}
+
+void PhotoInput::Seek(uint64_t position) noexcept {
+  if (position >= buffer_start_ && position <= buffer_start_ + filled_) {
+    next_ = static_cast<size_t>(position - buffer_start_);
+    return;
+  }
+  buffer_start_ = position;
+  filled_ = next_ = 0;
+}
+
+std::optional<PhotoInput> OpenPhotoFile(const QString& path) {
+  const std::string native = PathToNative(path);
+  if (native.empty()) return std::nullopt;
+  struct stat before {};
+  if (::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
+  // The path may have been swapped for something else since stat: O_NONBLOCK keeps a
+  // FIFO from blocking the open, and fstat checks what was really opened.
+  UniqueFd fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd) return std::nullopt;
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return std::nullopt;
+  return PhotoInput(std::move(fd));
+}
+
+std::optional<uint64_t> FindJpegStart(PhotoInput& input, uint64_t start) {
+  constexpr size_t kPositions = 150;
+  const uint64_t saved = input.Position();
+  input.Seek(start);
+  std::array<uint8_t, kPositions + 2> head{};
+  const size_t got = input.Read(head.data(), head.size());
+  input.Seek(saved);
+  for (size_t p = 0; p + 2 < got; ++p) {
+    if (head[p] == 0xFF && head[p + 1] == 0xD8 && head[p + 2] == 0xFF) return start + p;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/unique_fd.h"
+
+namespace kestrova {
+
+// The bytes of one photo, read through a buffer of 8,192 bytes: a regular file, or bytes in
+// memory (tests and fuzzing go through the same reading code as real files).
+class PhotoInput {
+ public:
+  static constexpr size_t kBufferSize = 8192;
+
+  explicit PhotoInput(UniqueFd fd) : fd_(std::move(fd)) {}
+  explicit PhotoInput(std::string_view bytes) : memory_(bytes), in_memory_(true) {}
+
+  // Up to n bytes from the current position; fewer only at the end of the data or when
+  // the file cannot be read any further.
+  size_t Read(uint8_t* out, size_t n) noexcept;
+  uint64_t Position() const noexcept { return buffer_start_ + next_; }
+  void Seek(uint64_t position) noexcept;
+
+ private:
+  size_t ReadAt(uint64_t position, uint8_t* out, size_t n) noexcept;
+
+  UniqueFd fd_;
+  std::string_view memory_;
+  bool in_memory_ = false;
+  // buffer_ holds the bytes [buffer_start_, buffer_start_ + filled_); next_ is the cursor.
+  std::array<uint8_t, kBufferSize> buffer_{};
+  uint64_t buffer_start_ = 0;
+  size_t filled_ = 0;
+  size_t next_ = 0;
+};
+
+// Opens the path for reading only when it names a regular file, so that a FIFO, device or
+// socket named like a photo never blocks and is never touched. nullopt when it cannot.
+std::optional<PhotoInput> OpenPhotoFile(const QString& path);
+
+// The position of the JPEG start (FF D8 FF) among the 150 positions from `start` on, or
+// nullopt. The read position is left as it was.
+std::optional<uint64_t> FindJpegStart(PhotoInput& input, uint64_t start);
+
+}  // namespace kestrova

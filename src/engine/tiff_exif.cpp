@@ -1,0 +1,95 @@
+#include "engine/tiff_exif.h"
+
+#include <optional>
+
+#include "engine/tiff_ifd.h"
+
+namespace kestrova {
+namespace {
+
+constexpr uint16_t kBitsPerSample = 258;
+constexpr uint16_t kMake = 0x010F;
+constexpr uint16_t kModel = 0x0110;
+constexpr uint16_t kDateTime = 0x0132;
+constexpr uint16_t kExifIfd = 0x8769;
+constexpr uint16_t kDateTimeOriginal = 0x9003;
+
+uint64_t ValueSize(uint16_t type) {
+  switch (type) {
+    case 1:
+      return 1;
+    case 4:
+      return 4;
+    default:
+      return 2;
+  }
+}
+
+uint32_t ValueAt(const TiffBlock& block, uint64_t at, uint64_t size) {
+  switch (size) {
+    case 1:
+      return block.U8(at);
+    case 4:
+      return block.U32(at);
+    default:
+      return block.U16(at);
+  }
+}
+
+// A block whose samples differ in depth is not one this reader understands.
+bool MixedBitsPerSample(const TiffBlock& block, const TiffIfd& ifd0) {
+  const TiffIfdEntry* entry = FindTiffTag(ifd0, kBitsPerSample);
+  if (entry == nullptr || entry->count <= 1) return false;
+  const uint64_t size = ValueSize(entry->type);
+  const uint64_t start = entry->count * size <= 4 ? entry->value_at : entry->value;
+  const uint32_t first = ValueAt(block, start, size);
+  for (uint64_t i = 1; i < entry->count; ++i) {
+    const uint64_t at = start + i * size;
+    if (ValueAt(block, at, size) != first) return true;
+    // Past the end every value reads as zero, the same as the one just compared.
+    if (at >= block.Size()) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+ExifTexts ReadTiffBlock(std::string_view tiff) {
+  const auto mark = [&](uint64_t at) { return at < tiff.size() ? tiff[at] : '\0'; };
+  TiffByteOrder order{};
+  if (mark(0) == 'I' && mark(1) == 'I') {
+    order = TiffByteOrder::kLittle;
+  } else if (mark(0) == 'M' && mark(1) == 'M') {
+    order = TiffByteOrder::kBig;
+  } else {
+    return {};
+  }
+  const TiffBlock block(tiff, order);
+  const uint32_t ifd0_offset = block.U32(4);
+  if (ifd0_offset == 0) return {};
+  const std::optional<TiffIfd> ifd0 = ReadTiffIfd(block, ifd0_offset);
+  if (!ifd0) return {};
+  const uint32_t exif_offset = ReadTagInteger(block, *ifd0, kExifIfd, 0);
+  const std::optional<TiffIfd> exif =
+      exif_offset != 0 ? ReadTiffIfd(block, exif_offset) : std::nullopt;
+  if (MixedBitsPerSample(block, *ifd0)) return {};
+  return {.make = ReadTagText(block, *ifd0, kMake),
+          .model = ReadTagText(block, *ifd0, kModel),
+          .date_time = ReadTagText(block, *ifd0, kDateTime),
+          .date_time_original = exif ? ReadTagText(block, *exif, kDateTimeOriginal) : ""};
+}
+
+bool LoadExifBlock(std::string_view payload, TIOParamsVals& params) {
+  using namespace std::string_view_literals;
+  constexpr size_t kExifHeaderSize = 6;
+  if (!payload.starts_with("Exif\0"sv)) return false;
+  ExifTexts texts = ReadTiffBlock(payload.substr(std::min(kExifHeaderSize, payload.size())));
+  params.EXIF_Make = std::move(texts.make);
+  params.EXIF_Model = std::move(texts.model);
+  params.EXIF_DateTime = std::move(texts.date_time);
+  params.EXIF_DateTimeOriginal = std::move(texts.date_time_original);
+  params.EXIF_HasEXIFData = true;
+  return true;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,114 @@
+#include "engine/tiff_ifd.h"
+
+#include <algorithm>
+
+namespace kestrova {
+namespace {
+
+constexpr uint32_t kEntrySize = 12;
+constexpr uint32_t kMaxTextCount = 1048575;
+constexpr uint32_t kInlineBytes = 4;
+
+// Counts the IFDs from `offset` along the next-IFD offsets. Besides the stop rules of the
+// format (a table that runs to the end of the block, a next offset that is 0, points back
+// at the IFD just read, into the header or out of the block), every offset seen is
+// remembered, so a chain that loops through several IFDs ends too.
+int ChainLength(const TiffBlock& block, uint32_t offset) {
+  std::vector<bool> seen;
+  int length = 1;
+  uint32_t current = offset;
+  for (;;) {
+    const uint64_t table_end = uint64_t{current} + 2 + uint64_t{kEntrySize} * block.U16(current);
+    if (table_end >= block.Size()) break;
+    const uint32_t next = block.U32(table_end);
+    if (next == 0 || next == current || next < 8 || next >= block.Size()) break;
+    if (block.U16(next) == 0) break;
+    if (seen.empty()) {
+      seen.resize(static_cast<size_t>(block.Size()));
+      seen[current] = true;
+    }
+    if (seen[next]) break;
+    seen[next] = true;
+    ++length;
+    current = next;
+  }
+  return length;
+}
+
+}  // namespace
+
+uint16_t TiffBlock::U16(uint64_t at) const {
+  const uint16_t a = U8(at);
+  const uint16_t b = U8(at + 1);
+  return static_cast<uint16_t>(order_ == TiffByteOrder::kLittle ? a | (b << 8) : (a << 8) | b);
+}
+
+uint32_t TiffBlock::U32(uint64_t at) const {
+  const uint32_t a = U16(at);
+  const uint32_t b = U16(at + 2);
+  return order_ == TiffByteOrder::kLittle ? a | (b << 16) : (a << 16) | b;
+}
+
+std::optional<TiffIfd> ReadTiffIfd(const TiffBlock& block, uint32_t offset) {
+  const uint16_t count = block.U16(offset);
+  if (count == 0) return std::nullopt;
+  TiffIfd ifd;
+  // Entries that start beyond the end of the block are all zero bytes (tag 0), which no
+  // lookup asks for, so they are not kept.
+  const uint64_t first = uint64_t{offset} + 2;
+  const uint64_t present =
+      first < block.Size() ? (block.Size() - first + kEntrySize - 1) / kEntrySize : 0;
+  const auto kept = static_cast<size_t>(std::min<uint64_t>(count, present));
+  ifd.entries.reserve(kept);
+  for (size_t i = 0; i < kept; ++i) {
+    const uint64_t at = first + i * kEntrySize;
+    ifd.entries.push_back({.tag = block.U16(at),
+                           .type = block.U16(at + 2),
+                           .count = block.U32(at + 4),
+                           .value = block.U32(at + 8),
+                           .value_at = at + 8});
+  }
+  ifd.chain_length = ChainLength(block, offset);
+  return ifd;
+}
+
+const TiffIfdEntry* FindTiffTag(const TiffIfd& ifd, uint16_t tag) {
+  const auto found = std::find_if(ifd.entries.begin(), ifd.entries.end(),
+                                  [tag](const TiffIfdEntry& entry) { return entry.tag == tag; });
+  return found == ifd.entries.end() ? nullptr : &*found;
+}
+
+uint32_t ReadTagInteger(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag,
+                        uint32_t fallback) {
+  const TiffIfdEntry* entry = FindTiffTag(ifd, tag);
+  if (entry == nullptr) return fallback;
+  switch (entry->type) {
+    case 1:
+      return block.U8(entry->value_at);
+    case 3:
+      return block.U16(entry->value_at);
+    default:
+      return entry->value;
+  }
+}
+
+std::string ReadTagText(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag) {
+  const TiffIfdEntry* entry = FindTiffTag(ifd, tag);
+  if (entry == nullptr || entry->count == 0 || entry->count > kMaxTextCount) return {};
+  std::string text;
+  if (entry->count <= kInlineBytes) {
+    for (uint32_t i = 0; i < entry->count; ++i) {
+      text.push_back(static_cast<char>(block.U8(entry->value_at + i)));
+    }
+    return text;
+  }
+  if (entry->value >= block.Size()) return {};
+  const auto length =
+      static_cast<size_t>(std::min<uint64_t>(entry->count, block.Size() - entry->value));
+  text.assign(block.Bytes().substr(entry->value, length));
+  const size_t last = text.find_last_not_of('\0');
+  text.resize(last == std::string::npos ? 0 : last + 1);
+  return text;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,367 @@
+#include "engine/image_en_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/path_codec.h"
+#include "support/jpeg_fixture.h"
+#include "support/qt_printers.h"
+
+namespace kestrova::test {
+namespace {
+
+const std::string kOriginal = "2011:05:03 14:22:10";
+const std::string kDateTime = "2012:06:07 08:09:10";
+constexpr int kPreviousWidth = 111;
+constexpr int kPreviousHeight = 77;
+
+TiffSpec CameraTiff(ByteOrder order = ByteOrder::kLittle) {
+  TiffSpec tiff{.order = order};
+  tiff.ifd0 = {TiffEntry::Text(0x010F, "Canon"), TiffEntry::Text(0x0110, "EOS 5D"),
+               TiffEntry::Text(0x0132, kDateTime)};
+  tiff.exif = {TiffEntry::Text(0x9003, kOriginal)};
+  return tiff;
+}
+
+// A 64x48 JPEG (JFIF APP0 first) with the segments right after SOI.
+std::string Jpeg(std::string_view segments) { return InsertAfterSoi(MakeJpeg(64, 48), segments); }
+
+std::string WithExif(const TiffSpec& tiff) { return Jpeg(ExifSegment(BuildTiff(tiff))); }
+
+// CameraTiff changed by `change`.
+std::string Changed(const std::function<void(TiffSpec&)>& change) {
+  TiffSpec tiff = CameraTiff();
+  change(tiff);
+  return WithExif(tiff);
+}
+
+std::string OriginalAs(TiffEntry entry) {
+  return Changed([&](TiffSpec& tiff) { tiff.exif = {std::move(entry)}; });
+}
+
+std::string ModelAs(TiffEntry entry) {
+  return Changed([&](TiffSpec& tiff) { tiff.ifd0[1] = std::move(entry); });
+}
+
+struct Expected {
+  int file_type;
+  bool has_exif;
+  std::string original;
+  std::string date_time;
+  std::string model;
+  int width;
+  int height;
+};
+
+// What a 64x48 photo with CameraTiff gives, and what a file that is not read gives.
+const Expected kCamera{3, true, kOriginal, kDateTime, "EOS 5D", 64, 48};
+const Expected kNotRead{0, false, "", "", "", kPreviousWidth, kPreviousHeight};
+
+Expected With(Expected e, const std::function<void(Expected&)>& change) {
+  change(e);
+  return e;
+}
+
+struct Case {
+  const char* what;
+  std::string name;
+  std::string bytes;
+  Expected expected;
+};
+
+std::vector<Case> EdgeCases() {
+  const std::string camera = WithExif(CameraTiff());
+  const std::string exif = ExifSegment(BuildTiff(CameraTiff()));
+  const std::string xmp = XmpSegment("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");
+  const std::string sof_cut = camera.substr(0, FindSegment(camera, 0xC0) + 6);
+  const std::string png = "\x89PNG\r\n\x1A\n" + camera;
+  std::string zero_width = camera;
+  zero_width[FindSegment(camera, 0xC0) + 7] = zero_width[FindSegment(camera, 0xC0) + 8] = 0;
+
+  return {
+      {"little-endian block", "a.jpg", camera, kCamera},
+      {"big-endian block gives the same fields", "a.jpg", WithExif(CameraTiff(ByteOrder::kBig)),
+       kCamera},
+      {"count 20 loses its terminating zero", "a.jpg",
+       OriginalAs({.tag = 0x9003, .data = kOriginal + '\0', .count = 20}), kCamera},
+      {"every trailing zero goes", "a.jpg",
+       OriginalAs({.tag = 0x9003, .data = kOriginal + std::string(5, '\0')}), kCamera},
+      {"zeros inside, blanks and colons stay", "a.jpg",
+       OriginalAs(TiffEntry::Text(0x9003, std::string("    :  :  \0  :  :  ", 19))),
+       With(kCamera, [](Expected& e) { e.original = std::string("    :  :  \0  :  :  ", 19); })},
+      {"count 3 keeps its zero", "a.jpg", ModelAs(TiffEntry::Text(0x0110, "EO")),
+       With(kCamera, [](Expected& e) { e.model = std::string("EO\0", 3); })},
+      {"count 4 takes the value field as stored", "a.jpg",
+       ModelAs({.tag = 0x0110, .type = 7, .data = std::string("A\0B\0", 4)}),
+       With(kCamera, [](Expected& e) { e.model = std::string("A\0B\0", 4); })},
+      {"count above 1,048,575 gives nothing", "a.jpg",
+       OriginalAs({.tag = 0x9003, .data = kOriginal + '\0', .count = 1048576}),
+       With(kCamera, [](Expected& e) { e.original.clear(); })},
+      {"count 1,048,575 takes the bytes there are", "a.jpg",
+       OriginalAs({.tag = 0x9003, .data = kOriginal + '\0', .count = 1048575}), kCamera},
+      {"text beyond the block's end is cut", "a.jpg",
+       Changed([](TiffSpec& tiff) { tiff.cut_to = BuildTiff(tiff).size() - 5; }),
+       With(kCamera, [](Expected& e) { e.original = "2011:05:03 14:2"; })},
+      {"the first of two entries with a tag", "a.jpg",
+       Changed([](TiffSpec& tiff) { tiff.ifd0.push_back(TiffEntry::Text(0x0110, "Second")); }),
+       kCamera},
+      {"XMP APP1 before the Exif APP1", "a.jpg", Jpeg(xmp + exif), kCamera},
+      {"of two Exif blocks the first", "a.jpg",
+       Jpeg(exif + ExifSegment(BuildTiff(TiffSpec{.ifd0 = {TiffEntry::Text(0x0110, "X")}}))),
+       kCamera},
+      {"an Exif block after SOS is not seen", "a.jpg", InsertAfterSos(MakeJpeg(64, 48), exif),
+       With(kNotRead, [](Expected& e) { e = {3, false, "", "", "", 64, 48}; })},
+      {"no Exif IFD", "a.jpg", Changed([](TiffSpec& tiff) { tiff.exif.clear(); }),
+       With(kCamera, [](Expected& e) { e.original.clear(); })},
+      {"an Exif IFD offset out of the block", "a.jpg", Changed([](TiffSpec& tiff) {
+         tiff.exif.clear();
+         tiff.ifd0.push_back({.tag = 0x8769, .type = 4, .numbers = {60000}});
+       }),
+       With(kCamera, [](Expected& e) { e.original.clear(); })},
+      {"no APP1 at all", "a.jpg", MakeJpeg(64, 48), {3, false, "", "", "", 64, 48}},
+      {"APP1 that is not Exif",
+       "a.jpg",
+       Jpeg(Segment(0xE1, std::string("Exif", 4))),
+       {3, false, "", "", "", 64, 48}},
+      {"Exif block without TIFF block",
+       "a.jpg",
+       Jpeg(Segment(0xE1, std::string("Exif\0", 5))),
+       {3, true, "", "", "", 64, 48}},
+      {"bad byte-order mark",
+       "a.jpg",
+       Changed([](TiffSpec& tiff) { tiff.byte_order_mark = "IM"; }),
+       {3, true, "", "", "", 64, 48}},
+      {"IFD0 offset 0",
+       "a.jpg",
+       Changed([](TiffSpec& tiff) { tiff.ifd0_offset = 0; }),
+       {3, true, "", "", "", 64, 48}},
+      {"IFD0 offset out of the block",
+       "a.jpg",
+       Changed([](TiffSpec& tiff) { tiff.ifd0_offset = 0xFFFFFFF0; }),
+       {3, true, "", "", "", 64, 48}},
+      {"BitsPerSample not all equal",
+       "a.jpg",
+       Changed([](TiffSpec& tiff) {
+         tiff.ifd0.insert(tiff.ifd0.begin(), {.tag = 258, .type = 3, .numbers = {8, 8, 16}});
+       }),
+       {3, true, "", "", "", 64, 48}},
+      {"BitsPerSample all equal", "a.jpg", Changed([](TiffSpec& tiff) {
+         tiff.ifd0.insert(tiff.ifd0.begin(), {.tag = 258, .type = 3, .numbers = {8, 8, 8}});
+       }),
+       kCamera},
+      {"JPEG start at 149", "a.jpg", std::string(149, 'x') + camera, kCamera},
+      {"JPEG start at 150", "a.jpg", std::string(150, 'x') + camera, kNotRead},
+      {"upper-case extension", "IMG_0001.JPG", camera, kCamera},
+      {"the other JPEG extensions", "a.Jpe", camera, kCamera},
+      {"", "a.jif", camera, kCamera},
+      {"", "a.jpeg", camera, kCamera},
+      {"PNG bytes under .jpg", "a.jpg", png, kNotRead},
+      {"JPEG bytes under .png", "a.png", camera, kNotRead},
+      {"JPEG bytes without extension", "jpg", camera, kNotRead},
+      {"empty file", "a.jpg", "", kNotRead},
+      {"header cut after the Exif block keeps EXIF and the previous size", "a.jpg",
+       camera.substr(0, 2 + exif.size()),
+       With(kCamera,
+            [](Expected& e) {
+              e.file_type = 0;
+              e.width = kPreviousWidth;
+              e.height = kPreviousHeight;
+            })},
+      {"header cut inside SOF", "a.jpg", sof_cut,
+       With(kCamera,
+            [](Expected& e) {
+              e.file_type = 0;
+              e.width = kPreviousWidth;
+              e.height = kPreviousHeight;
+            })},
+      {"SOF with width 0", "a.jpg", zero_width,
+       With(kCamera,
+            [](Expected& e) {
+              e.file_type = 0;
+              e.width = kPreviousWidth;
+              e.height = kPreviousHeight;
+            })},
+      // The data source ends in fake EOI bytes, which fill the rest of the saved payload.
+      {"Exif block cut inside its payload", "a.jpg", camera.substr(0, 2 + exif.size() - 5),
+       With(kCamera,
+            [](Expected& e) {
+              e.file_type = 0;
+              e.original = "2011:05:03 14:2\xFF\xD9\xFF\xD9\xFF";
+              e.width = kPreviousWidth;
+              e.height = kPreviousHeight;
+            })},
+  };
+}
+
+class ImageEnIOTest : public testing::Test {
+ protected:
+  QString Write(const QString& name, std::string_view bytes) {
+    QString path = dir_.filePath(name);
+    WriteFile(path, bytes);
+    return path;
+  }
+
+  // Reads a 111x77 photo first, so that sizes left from the previous read show.
+  void ReadAfterPreviousPhoto(TImageEnIO& io, const QString& path) {
+    io.ParamsFromFile(previous_);
+    ASSERT_EQ(io.Params.OriginalWidth, kPreviousWidth);
+    io.ParamsFromFile(path);
+  }
+
+  static void ExpectFields(const TImageEnIO& io, const Expected& e) {
+    EXPECT_EQ(io.Params.FileType, e.file_type);
+    EXPECT_EQ(io.Params.EXIF_HasEXIFData, e.has_exif);
+    EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, e.original);
+    EXPECT_EQ(io.Params.EXIF_DateTime, e.date_time);
+    EXPECT_EQ(io.Params.EXIF_Model, e.model);
+    EXPECT_EQ(io.Params.OriginalWidth, e.width);
+    EXPECT_EQ(io.Params.OriginalHeight, e.height);
+  }
+
+  QTemporaryDir dir_;
+  QString previous_ = Write("previous.jpg", MakePhoto({.width = 111, .height = 77}));
+};
+
+TEST_F(ImageEnIOTest, EdgeCases) {
+  for (const Case& c : EdgeCases()) {
+    SCOPED_TRACE(c.what + std::string(" / ") + c.name);
+    const QString path = Write(QString::fromStdString(c.name), c.bytes);
+    TImageEnIO io;
+    ReadAfterPreviousPhoto(io, path);
+    ExpectFields(io, c.expected);
+    EXPECT_EQ(io.Params.FileName, path);
+    if (c.expected.file_type == 3) {
+      EXPECT_EQ(io.Params.Width, c.expected.width);
+      EXPECT_EQ(io.Params.Height, c.expected.height);
+    }
+    // The same bytes from memory take the same path through the reader.
+    TImageEnIO from_memory;
+    from_memory.ParamsFromFile(previous_);
+    from_memory.ParamsFromBuffer(c.bytes, path);
+    ExpectFields(from_memory, c.expected);
+  }
+}
+
+TEST_F(ImageEnIOTest, SizesStayZeroUntilTheFirstHeaderIsRead) {
+  const std::string camera = WithExif(CameraTiff());
+  TImageEnIO io;
+  io.ParamsFromFile(Write("cut.jpg", camera.substr(0, camera.size() / 2)));
+  EXPECT_EQ(io.Params.FileType, 0);
+  EXPECT_TRUE(io.Aborting());
+  EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, kOriginal);
+  EXPECT_EQ(io.Params.OriginalWidth, 0);
+  EXPECT_EQ(io.Params.OriginalHeight, 0);
+  io.ParamsFromFile(previous_);
+  io.ParamsFromFile(Write("no-exif.jpg", MakeJpeg(20, 10)));
+  ExpectFields(io, {3, false, "", "", "", 20, 10});
+  EXPECT_FALSE(io.Aborting());
+  EXPECT_EQ(io.Params.EXIF_Make, "");
+}
+
+TEST_F(ImageEnIOTest, PathsThatAreNotRegularFilesGiveNothingAndNeverBlock) {
+  const QString fifo = dir_.filePath("pipe.jpg");
+  ASSERT_EQ(::mkfifo(PathToNative(fifo).c_str(), 0600), 0);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.jpg"));
+  const QString device = dir_.filePath("zero.jpg");
+  ASSERT_TRUE(QFile::link("/dev/zero", device));
+  const QString non_utf8 = PathFromNative(PathToNative(dir_.path()) + "/caf\xE9.jpg");
+  WriteFile(non_utf8, WithExif(CameraTiff()));
+
+  for (const QString& path :
+       {fifo, dir_.filePath("folder.jpg"), dir_.filePath("missing.jpg"), QString(), device}) {
+    SCOPED_TRACE(path.toStdString());
+    TImageEnIO io;
+    ReadAfterPreviousPhoto(io, path);
+    ExpectFields(io, kNotRead);
+    io.ParamsFromFileFormat(path, 3);
+    ExpectFields(io, kNotRead);
+  }
+  TImageEnIO io;
+  io.ParamsFromFile(non_utf8);
+  ExpectFields(io, kCamera);
+  // QDir cannot name it to remove it with the folder.
+  EXPECT_EQ(::unlink(PathToNative(non_utf8).c_str()), 0);
+}
+
+TEST_F(ImageEnIOTest, ListsMarkersInFileOrderWithoutTheFirstApp0) {
+  const std::string big(65533, 'b');
+  std::string segments = Segment(0xE0, "second APP0") + Segment(0xFE, "comment") +
+                         Segment(0xED, big) + SegmentWithLength(0xEF, 1, "") +
+                         ExifSegment(BuildTiff(CameraTiff()));
+  // MakeJpeg's JFIF APP0 follows the spliced segments, so it is the second APP0 here.
+  const std::string photo =
+      InsertAfterSoi(InsertAfterSos(MakeJpeg(64, 48), Segment(0xE2, "after SOS")),
+                     Segment(0xE0, "first APP0") + segments);
+  TImageEnIO io;
+  io.ParamsFromFile(Write("markers.jpg", photo));
+  ASSERT_EQ(io.Params.FileType, 3);
+  const auto& list = io.Params.JPEG_MarkerList;
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[0].Marker, 0xE0);
+  EXPECT_EQ(list[0].Data, "second APP0");
+  EXPECT_EQ(list[1].Marker, 0xFE);
+  EXPECT_EQ(list[1].Data, "comment");
+  EXPECT_EQ(list[2].Marker, 0xED);
+  EXPECT_EQ(list[2].Data, big);
+  EXPECT_EQ(list[3].Marker, 0xE1);
+  EXPECT_EQ(list[3].Data, ExifPayload(BuildTiff(CameraTiff())));
+  EXPECT_EQ(list[4].Marker, 0xE0);
+  EXPECT_EQ(list[4].Data.substr(0, 5), std::string("JFIF\0", 5));
+  EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, kOriginal);
+}
+
+std::string Repeated(std::string_view piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Tens of thousands of markers are read in full; beyond the limits (262,144 header events,
+// 16 MiB of header) the read ends like a damaged header, keeping the Exif block met before.
+TEST_F(ImageEnIOTest, HeadersEndWithinTheirLimits) {
+  const std::string exif = ExifSegment(BuildTiff(CameraTiff()));
+  const std::string tiny_com = Segment(0xFE, "");
+  const struct {
+    const char* what;
+    std::string photo;
+    int file_type;
+  } cases[] = {
+      {"60,000 markers", Jpeg(Repeated(tiny_com, 60000) + exif), 3},
+      {"300,000 markers", Jpeg(exif + Repeated(tiny_com, 300000)), 0},
+      {"300,000 quantisation tables",
+       Jpeg(exif +
+            Repeated(MakeJpeg(64, 48).substr(FindSegment(MakeJpeg(64, 48), 0xDB), 69), 300000)),
+       0},
+      {"17 MiB of APP2", Jpeg(exif + Repeated(Segment(0xE2, std::string(65533, 'i')), 272)), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TImageEnIO io;
+    io.ParamsFromBuffer(c.photo, "a.jpg");
+    EXPECT_EQ(io.Params.FileType, c.file_type);
+    EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, kOriginal);
+    EXPECT_LE(io.Params.JPEG_MarkerList.size(), 262144u);
+  }
+}
+
+TEST_F(ImageEnIOTest, ReportsTheEndOfEveryRead) {
+  TImageEnIO io;
+  int finished = 0;
+  io.OnFinishWork = [&] { ++finished; };
+  io.ParamsFromFile(previous_);
+  io.ParamsFromFile(dir_.filePath("missing.jpg"));
+  io.ParamsFromFileFormat(previous_, 8);
+  EXPECT_EQ(finished, 3);
+  EXPECT_EQ(io.Params.FileType, 8);  // another format's code is kept, but nothing is read
+  EXPECT_FALSE(io.Params.EXIF_HasEXIFData);
+}
+
+}  // namespace
+}  // namespace kestrova::test
