@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "engine/sort_options.h"
+#include "pages/form2_controls.h"
 #include "platform/dialogs.h"
 #include "platform/folder_separator.h"
 
@@ -38,18 +39,18 @@ QStringList ItemsAt(int position) {
 // None sets a separator after its last part.
 using FolderRow = std::array<int, kRowSize>;
 constexpr std::array<FolderRow, 12> kPresets{{
-    {1, 1, 1, 2, 2, 1, 1, 2, 2, 2, 3},  // Year/Year-Month/Year-Month-Day/
-    {1, 2, 2, 1, 1, 2, 2, 2, 3, -1, -1},
-    {1, 1, 1, 2, 2, -1, -1, -1, -1, -1, -1},
-    {1, 1, 2, 1, 3, -1, -1, -1, -1, -1, -1},  // Year/Month/Day/
-    {1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1},
-    {2, 1, 3, -1, -1, -1, -1, -1, -1, -1, -1},
-    {1, 2, 2, 2, 3, -1, -1, -1, -1, -1, -1},  // Year-Month-Day/
-    {1, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1},
-    {2, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1},
+    {1, 1, 1, 2, 2, 1, 1, 2, 2, 2, 3},            // Year/Year-Month/Year-Month-Day/
+    {1, 2, 2, 1, 1, 2, 2, 2, 3, -1, -1},          // Year-Month/Year-Month-Day/
+    {1, 1, 1, 2, 2, -1, -1, -1, -1, -1, -1},      // Year/Year-Month/
+    {1, 1, 2, 1, 3, -1, -1, -1, -1, -1, -1},      // Year/Month/Day/
+    {1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1},    // Year/Month/
+    {2, 1, 3, -1, -1, -1, -1, -1, -1, -1, -1},    // Month/Day/
+    {1, 2, 2, 2, 3, -1, -1, -1, -1, -1, -1},      // Year-Month-Day/
+    {1, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1},    // Year-Month/
+    {2, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1},    // Month-Day/
     {1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},  // Year/
-    {2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-    {3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},  // Month/
+    {3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},  // Day/
 }};
 
 // A preset's text is its row spelled out and closed with the folder separator.
@@ -65,44 +66,28 @@ QString Placeholder() {
   return QString(59, QLatin1Char(' ')) + QStringLiteral("Folder structure preview");
 }
 
-QComboBox* NewDropDown(const char* name, const QString& accessibleName, const QStringList& items,
-                       QWidget* parent) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setAccessibleName(accessibleName);
-  box->setEditable(false);
-  box->addItems(items);
-  box->setCurrentIndex(-1);
-  return box;
-}
-
-QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
 }  // namespace
 
 FolderStructureGroup::FolderStructureGroup(QWidget* parent)
     : QGroupBox(QStringLiteral(" Sorting options (folder structure) "), parent) {
   setObjectName(QStringLiteral("GroupBox1"));
 
-  Label5 = NewLabel("Label5", QStringLiteral("Presets:"), this);
+  Label5 = NewLabel(QStringLiteral("Label5"), QStringLiteral("Presets:"), this);
   QStringList presetItems{QString()};
   for (const FolderRow& preset : kPresets) presetItems << PresetText(preset);
-  ComboBox1 =
-      NewDropDown("ComboBox1", QStringLiteral("Folder structure presets"), presetItems, this);
+  ComboBox1 = NewDropDown(QStringLiteral("ComboBox1"), QStringLiteral("Folder structure presets"),
+                          presetItems, this);
   Label5->setBuddy(ComboBox1);
 
-  Label6 = NewLabel("Label6", QStringLiteral("Choose your own folder structure:"), this);
+  Label6 =
+      NewLabel(QStringLiteral("Label6"), QStringLiteral("Choose your own folder structure:"), this);
   for (int position = 0; position < kRowSize; ++position) {
     const int number = position / 2 + 1;
     const QString accessibleName = IsSeparatorPosition(position)
                                        ? QStringLiteral("Folder separator %1").arg(number)
                                        : QStringLiteral("Folder part %1").arg(number);
-    const QByteArray name = "ComboBox" + QByteArray::number(position + 2);
-    QComboBox* box = NewDropDown(name.constData(), accessibleName, ItemsAt(position), this);
+    QComboBox* box = NewDropDown(QStringLiteral("ComboBox%1").arg(position + 2), accessibleName,
+                                 ItemsAt(position), this);
     box->setFixedWidth(IsSeparatorPosition(position) ? kSeparatorBoxWidth : kPartBoxWidth);
     row_.at(position) = box;
   }
@@ -118,11 +103,8 @@ FolderStructureGroup::FolderStructureGroup(QWidget* parent)
   ComboBox11 = row_[9];
   ComboBox12 = row_[10];
 
-  Edit4 = new QLineEdit(this);
-  Edit4->setObjectName(QStringLiteral("Edit4"));
-  Edit4->setAccessibleName(QStringLiteral("Folder structure preview"));
-  Edit4->setReadOnly(true);
-  Edit4->setEnabled(false);
+  Edit4 =
+      NewStructureField(QStringLiteral("Edit4"), QStringLiteral("Folder structure preview"), this);
 
   CheckBox1 = new QCheckBox(QStringLiteral("Write month in words"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -134,7 +116,7 @@ FolderStructureGroup::FolderStructureGroup(QWidget* parent)
   for (int position = 0; position < kRowSize; ++position) {
     row_.at(position)->setCurrentIndex(initial.at(position));
   }
-  ShowInField(ComboBox1->currentText());
+  ShowStructure(Edit4, ComboBox1->currentText());
 
   auto* rowLayout = new QHBoxLayout;
   rowLayout->setSpacing(4);
@@ -181,14 +163,14 @@ void FolderStructureGroup::FillOptions(SortOptions& options) const {
 void FolderStructureGroup::ComboBox1Select(int index) {
   if (index <= 0) {
     for (QComboBox* box : row_) box->setCurrentIndex(-1);
-    ShowInField(Placeholder());
+    ShowStructure(Edit4, Placeholder());
     return;
   }
   const FolderRow& preset = kPresets.at(index - 1);
   for (int position = 0; position < kRowSize; ++position) {
     row_.at(position)->setCurrentIndex(preset.at(position));
   }
-  ShowInField(ComboBox1->itemText(index));
+  ShowStructure(Edit4, ComboBox1->itemText(index));
 }
 
 void FolderStructureGroup::ComboBox2Select(int index) { RowSelect(0, index); }
@@ -209,7 +191,7 @@ void FolderStructureGroup::RowSelect(int position, int index) {
     // Removing a part or separator removes everything after it, keeping the run unbroken.
     for (int right = position; right < kRowSize; ++right) row_.at(right)->setCurrentIndex(-1);
     ComboBox1->setCurrentIndex(-1);
-    ShowInField(position == 0 ? Placeholder() : FolderStructurePreview());
+    ShowStructure(Edit4, position == 0 ? Placeholder() : FolderStructurePreview());
     return;
   }
   if (position > 0 && row_.at(position - 1)->currentIndex() < 0) {
@@ -220,12 +202,7 @@ void FolderStructureGroup::RowSelect(int position, int index) {
     return;
   }
   ComboBox1->setCurrentIndex(-1);
-  ShowInField(FolderStructurePreview());
-}
-
-void FolderStructureGroup::ShowInField(const QString& text) {
-  Edit4->setText(text);
-  Edit4->setCursorPosition(0);
+  ShowStructure(Edit4, FolderStructurePreview());
 }
 
 }  // namespace kestrova

@@ -61,7 +61,6 @@ class FolderStructureGroup : public QGroupBox {
  private:
   // The one rule behind every row handler; position 0 is part box 1.
   void RowSelect(int position, int index);
-  void ShowInField(const QString& text);
 
   std::array<QComboBox*, 11> row_{};
 };

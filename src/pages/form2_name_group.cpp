@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "engine/sort_options.h"
+#include "pages/form2_controls.h"
 
 namespace kestrova {
 namespace {
@@ -92,23 +93,6 @@ QString Placeholder() {
   return QString(54, QLatin1Char(' ')) + QStringLiteral("New filenames structure preview");
 }
 
-QComboBox* NewDropDown(const QString& name, const QString& accessibleName, const QStringList& items,
-                       QWidget* parent) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->setAccessibleName(accessibleName);
-  box->setEditable(false);
-  box->addItems(items);
-  box->setCurrentIndex(-1);
-  return box;
-}
-
-QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
 }  // namespace
 
 FileNameGroup::FileNameGroup(QWidget* parent)
@@ -118,7 +102,7 @@ FileNameGroup::FileNameGroup(QWidget* parent)
   CheckBox2 = new QCheckBox(QStringLiteral("Rename images"), this);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
   CheckBox2->setAccessibleName(CheckBox2->text());
-  Label4 = NewLabel("Label4", QStringLiteral("Custom text:"), this);
+  Label4 = NewLabel(QStringLiteral("Label4"), QStringLiteral("Custom text:"), this);
   Label4->setStyleSheet(QStringLiteral("font-weight: bold;"));
   Edit3 = new QLineEdit(this);
   Edit3->setObjectName(QStringLiteral("Edit3"));
@@ -126,16 +110,17 @@ FileNameGroup::FileNameGroup(QWidget* parent)
   Edit3->setFixedWidth(201);
   Edit3->installEventFilter(this);
   Label4->setBuddy(Edit3);
-  Label1 = NewLabel("Label1", QStringLiteral("(eg. MyPhoto, BillsPhoto)"), this);
+  Label1 = NewLabel(QStringLiteral("Label1"), QStringLiteral("(eg. MyPhoto, BillsPhoto)"), this);
 
-  Label2 = NewLabel("Label2", QStringLiteral("Presets:"), this);
+  Label2 = NewLabel(QStringLiteral("Label2"), QStringLiteral("Presets:"), this);
   QStringList presetItems{QString()};
   for (const NamePreset& preset : kPresets) presetItems << QString::fromLatin1(preset.text);
   ComboBox13 = NewDropDown(QStringLiteral("ComboBox13"), QStringLiteral("File name presets"),
                            presetItems, this);
   Label2->setBuddy(ComboBox13);
 
-  Label3 = NewLabel("Label3", QStringLiteral("Choose your own filenames structure:"), this);
+  Label3 = NewLabel(QStringLiteral("Label3"),
+                    QStringLiteral("Choose your own filenames structure:"), this);
   for (int position = 0; position < kRowSize; ++position) {
     QComboBox* box = NewDropDown(QStringLiteral("ComboBox%1").arg(position + 14),
                                  AccessibleNameAt(position), ItemsOf(KindAt(position)), this);
@@ -152,12 +137,9 @@ FileNameGroup::FileNameGroup(QWidget* parent)
   ComboBox21 = row_[7];
   ComboBox22 = row_[8];
 
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setAccessibleName(QStringLiteral("New filenames structure preview"));
-  Edit1->setReadOnly(true);
-  Edit1->setEnabled(false);
-  ShowInField(Placeholder());
+  Edit1 = NewStructureField(QStringLiteral("Edit1"),
+                            QStringLiteral("New filenames structure preview"), this);
+  ShowStructure(Edit1, Placeholder());
 
   auto* firstLine = new QHBoxLayout;
   firstLine->addWidget(CheckBox2);
@@ -232,7 +214,7 @@ void FileNameGroup::ComboBox13Select(int index) {
   for (int position = 0; position < kRowSize; ++position) {
     row_.at(position)->setCurrentIndex(preset.row.at(position));
   }
-  ShowInField(ComboBox13->itemText(index));
+  ShowStructure(Edit1, ComboBox13->itemText(index));
 }
 
 void FileNameGroup::ComboBox14Select(int index) { RowSelect(0, index); }
@@ -254,18 +236,13 @@ void FileNameGroup::RowSelect(int position, int index) {
     row_.at(position)->setCurrentIndex(-1);
   }
   ComboBox13->setCurrentIndex(-1);
-  ShowInField(FilenamesStructurePreview());
+  ShowStructure(Edit1, FilenamesStructurePreview());
 }
 
 void FileNameGroup::EmptyAll() {
   ComboBox13->setCurrentIndex(-1);
   for (QComboBox* box : row_) box->setCurrentIndex(-1);
-  ShowInField(Placeholder());
-}
-
-void FileNameGroup::ShowInField(const QString& text) {
-  Edit1->setText(text);
-  Edit1->setCursorPosition(0);
+  ShowStructure(Edit1, Placeholder());
 }
 
 }  // namespace kestrova

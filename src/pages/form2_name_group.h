@@ -68,7 +68,6 @@ class FileNameGroup : public QGroupBox {
   // The one rule behind every row handler; position 0 is the leading separator box.
   void RowSelect(int position, int index);
   void EmptyAll();
-  void ShowInField(const QString& text);
 
   std::array<QComboBox*, 9> row_{};
 };

@@ -28,6 +28,9 @@ TEST_F(FolderTest, NewPageShowsYearMonthDayWithATrailingSeparator) {
   EXPECT_EQ(Indexes(2, 12), (Row{1, 1, 2, 1, 3, 1, kNone, kNone, kNone, kNone, kNone}));
   EXPECT_EQ(folders.Edit4->text(), Sep("Year/Month/Day/"));
   EXPECT_FALSE(folders.CheckBox1->isChecked());
+  EXPECT_EQ(folders.CheckBox1->text(), "Write month in words");
+  EXPECT_EQ(folders.findChild<QLabel*>("Label5")->text(), "Presets:");
+  EXPECT_EQ(folders.findChild<QLabel*>("Label6")->text(), "Choose your own folder structure:");
 
   EXPECT_FALSE(folders.Edit4->isEnabled());
   EXPECT_TRUE(folders.Edit4->isReadOnly());

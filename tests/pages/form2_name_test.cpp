@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "pages/form2_fixture.h"
@@ -32,6 +33,13 @@ TEST_F(NameTest, NewPageShowsNothingChosen) {
   EXPECT_FALSE(names.CheckBox2->isChecked());
   EXPECT_TRUE(names.Edit3->text().isEmpty());
   EXPECT_EQ(names.Edit3->width(), 201);
+  EXPECT_EQ(names.CheckBox2->text(), "Rename images");
+  const std::vector<std::pair<const char*, const char*>> labels{
+      {"Label4", "Custom text:"},
+      {"Label1", "(eg. MyPhoto, BillsPhoto)"},
+      {"Label2", "Presets:"},
+      {"Label3", "Choose your own filenames structure:"}};
+  for (const auto& [name, text] : labels) EXPECT_EQ(names.findChild<QLabel*>(name)->text(), text);
 
   const QStringList outer{"", "-", "_", "(", ")"};
   const QStringList inner{"", "Space", "-", "_", "(", ")"};
