@@ -1,8 +1,11 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/qt_app_look.h"
 #include "engine/size_text.h"
 #include "engine/sort_options.h"
 #include "pages/form2_fixture.h"
@@ -13,6 +16,19 @@
 
 namespace kestrova::test {
 namespace {
+
+// Every visible control of both groups lies inside its group: nothing is cut off.
+void ExpectGroupsHoldTheirControls(const TForm2& page) {
+  for (const QGroupBox* group : page.findChildren<QGroupBox*>()) {
+    SCOPED_TRACE(group->objectName().toStdString());
+    EXPECT_TRUE(page.rect().contains(group->geometry()));
+    for (const QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isVisible()) continue;
+      SCOPED_TRACE(child->objectName().toStdString());
+      EXPECT_TRUE(group->contentsRect().contains(child->geometry()));
+    }
+  }
+}
 
 class NavigationTest : public Form2Test {
  protected:
@@ -36,15 +52,35 @@ TEST_F(NavigationTest, GroupsFillThePageBetweenTitleAndButtonsAndHoldTheirRows) 
   EXPECT_GE(upper.top(), page.Image1->geometry().bottom());
   EXPECT_LT(upper.bottom(), lower.top());
   EXPECT_LT(lower.bottom(), page.BackBtn1->geometry().top());
-  for (const QGroupBox* group :
-       {static_cast<QGroupBox*>(&folders), static_cast<QGroupBox*>(&names)}) {
-    EXPECT_TRUE(page.rect().contains(group->geometry()));
-    for (const QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (!child->isVisible()) continue;
-      SCOPED_TRACE(child->objectName().toStdString());
-      EXPECT_TRUE(group->contentsRect().contains(child->geometry()));
-    }
+  ExpectGroupsHoldTheirControls(page);
+}
+
+// The program's own style sheet and font, for one test; the others keep the platform's.
+class Form2Look : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedFont_ = QApplication::font();
+    ApplyLook(*qApp);
   }
+  void TearDown() override {
+    qApp->setStyleSheet(QString());
+    QApplication::setFont(savedFont_);
+    QApplication::setWindowIcon(QIcon());
+  }
+
+  TempHome home_;
+  RecordingDialogs dialogs_;
+
+ private:
+  QFont savedFont_;
+};
+
+TEST_F(Form2Look, GroupsHoldTheirControlsInTheProgramsLook) {
+  TMainForm form(true);
+  form.show();
+  QTest::mouseClick(form.Form11->NextStepBtn1, Qt::LeftButton);
+  ASSERT_EQ(form.Form21->findChildren<QGroupBox*>().size(), 2);
+  ExpectGroupsHoldTheirControls(*form.Form21);
 }
 
 TEST_F(NavigationTest, NextShowsTheDestinationAndItsFreeSpace) {
