@@ -1,0 +1,113 @@
+#include "engine/sorting_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <stdexcept>
+
+#include "engine/image_en_io.h"
+#include "job/sort_job.h"
+
+namespace kestrova {
+namespace {
+
+// Records the hand-overs in order and leaves the event loop at the end of the run.
+class RecordingHost : public SortRunHost {
+ public:
+  void ShowProgress(int sortedCount, int percent) override {
+    counts.push_back(sortedCount);
+    percents.push_back(percent);
+  }
+  void FinishRun(const RunSummary& result) override {
+    summary = result;
+    loop.quit();
+  }
+  std::vector<int> counts;
+  std::vector<int> percents;
+  RunSummary summary;
+  QEventLoop loop;
+};
+
+struct WorkerRun {
+  explicit WorkerRun(int photos) {
+    for (int i = 0; i < photos; ++i) job.PhotoPaths << QString("/nowhere/%1.jpg").arg(i);
+  }
+  void Start(PhotoStepFunction step) {
+    auto* thread = new TSortingThread(job, reader, std::move(step), host);
+    thread->start();
+    host.loop.exec();
+  }
+  SortJob job;
+  TImageEnIO reader;
+  RecordingHost host;
+  std::vector<int> handled;
+};
+
+TEST(SortingThread, ProgressIsRoundedHalfToEven) {
+  EXPECT_EQ(TSortingThread::ProgressFor(1, 4), 33);
+  EXPECT_EQ(TSortingThread::ProgressFor(2, 4), 67);
+  EXPECT_EQ(TSortingThread::ProgressFor(1, 3), 50);
+  EXPECT_EQ(TSortingThread::ProgressFor(1, 9), 12);  // 12.5
+  EXPECT_EQ(TSortingThread::ProgressFor(3, 9), 38);  // 37.5
+  EXPECT_EQ(TSortingThread::ProgressFor(0, 2), 0);
+  EXPECT_EQ(TSortingThread::ProgressFor(99999, 100000), 100);
+}
+
+TEST(SortingThread, FourPhotosPublishCounterAndBarInOrder) {
+  WorkerRun run(4);
+  run.Start([&](int i) {
+    run.handled.push_back(i);
+    return true;
+  });
+  EXPECT_EQ(run.handled, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(run.host.counts, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(run.host.percents, (std::vector<int>{0, 33, 67, 100}));
+  EXPECT_EQ(run.host.summary.failed, 0);
+}
+
+TEST(SortingThread, OnePhotoPublishesNoPercent) {
+  WorkerRun run(1);
+  run.Start([](int) { return true; });
+  EXPECT_EQ(run.host.counts, std::vector<int>{1});
+  EXPECT_EQ(run.host.percents, std::vector<int>{-1});
+}
+
+TEST(SortingThread, StopDuringTheThirdPhotoFinishesItAndSkipsTheRest) {
+  WorkerRun run(10);
+  run.Start([&](int i) {
+    run.handled.push_back(i);
+    if (i == 2) run.job.StopRequested = true;
+    return true;
+  });
+  EXPECT_EQ(run.handled, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(run.host.counts.back(), 3);
+}
+
+TEST(SortingThread, FailuresAreCountedAndTheRunGoesOn) {
+  WorkerRun run(5);
+  run.job.CopyFiles = false;
+  run.job.NoExifReport << "File x doesnt has exif data";
+  run.Start([&](int i) {
+    run.handled.push_back(i);
+    return i % 2 == 0;
+  });
+  EXPECT_EQ(run.handled.size(), 5U);
+  EXPECT_EQ(run.host.summary.failed, 2);
+  EXPECT_FALSE(run.host.summary.copied);
+  EXPECT_TRUE(run.host.summary.noExif);
+}
+
+TEST(SortingThread, AnErrorEndsTheLoopAndCountsWhatWasLeft) {
+  WorkerRun run(6);
+  run.Start([&](int i) -> bool {
+    run.handled.push_back(i);
+    if (i == 3) throw std::runtime_error("disk gone");
+    return true;
+  });
+  EXPECT_EQ(run.handled, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(run.host.summary.failed, 3);
+  EXPECT_EQ(run.host.counts, (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace kestrova
