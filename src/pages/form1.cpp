@@ -1,17 +1,289 @@
 #include "pages/form1.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <memory>
+
 #include "app/main_form.h"
 #include "pages/form2.h"
+#include "pages/form3.h"
+#include "pages/form5.h"
+#include "pages/page_decor.h"
 #include "pages/page_switch.h"
 #include "pages/picture_button.h"
+#include "platform/dialogs.h"
+#include "platform/disk_scanner.h"
+#include "platform/folder_separator.h"
 
 namespace kestrova {
+namespace {
+
+constexpr int kFirstDataRows = 12;
+constexpr int kRowHeight = 22;
+enum GridColumn { kNumberColumn = 0, kPathColumn = 1, kCountColumn = 2, kCheckColumn = 3 };
+
+QString RowNumberText(int row) { return QString(8, u' ') + QString::number(row); }
+
+// The folder browser's answer without a trailing separator, except for the root.
+QString WithoutTrailingSeparator(QString folder) {
+  while (folder.size() > 1 && folder.endsWith(kFolderSeparator)) folder.chop(1);
+  return folder;
+}
+
+}  // namespace
 
 TForm1::TForm1(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) {
   setObjectName(QStringLiteral("Form11"));
+  BuildControls();
+  BuildGrid();
+
+  dcDiskScanner1 = new TdcDiskScanner(this);
+  dcDiskScanner1->setObjectName(QStringLiteral("dcDiskScanner1"));
+  dcDiskScanner1->SearchMask = QStringLiteral("*.jpg; *.jpeg; *.jpe");
+  dcDiskScanner1->IncludeSubfolders = CheckBox1->isChecked();
+  dcDiskScanner1->OnFileFound = [this](TdcDiskScanner& sender, const QString& fileName,
+                                       long double fileSize) {
+    dcDiskScanner1FileFound(sender, fileName, fileSize);
+  };
+  dcDiskScanner1->OnScanDone = [this](TdcDiskScanner& sender, int32_t totalFiles,
+                                      long double totalSize) {
+    dcDiskScanner1ScanDone(sender, totalFiles, totalSize);
+  };
+
+  connect(Image3, &HelpIcon::clicked, this, &TForm1::Image3Click);
+  connect(AddFolderBtn, &QPushButton::clicked, this, &TForm1::AddFolderBtnClick);
+  connect(DelCheckedBtn, &QPushButton::clicked, this, &TForm1::DelCheckedBtnClick);
+  connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+  connect(NextStepBtn1, &QPushButton::clicked, this, &TForm1::NextStepBtn1Click);
+}
+
+void TForm1::BuildControls() {
+  Image2 = new PageHeader(QStringLiteral("Image2"),
+                          QStringLiteral("Step 1. Select folders with photos to be sorted"),
+                          QRect(8, 0, 560, 28), this);
+  Image3 = new HelpIcon(QStringLiteral("Image3"), QPoint(637, 3), this);
+
+  GroupBox1 = new QGroupBox(QStringLiteral(" Select photos to sort "), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1->setAccessibleName(QStringLiteral("Select photos to sort"));
+  GroupBox1->setGeometry(8, 40, 649, 457);
+
+  AddFolderBtn = new PictureButton(QStringLiteral("AddFolderBtn"), QStringLiteral("Add folder"),
+                                   QRect(16, 32, 182, 41), GroupBox1);
+  Label2 = new QLabel(QStringLiteral("Already selected folders:"), GroupBox1);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->move(18, 92);
+  Label2->adjustSize();
+
+  CheckBox2 = new QCheckBox(QStringLiteral("Keep folder structure"), GroupBox1);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  CheckBox2->setAccessibleName(CheckBox2->text());
+  CheckBox2->setToolTip(QStringLiteral("Takes name of last folder in every path from table above"));
+  CheckBox2->move(18, 420);
+  CheckBox2->adjustSize();
+
+  CheckBox1 = new QCheckBox(QStringLiteral("Include subfolders"), GroupBox1);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setAccessibleName(CheckBox1->text());
+  CheckBox1->setChecked(true);
+  CheckBox1->hide();
+
+  DelCheckedBtn =
+      new PictureButton(QStringLiteral("DelCheckedBtn"), QStringLiteral("Delete selected"),
+                        QRect(494, 418, 139, 25), GroupBox1);
   NextStepBtn1 = new PictureButton(QStringLiteral("NextStepBtn1"), QStringLiteral("Next step"),
                                    QRect(483, 503, 179, 41), this);
-  connect(NextStepBtn1, &QPushButton::clicked, this, &TForm1::NextStepBtn1Click);
+}
+
+void TForm1::BuildGrid() {
+  AdvStringGrid1 = new QTableWidget(kFirstDataRows, 4, GroupBox1);
+  QTableWidget* grid = AdvStringGrid1;
+  grid->setObjectName(QStringLiteral("AdvStringGrid1"));
+  grid->setAccessibleName(QStringLiteral("Already selected folders"));
+  grid->setGeometry(16, 114, 617, 292);
+  grid->setHorizontalHeaderLabels(
+      {QString(), QStringLiteral("Path"), QStringLiteral("Number of photos"), QString()});
+  const int widths[] = {64, 336, 169, 32};
+  for (int column = 0; column < 4; ++column) grid->setColumnWidth(column, widths[column]);
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->horizontalHeader()->setSectionsClickable(false);
+  grid->horizontalHeader()->setHighlightSections(false);
+  grid->horizontalHeader()->setFixedHeight(kRowHeight);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  grid->setRowHeight(kFirstDataRows - 1, kRowHeight + 2);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The grid's own selection colour is not drawn.
+  QPalette plain = grid->palette();
+  plain.setColor(QPalette::Highlight, plain.color(QPalette::Base));
+  plain.setColor(QPalette::HighlightedText, plain.color(QPalette::Text));
+  grid->setPalette(plain);
+  WriteRowNumbers();
+}
+
+void TForm1::AppendGridRow() {
+  AdvStringGrid1->insertRow(AdvStringGrid1->rowCount());
+  WriteRowNumbers();
+}
+
+void TForm1::WriteRowNumbers() {
+  for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
+    auto* item = new QTableWidgetItem(RowNumberText(row + 1));
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setBackground(AdvStringGrid1->palette().button());
+    AdvStringGrid1->setItem(row, kNumberColumn, item);
+  }
+}
+
+void TForm1::SetTextCell(int row, int column, const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  AdvStringGrid1->setItem(row, column, item);
+}
+
+void TForm1::PutCheckBox(int folder) {
+  if (AdvStringGrid1->item(folder, kCheckColumn) != nullptr) return;  // keeps its tick
+  auto* box = new QTableWidgetItem;
+  box->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  box->setCheckState(Qt::Unchecked);
+  AdvStringGrid1->setItem(folder, kCheckColumn, box);
+}
+
+QStringList TForm1::GridPaths() const {
+  QStringList paths;
+  for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
+    const QTableWidgetItem* item = AdvStringGrid1->item(row, kPathColumn);
+    paths << (item != nullptr ? item->text() : QString());
+  }
+  return paths;
+}
+
+void TForm1::EmptyGrid() {
+  for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
+    for (int column = 0; column < AdvStringGrid1->columnCount(); ++column) {
+      std::unique_ptr<QTableWidgetItem> emptied(AdvStringGrid1->takeItem(row, column));
+    }
+  }
+  WriteRowNumbers();
+}
+
+bool TForm1::MyPos(const QString& s1, const QString& s2) {
+  if (s1.isEmpty() || !s2.startsWith(s1)) return false;
+  if (s1.endsWith(kFolderSeparator)) return true;
+  return s2.size() > s1.size() && s2.at(s1.size()) == kFolderSeparator;
+}
+
+void TForm1::AddFolderBtnClick() {
+  SortJob& job = main_.Job();
+  if (!IsExistingFolder(job.LastSourceFolder)) job.LastSourceFolder.clear();
+  const QString chosen =
+      WithoutTrailingSeparator(TheDialogs().BrowseForFolder(job.LastSourceFolder, false));
+  if (chosen.isEmpty()) return;
+  job.LastSourceFolder = chosen;
+  if (job.SourceFolders.contains(chosen)) return;
+
+  job.SourceFolders.append(chosen);
+  if (job.SourceFolders.size() > kFirstDataRows) AppendGridRow();
+  for (int folder = 0; folder < job.SourceFolders.size(); ++folder) {
+    SetTextCell(folder, kPathColumn, job.SourceFolders.at(folder));
+    PutCheckBox(folder);
+  }
+
+  TForm5& searching = *main_.Form5;
+  searching.FoundNumLabel->setText(QString::number(job.FoundCount));
+  dcDiskScanner1->Folder = chosen;
+  dcDiskScanner1->Execute();
+  // The scan's end closes the dialog; it is not shown once the scan is over.
+  if (dcDiskScanner1->Scanning()) searching.exec();
+}
+
+void TForm1::dcDiskScanner1FileFound(TdcDiskScanner& /*Sender*/, const QString& FileName,
+                                     long double FileSize) {
+  SortJob& job = main_.Job();
+  ++job.FoundCount;
+  job.PhotoPaths.append(FileName);
+  job.PhotoNames.append(FileName.mid(FileName.lastIndexOf(kFolderSeparator) + 1));
+  // Fifteen significant digits: plain digits for any real file size.
+  job.PhotoSizes.append(QString::number(static_cast<double>(FileSize), 'g', 15));
+  main_.Form5->FoundNumLabel->setText(QString::number(job.FoundCount));
+}
+
+void TForm1::dcDiskScanner1ScanDone(TdcDiskScanner& /*Sender*/, int32_t TotalFiles,
+                                    long double TotalSize) {
+  SortJob& job = main_.Job();
+  const QString count = QString::number(TotalFiles);
+  SetTextCell(static_cast<int>(job.SourceFolders.size()) - 1, kCountColumn, count);
+  job.SourceFolderCounts.append(count);
+  main_.Form5->CloseAtScanEnd();
+  job.FoundCount = 0;
+  job.TotalPhotoBytes += static_cast<double>(TotalSize);
+  main_.Form31->ShowTotalSize();
+}
+
+QStringList TForm1::TickedFolders() const {
+  const QStringList& folders = main_.Job().SourceFolders;
+  QStringList ticked;
+  for (int row = 0; row < folders.size() && row < AdvStringGrid1->rowCount(); ++row) {
+    const QTableWidgetItem* box = AdvStringGrid1->item(row, kCheckColumn);
+    if (box != nullptr && box->checkState() == Qt::Checked) ticked << folders.at(row);
+  }
+  return ticked;
+}
+
+void TForm1::RemovePhotosBelow(const QString& folder) {
+  SortJob& job = main_.Job();
+  // One pass that keeps the others in order: removing entry by entry would be
+  // quadratic in the number of photos.
+  qsizetype kept = 0;
+  const qsizetype count = job.PhotoPaths.size();
+  for (qsizetype i = 0; i < count; ++i) {
+    if (MyPos(folder, job.PhotoPaths.at(i))) {
+      job.TotalPhotoBytes -= job.PhotoSizes.at(i).toDouble();
+      continue;
+    }
+    if (kept != i) {
+      job.PhotoPaths[kept] = std::move(job.PhotoPaths[i]);
+      job.PhotoNames[kept] = std::move(job.PhotoNames[i]);
+      job.PhotoSizes[kept] = std::move(job.PhotoSizes[i]);
+    }
+    ++kept;
+  }
+  if (kept == count) return;
+  job.PhotoPaths.resize(kept);
+  job.PhotoNames.resize(kept);
+  job.PhotoSizes.resize(kept);
+  main_.Form31->ShowTotalSize();
+}
+
+void TForm1::DelCheckedBtnClick() {
+  SortJob& job = main_.Job();
+  const QStringList ticked = TickedFolders();
+  for (const QString& folder : ticked) RemovePhotosBelow(folder);
+  for (const QString& folder : ticked) {
+    const qsizetype index = job.SourceFolders.indexOf(folder);
+    job.SourceFolders.removeAt(index);
+    if (index < job.SourceFolderCounts.size()) job.SourceFolderCounts.removeAt(index);
+  }
+
+  EmptyGrid();
+  for (int folder = 0; folder < job.SourceFolders.size(); ++folder) {
+    SetTextCell(folder, kPathColumn, job.SourceFolders.at(folder));
+    PutCheckBox(folder);
+    SetTextCell(folder, kCountColumn, job.SourceFolderCounts.value(folder));
+  }
+}
+
+void TForm1::Image3Click() { TheDialogs().OpenHelp(); }
+
+void TForm1::CheckBox1Click() {
+  dcDiskScanner1->IncludeSubfolders = !dcDiskScanner1->IncludeSubfolders;
 }
 
 void TForm1::NextStepBtn1Click() { SwitchPage(this, main_.Form21); }

@@ -1,24 +1,82 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+#include <cstdint>
+
+#include "engine/image_en_io.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QTableWidget;
 
 namespace kestrova {
 
 class TMainForm;
 class PictureButton;
+class PageHeader;
+class HelpIcon;
+class TdcDiskScanner;
 
-// Page 1: the photo folders.
+// Page 1: the photo folders. Adding a folder scans it at once for JPEG files; the grid
+// lists each folder with its number of photos, and ticked folders can be removed with
+// their photos.
+//
+// AdvStringGrid1: the horizontal header is the grid's header row ("", "Path", "Number of
+// photos", ""), so data row r of the grid (r from 1) is table row r - 1. Column 0 holds
+// the row numbers (eight blanks, then r), column 1 the folder, column 2 its count,
+// column 3 a check box on folder rows only. 12 data rows at start; never fewer.
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
   TForm1(TMainForm& main, QWidget* parent);
 
+  PageHeader* Image2 = nullptr;
+  HelpIcon* Image3 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  PictureButton* AddFolderBtn = nullptr;
+  QLabel* Label2 = nullptr;
+  QTableWidget* AdvStringGrid1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;  // "Keep folder structure", read by the run
+  QCheckBox* CheckBox1 = nullptr;  // "Include subfolders", never visible
+  PictureButton* DelCheckedBtn = nullptr;
   PictureButton* NextStepBtn1 = nullptr;
+  TdcDiskScanner* dcDiskScanner1 = nullptr;
+  TImageEnIO ImageEnIO1;  // the run reads every photo through it
+
+  // The "Path" texts of every data row from row 1 downward; "" for a row without folder.
+  QStringList GridPaths() const;
+  // Every data row emptied (check boxes included); rows and row numbers stay. The end of
+  // a run calls it, as the removal of the last folders does.
+  void EmptyGrid();
+
+  // Whether the photo path s2 lies below the folder s1: s1 begins s2 exactly (letter case
+  // counts) and s2 goes on with the folder separator there, unless s1 is the root.
+  static bool MyPos(const QString& s1, const QString& s2);
 
  public slots:
+  void AddFolderBtnClick();
+  void DelCheckedBtnClick();
+  void Image3Click();
+  void CheckBox1Click();
   void NextStepBtn1Click();
 
+ public:
+  void dcDiskScanner1FileFound(TdcDiskScanner& Sender, const QString& FileName,
+                               long double FileSize);
+  void dcDiskScanner1ScanDone(TdcDiskScanner& Sender, int32_t TotalFiles, long double TotalSize);
+
  private:
+  void BuildControls();
+  void BuildGrid();
+  void AppendGridRow();
+  void WriteRowNumbers();
+  void SetTextCell(int row, int column, const QString& text);
+  void PutCheckBox(int folder);
+  QStringList TickedFolders() const;
+  void RemovePhotosBelow(const QString& folder);
+
   TMainForm& main_;
 };
 

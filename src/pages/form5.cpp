@@ -1,15 +1,62 @@
 #include "pages/form5.h"
 
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
 #include "app/main_form.h"
+#include "pages/form1.h"
+#include "pages/picture_button.h"
+#include "platform/disk_scanner.h"
 
 namespace kestrova {
 
-TForm5::TForm5(TMainForm& /*main*/, QWidget* parent) : QDialog(parent) {
+TForm5::TForm5(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) {
   setObjectName(QStringLiteral("Form5"));
   setWindowTitle(QStringLiteral("Searching files..."));
+  // A title bar without system menu, and so without a close button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
+  setFixedSize(304, 46);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+
+  Label1 = new QLabel(QStringLiteral("Searching... Please wait..."), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  Label1->setGeometry(10, 6, 200, 16);
+  // The count ends just before "found".
+  FoundNumLabel = new QLabel(QStringLiteral("0"), this);
+  FoundNumLabel->setObjectName(QStringLiteral("FoundNumLabel"));
+  FoundNumLabel->setAccessibleName(QStringLiteral("Photos found"));
+  FoundNumLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FoundNumLabel->setGeometry(10, 25, 120, 16);
+  Label3 = new QLabel(QStringLiteral("found"), this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setGeometry(134, 25, 60, 16);
+  AdvGlowButton1 = new PictureButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Cancel"),
+                                     QRect(219, 10, 75, 26), this);
+  connect(AdvGlowButton1, &QPushButton::clicked, this, &TForm5::AdvGlowButton1Click);
   hide();
+}
+
+void TForm5::CloseAtScanEnd() {
+  if (isVisible()) done(QDialog::Accepted);
+}
+
+void TForm5::AdvGlowButton1Click() { main_.Form11->dcDiskScanner1->Stop(); }
+
+void TForm5::reject() { AdvGlowButton1Click(); }
+
+void TForm5::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
 }
 
 }  // namespace kestrova

@@ -1,0 +1,151 @@
+#include "platform/disk_scanner_walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/path_codec.h"
+#include "platform/unique_fd.h"
+
+namespace kestrova {
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using UniqueDir = std::unique_ptr<DIR, DirCloser>;
+
+struct Listed {
+  std::string native;
+  QString name;
+  int mask = 0;  // first matching mask; 0 for folders
+};
+
+// Mask first, then case-insensitive name, then bytes: a fixed order whatever the file
+// system's own listing order is.
+bool ListedBefore(const Listed& a, const Listed& b) {
+  if (a.mask != b.mask) return a.mask < b.mask;
+  const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+  if (byName != 0) return byName < 0;
+  return a.native < b.native;
+}
+
+struct FolderId {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FolderId&) const = default;
+};
+
+class TreeWalker {
+ public:
+  TreeWalker(const WalkSettings& settings, const std::atomic<bool>& stop, WalkSink& sink)
+      : settings_(settings), stop_(stop), sink_(sink) {}
+
+  void WalkRoot() {
+    path_ = settings_.rootFolder;
+    // The chosen folder itself may be a link; only links met inside it are not followed.
+    WalkFolder(AT_FDCWD, settings_.rootFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+
+ private:
+  int Open(int parentFd, const char* name, int flags) const {
+    if (settings_.openFolder) return settings_.openFolder(parentFd, name, flags);
+    return ::openat(parentFd, name, flags);
+  }
+
+  void WalkFolder(int parentFd, const char* name, int flags) {
+    if (stop_) return;
+    sink_.FolderEntered();
+    UniqueFd fd(Open(parentFd, name, flags));
+    if (!fd) return;
+    struct stat self {};
+    if (::fstat(fd.get(), &self) != 0) return;
+    const FolderId id{self.st_dev, self.st_ino};
+    // A bind mount can make a folder its own descendant; never walk a loop.
+    if (std::find(ancestors_.begin(), ancestors_.end(), id) != ancestors_.end()) return;
+    UniqueDir dir(::fdopendir(fd.get()));
+    if (!dir) return;
+    fd.Release();
+
+    std::vector<Listed> files;
+    std::vector<Listed> folders;
+    List(dir.get(), files, folders);
+    std::sort(files.begin(), files.end(), ListedBefore);
+    std::sort(folders.begin(), folders.end(), ListedBefore);
+
+    const int folderFd = ::dirfd(dir.get());
+    const size_t pathLength = path_.size();
+    const bool separatorNeeded = path_.empty() || path_.back() != '/';
+    for (const Listed& file : files) {
+      if (stop_) return;
+      struct stat st {};
+      // Re-checked: the entry may have been replaced since it was listed.
+      if (::fstatat(folderFd, file.native.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!S_ISREG(st.st_mode)) continue;
+      if (separatorNeeded) path_ += '/';
+      path_ += file.native;
+      sink_.FileFound(path_, static_cast<uint64_t>(st.st_size));
+      path_.resize(pathLength);
+    }
+
+    ancestors_.push_back(id);
+    for (const Listed& folder : folders) {
+      if (stop_) break;
+      if (separatorNeeded) path_ += '/';
+      path_ += folder.native;
+      WalkFolder(folderFd, folder.native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      path_.resize(pathLength);
+    }
+    ancestors_.pop_back();
+  }
+
+  void List(DIR* dir, std::vector<Listed>& files, std::vector<Listed>& folders) const {
+    const int folderFd = ::dirfd(dir);
+    while (true) {
+      const dirent* entry = ::readdir(dir);
+      // A read error ends the listing; what was read so far is still walked.
+      if (entry == nullptr) break;
+      const char* name = entry->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+      unsigned char type = entry->d_type;
+      if (type == DT_UNKNOWN) {
+        struct stat st {};
+        if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+      }
+      if (type == DT_REG) {
+        QString decoded = PathFromNative(name);
+        const int mask = settings_.masks.FirstMatch(decoded);
+        if (mask >= 0) files.push_back({name, std::move(decoded), mask});
+      } else if (type == DT_DIR && settings_.includeSubfolders && name[0] != '.') {
+        folders.push_back({name, PathFromNative(name), 0});
+      }
+    }
+  }
+
+  const WalkSettings& settings_;
+  const std::atomic<bool>& stop_;
+  WalkSink& sink_;
+  std::string path_;
+  std::vector<FolderId> ancestors_;
+};
+
+}  // namespace
+
+void WalkFolderTree(const WalkSettings& settings, const std::atomic<bool>& stop, WalkSink& sink) {
+  TreeWalker(settings, stop, sink).WalkRoot();
+}
+
+bool IsExistingFolder(const QString& path) {
+  if (path.isEmpty()) return false;
+  struct stat st {};
+  return ::stat(PathToNative(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace kestrova

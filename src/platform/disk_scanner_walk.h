@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/disk_scanner_mask.h"
+
+namespace kestrova {
+
+// Opens a folder as openat(2) does: returns a descriptor, or -1 with errno set. The
+// default is ::openat; tests make chosen folders fail to open (root reads anything).
+using FolderOpener = std::function<int(int parentFd, const char* name, int flags)>;
+
+struct WalkSettings {
+  std::string rootFolder;  // native bytes
+  SearchMasks masks;
+  bool includeSubfolders = true;
+  FolderOpener openFolder;  // empty: ::openat
+};
+
+// Receives what a walk finds, on the walking thread.
+class WalkSink {
+ public:
+  virtual ~WalkSink() = default;
+  // A regular file that matches a mask: its full native path and size in bytes.
+  virtual void FileFound(std::string_view nativePath, uint64_t size) = 0;
+  // About to read another folder; a chance to hand over what has piled up.
+  virtual void FolderEntered() = 0;
+};
+
+// Walks the tree below settings.rootFolder: a folder's own files first (mask by mask,
+// each mask's files in case-insensitive name order with ties in byte order, every file
+// once), then its subfolders in the same name order, depth first. Only regular files are
+// reported; dot-folders and symbolic links to folders are not entered; a folder that
+// cannot be opened or read is skipped. Checks `stop` before every file and folder.
+void WalkFolderTree(const WalkSettings& settings, const std::atomic<bool>& stop, WalkSink& sink);
+
+// True when the path names an existing folder (following symbolic links).
+bool IsExistingFolder(const QString& path);
+
+}  // namespace kestrova

@@ -1,0 +1,351 @@
+#include "pages/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "app/main_form.h"
+#include "engine/size_text.h"
+#include "pages/form3.h"
+#include "pages/form5.h"
+#include "pages/page_decor.h"
+#include "pages/picture_button.h"
+#include "platform/disk_scanner.h"
+#include "support/qt_printers.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_home.h"
+
+namespace kestrova {
+namespace {
+
+class Page1 : public testing::Test {
+ protected:
+  void SetUp() override { Restart(); }
+
+  void Restart() {
+    main_.reset();
+    main_ = std::make_unique<TMainForm>(true);
+    main_->show();
+    page_ = main_->Form11;
+  }
+
+  SortJob& Job() { return main_->Job(); }
+
+  // Makes a folder below the temporary home with "photos" of the given sizes.
+  QString Folder(const QString& relative, const std::map<QString, qint64>& files = {}) {
+    QString folder = home_.Path() + "/" + relative;
+    EXPECT_TRUE(QDir().mkpath(folder));
+    for (const auto& [name, size] : files) {
+      QFile file(folder + "/" + name);
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+      EXPECT_EQ(file.write(QByteArray(size, 'x')), size);
+    }
+    return folder;
+  }
+
+  // The user picks `folder` in the browser that "Add folder" opens.
+  void Add(const QString& folder) {
+    dialogs_.folders.push_back(folder);
+    QTest::mouseClick(page_->AddFolderBtn, Qt::LeftButton);
+    ASSERT_FALSE(main_->Form5->isVisible());
+  }
+
+  // Grid cells by data row (from 1), as the user counts them.
+  QString Cell(int row, int column) const {
+    const QTableWidgetItem* item = page_->AdvStringGrid1->item(row - 1, column);
+    return item != nullptr ? item->text() : QString();
+  }
+  QTableWidgetItem* Box(int row) const { return page_->AdvStringGrid1->item(row - 1, 3); }
+  void Tick(int row) const { Box(row)->setCheckState(Qt::Checked); }
+
+  test::TempHome home_;
+  test::RecordingDialogs dialogs_;
+  std::unique_ptr<TMainForm> main_;
+  TForm1* page_ = nullptr;
+};
+
+TEST_F(Page1, ControlsAtTheirPlaces) {
+  const std::map<QString, QRect> places{
+      {"Image3", {637, 3, 24, 24}},           {"GroupBox1", {8, 40, 649, 457}},
+      {"AddFolderBtn", {16, 32, 182, 41}},    {"AdvStringGrid1", {16, 114, 617, 292}},
+      {"DelCheckedBtn", {494, 418, 139, 25}}, {"NextStepBtn1", {483, 503, 179, 41}}};
+  for (const auto& [name, place] : places) {
+    const auto* widget = page_->findChild<QWidget*>(name);
+    ASSERT_NE(widget, nullptr) << name.toStdString();
+    EXPECT_EQ(widget->geometry(), place) << name.toStdString();
+    EXPECT_FALSE(widget->accessibleName().isEmpty()) << name.toStdString();
+  }
+  EXPECT_EQ(page_->Image2->pos(), QPoint(8, 0));
+  EXPECT_EQ(page_->Image2->text(), "Step 1. Select folders with photos to be sorted");
+  EXPECT_EQ(page_->GroupBox1->title(), " Select photos to sort ");
+  EXPECT_EQ(page_->AddFolderBtn->text(), "Add folder");
+  EXPECT_EQ(page_->Label2->text(), "Already selected folders:");
+  EXPECT_EQ(page_->Label2->pos(), QPoint(18, 92));
+  EXPECT_EQ(page_->CheckBox2->objectName(), "CheckBox2");
+  EXPECT_EQ(page_->CheckBox2->text(), "Keep folder structure");
+  EXPECT_EQ(page_->CheckBox2->pos(), QPoint(18, 420));
+  EXPECT_FALSE(page_->CheckBox2->isChecked());
+  EXPECT_EQ(page_->CheckBox2->toolTip(),
+            "Takes name of last folder in every path from table above");
+  EXPECT_TRUE(page_->CheckBox1->isChecked());
+  EXPECT_FALSE(page_->CheckBox1->isVisible());
+  EXPECT_TRUE(page_->dcDiskScanner1->IncludeSubfolders);
+  EXPECT_EQ(page_->dcDiskScanner1->SearchMask, "*.jpg; *.jpeg; *.jpe");
+  EXPECT_EQ(page_->DelCheckedBtn->text(), "Delete selected");
+
+  const QTableWidget* grid = page_->AdvStringGrid1;
+  ASSERT_EQ(grid->columnCount(), 4);
+  EXPECT_EQ(grid->rowCount(), 12);  // plus the header row: 13
+  const QStringList headers{"", "Path", "Number of photos", ""};
+  const int widths[] = {64, 336, 169, 32};
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_EQ(grid->columnWidth(column), widths[column]);
+    EXPECT_EQ(grid->horizontalHeaderItem(column)->text(), headers[column]);
+  }
+  EXPECT_EQ(Cell(1, 0), "        1");
+  EXPECT_EQ(Cell(12, 0), "        12");
+  EXPECT_EQ(Box(1), nullptr);
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(grid->rowHeight(0), 22);
+
+  const TForm5& searching = *main_->Form5;
+  EXPECT_EQ(searching.windowTitle(), "Searching files...");
+  EXPECT_EQ(searching.size(), QSize(304, 46));
+  EXPECT_FALSE(searching.windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
+  EXPECT_EQ(searching.Label1->text(), "Searching... Please wait...");
+  EXPECT_TRUE(searching.Label1->font().bold());
+  EXPECT_EQ(searching.FoundNumLabel->text(), "0");
+  EXPECT_TRUE(searching.FoundNumLabel->alignment() & Qt::AlignRight);
+  EXPECT_LE(searching.FoundNumLabel->geometry().right(), searching.Label3->x());
+  EXPECT_EQ(searching.Label3->text(), "found");
+  EXPECT_EQ(searching.AdvGlowButton1->text(), "Cancel");
+}
+
+TEST_F(Page1, AddScansTheFolderAndListsItsPhotos) {
+  const QString photos = Folder("photos", {{"a.jpg", 1572864}, {"B.JPG", 5}, {"x.png", 9}});
+  Folder("photos/sub", {{"c.jpeg", 7}, {"notes.txt", 9}});
+  Add(photos);
+
+  SortJob& job = Job();
+  EXPECT_EQ(dialogs_.browserStartFolders, QStringList{""});
+  EXPECT_EQ(dialogs_.browserOfferedNewFolder, QList<bool>{false});
+  EXPECT_EQ(job.LastSourceFolder, photos);
+  EXPECT_EQ(job.SourceFolders, QStringList{photos});
+  EXPECT_EQ(job.SourceFolderCounts, QStringList{"3"});
+  EXPECT_EQ(job.PhotoPaths,
+            (QStringList{photos + "/a.jpg", photos + "/B.JPG", photos + "/sub/c.jpeg"}));
+  EXPECT_EQ(job.PhotoNames, (QStringList{"a.jpg", "B.JPG", "c.jpeg"}));
+  EXPECT_EQ(job.PhotoSizes, (QStringList{"1572864", "5", "7"}));
+  EXPECT_EQ(job.TotalPhotoBytes, 1572876);
+  EXPECT_EQ(job.FoundCount, 0);
+  EXPECT_EQ(main_->Form31->Label5->text(), SizeText(1572876));
+  EXPECT_EQ(main_->Form5->FoundNumLabel->text(), "3");
+
+  EXPECT_EQ(Cell(1, 1), photos);
+  EXPECT_EQ(Cell(1, 2), "3");
+  ASSERT_NE(Box(1), nullptr);
+  EXPECT_EQ(Box(1)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(Cell(2, 1), "");
+  EXPECT_EQ(Box(2), nullptr);
+
+  // The browser opens on the last folder; one that has gone is forgotten first.
+  QTest::mouseClick(page_->AddFolderBtn, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.browserStartFolders.last(), photos);
+  job.LastSourceFolder = home_.Path() + "/gone";
+  QTest::mouseClick(page_->AddFolderBtn, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.browserStartFolders.last(), "");
+  EXPECT_EQ(job.LastSourceFolder, "");
+  EXPECT_EQ(job.SourceFolders, QStringList{photos});
+}
+
+TEST_F(Page1, SameFolderAgainChangesNothingButTheLastFolder) {
+  const QString photos = Folder("photos", {{"a.jpg", 1}});
+  const QString other = Folder("other");
+  Add(photos);
+  Add(other);
+  Add(photos + "/");  // the same folder, as a browser may spell it
+  EXPECT_EQ(Job().LastSourceFolder, photos);
+  EXPECT_EQ(Job().SourceFolders, (QStringList{photos, other}));
+  EXPECT_EQ(Job().PhotoPaths, QStringList{photos + "/a.jpg"});
+  EXPECT_EQ(Cell(3, 1), "");
+  EXPECT_TRUE(dialogs_.shown.filter("plain").isEmpty());
+}
+
+TEST_F(Page1, FoldersDifferingInCaseAndNestedFoldersAreListedApart) {
+  const QString upper = Folder("Trip", {{"a.jpg", 10}});
+  const QString lower = Folder("trip", {{"b.jpg", 20}});
+  const QString nested = Folder("Trip/day1", {{"c.jpg", 30}});
+  Add(upper);
+  Add(lower);
+  Add(nested);
+  EXPECT_EQ(Job().SourceFolders, (QStringList{upper, lower, nested}));
+  EXPECT_EQ(Job().SourceFolderCounts, (QStringList{"2", "1", "1"}));
+  EXPECT_EQ(Job().PhotoPaths, (QStringList{upper + "/a.jpg", upper + "/day1/c.jpg",
+                                           lower + "/b.jpg", nested + "/c.jpg"}));
+  EXPECT_EQ(Job().TotalPhotoBytes, 90);
+}
+
+TEST_F(Page1, ThirteenthFolderAppendsARowAndTicksSurviveAdds) {
+  for (int i = 1; i <= 13; ++i) {
+    Add(Folder(QString("f%1").arg(i), {{"p.jpg", i}}));
+    if (i == 1) Tick(1);
+  }
+  EXPECT_EQ(page_->AdvStringGrid1->rowCount(), 13);
+  EXPECT_EQ(Cell(13, 0), "        13");
+  EXPECT_EQ(Cell(13, 1), home_.Path() + "/f13");
+  EXPECT_EQ(Cell(13, 2), "1");
+  EXPECT_EQ(Box(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(Box(13)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(page_->GridPaths().size(), 13);
+  EXPECT_EQ(page_->GridPaths().last(), home_.Path() + "/f13");
+
+  // Removing folders keeps the rows; the next add still appends one.
+  Tick(2);
+  QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+  EXPECT_EQ(Job().SourceFolders.size(), 11);
+  EXPECT_EQ(page_->AdvStringGrid1->rowCount(), 13);
+  EXPECT_EQ(Cell(12, 1), "");
+  EXPECT_EQ(Cell(13, 0), "        13");
+}
+
+TEST_F(Page1, DeleteRemovesTickedFoldersWithExactlyTheirPhotos) {
+  struct Case {
+    const char* name;
+    QList<int> tickedRows;
+    QStringList kept;
+  };
+  const Case cases[] = {
+      {"none", {}, {"Photos", "Photos2", "Other", "Third"}},
+      {"two", {1, 3}, {"Photos2", "Third"}},
+      {"a prefix of another folder's text", {1}, {"Photos2", "Other", "Third"}},
+      {"all", {1, 2, 3, 4}, {}},
+  };
+  const QStringList order{"Photos", "Photos2", "Other", "Third"};
+  const std::map<QString, std::map<QString, qint64>> photos{
+      {"Photos", {{"a.jpg", 1}, {"b.jpg", 2}}},
+      {"Photos2", {{"c.jpg", 4}}},
+      {"Other", {{"d.jpg", 8}}},
+      {"Third", {{"e.jpg", 16}, {"f.jpg", 32}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const QString& folder : order) Add(Folder(folder, photos.at(folder)));
+    for (const int row : c.tickedRows) Tick(row);
+    QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+
+    QStringList keptFolders;
+    QStringList keptCounts;
+    QStringList keptPaths;
+    qint64 keptBytes = 0;
+    for (const QString& folder : c.kept) {
+      keptFolders << home_.Path() + "/" + folder;
+      keptCounts << QString::number(photos.at(folder).size());
+      for (const auto& [name, size] : photos.at(folder)) {
+        keptPaths << keptFolders.last() + "/" + name;
+        keptBytes += size;
+      }
+    }
+    EXPECT_EQ(Job().SourceFolders, keptFolders);
+    EXPECT_EQ(Job().SourceFolderCounts, keptCounts);
+    EXPECT_EQ(Job().PhotoPaths, keptPaths);
+    EXPECT_EQ(Job().PhotoNames.size(), keptPaths.size());
+    EXPECT_EQ(Job().PhotoSizes.size(), keptPaths.size());
+    EXPECT_EQ(Job().TotalPhotoBytes, static_cast<double>(keptBytes));
+    EXPECT_EQ(main_->Form31->Label5->text(), SizeText(static_cast<double>(keptBytes)));
+    for (int row = 1; row <= 12; ++row) {
+      const bool listed = row <= keptFolders.size();
+      EXPECT_EQ(Cell(row, 0), QString(8, ' ') + QString::number(row));
+      EXPECT_EQ(Cell(row, 1), listed ? keptFolders[row - 1] : QString());
+      EXPECT_EQ(Cell(row, 2), listed ? keptCounts[row - 1] : QString());
+      ASSERT_EQ(Box(row) != nullptr, listed);
+      if (listed) {
+        EXPECT_EQ(Box(row)->checkState(), Qt::Unchecked);
+      }
+    }
+  }
+}
+
+TEST_F(Page1, MyPosNeedsTheSeparatorAfterTheFolder) {
+  EXPECT_TRUE(TForm1::MyPos("/p/Photos", "/p/Photos/a.jpg"));
+  EXPECT_TRUE(TForm1::MyPos("/p/Photos", "/p/Photos/2019/a.jpg"));
+  EXPECT_TRUE(TForm1::MyPos("/", "/a.jpg"));
+  EXPECT_FALSE(TForm1::MyPos("/p/Photos", "/p/Photos2/a.jpg"));
+  EXPECT_FALSE(TForm1::MyPos("/p/photos", "/p/Photos/a.jpg"));
+  EXPECT_FALSE(TForm1::MyPos("/p/Photos", "/p/Photo"));
+}
+
+TEST_F(Page1, CancelKeepsWhatWasFound) {
+  const QString photos = Folder("photos", {{"1.jpg", 1}, {"2.jpg", 2}, {"3.jpg", 4}, {"4.jpg", 8}});
+  struct Case {
+    const char* name;
+    std::function<void(TForm5&)> cancel;
+  };
+  const Case cases[] = {
+      {"Cancel button", [](TForm5& d) { QTest::mouseClick(d.AdvGlowButton1, Qt::LeftButton); }},
+      {"Escape key", [](TForm5& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    TdcDiskScanner& scanner = *page_->dcDiskScanner1;
+    const auto handler = scanner.OnFileFound;
+    scanner.OnFileFound = [&](TdcDiskScanner& sender, const QString& name, long double size) {
+      handler(sender, name, size);
+      EXPECT_EQ(QApplication::activeModalWidget(), main_->Form5);
+      if (Job().PhotoPaths.size() == 2) c.cancel(*main_->Form5);
+    };
+    Add(photos);
+    EXPECT_EQ(Job().PhotoPaths, (QStringList{photos + "/1.jpg", photos + "/2.jpg"}));
+    EXPECT_EQ(Job().SourceFolderCounts, QStringList{"2"});
+    EXPECT_EQ(Cell(1, 2), "2");
+    EXPECT_EQ(Job().TotalPhotoBytes, 3);
+  }
+}
+
+TEST_F(Page1, CancelAtOnceLeavesTheFolderWithWhatWasCounted) {
+  std::map<QString, qint64> many;
+  for (int i = 0; i < 2000; ++i) many[QString("%1.jpg").arg(i)] = 1;
+  const QString photos = Folder("photos", many);
+  QTimer::singleShot(0, main_->Form5->AdvGlowButton1,
+                     [this] { QTest::mouseClick(main_->Form5->AdvGlowButton1, Qt::LeftButton); });
+  Add(photos);
+  EXPECT_EQ(Job().SourceFolders, QStringList{photos});
+  EXPECT_EQ(Job().SourceFolderCounts, QStringList{QString::number(Job().PhotoPaths.size())});
+  EXPECT_EQ(Job().TotalPhotoBytes, Job().PhotoPaths.size());
+}
+
+TEST_F(Page1, EmptyGridKeepsRowsAndNumbers) {
+  Add(Folder("a", {{"p.jpg", 1}}));
+  Add(Folder("b"));
+  Tick(1);
+  EXPECT_EQ(page_->GridPaths(),
+            QStringList({home_.Path() + "/a", home_.Path() + "/b"}) + QStringList(10, QString()));
+  page_->EmptyGrid();
+  EXPECT_EQ(page_->GridPaths(), QStringList(12, QString()));
+  EXPECT_EQ(page_->AdvStringGrid1->rowCount(), 12);
+  EXPECT_EQ(Box(1), nullptr);
+  EXPECT_EQ(Cell(1, 2), "");
+  EXPECT_EQ(Cell(12, 0), "        12");
+}
+
+TEST_F(Page1, HelpIconOpensTheHelpPage) {
+  QTest::mouseClick(page_->Image3, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.shown, QStringList{"help"});
+}
+
+}  // namespace
+}  // namespace kestrova

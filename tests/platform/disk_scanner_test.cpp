@@ -1,0 +1,259 @@
+#include "platform/disk_scanner.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/path_codec.h"
+#include "platform/unique_fd.h"
+#include "support/qt_printers.h"
+
+namespace kestrova {
+namespace {
+
+// Builds a tree from native (byte) names below a temporary folder.
+class Tree {
+ public:
+  std::string Root() const { return root_; }
+  std::string At(const std::string& relative) const { return root_ + "/" + relative; }
+
+  void Folder(const std::string& relative) const {
+    ASSERT_EQ(::mkdir(At(relative).c_str(), 0755), 0) << relative;
+  }
+  void File(const std::string& relative, size_t size) const {
+    const UniqueFd fd(::open(At(relative).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    ASSERT_TRUE(fd) << relative;
+    const std::string bytes(size, 'x');
+    ASSERT_EQ(::write(fd.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(size));
+  }
+  void Link(const std::string& relative, const std::string& target) const {
+    ASSERT_EQ(::symlink(target.c_str(), At(relative).c_str()), 0) << relative;
+  }
+  void Fifo(const std::string& relative) const {
+    ASSERT_EQ(::mkfifo(At(relative).c_str(), 0644), 0) << relative;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  std::string root_ = PathToNative(dir_.path());
+};
+
+struct Scan {
+  QStringList paths;  // relative to the root, in native bytes decoded
+  std::vector<long double> sizes;
+  int doneCount = 0;
+  int32_t totalFiles = -1;
+  long double totalSize = -1;
+};
+
+// Runs the event loop until the scan's end (or a generous time-out, which fails).
+void WaitForEnd(TdcDiskScanner& scanner, const Scan& scan) {
+  QEventLoop loop;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+  guard.start(30000);
+  while (scan.doneCount == 0 && guard.isActive()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  ASSERT_EQ(scan.doneCount, 1) << "the scan did not end";
+  ASSERT_FALSE(scanner.Scanning());
+}
+
+void Record(TdcDiskScanner& scanner, Scan& scan, const std::string& root) {
+  const QString prefix = PathFromNative(root) + "/";
+  scanner.OnFileFound = [&scan, prefix](TdcDiskScanner&, const QString& name, long double size) {
+    EXPECT_TRUE(name.startsWith(prefix)) << name.toStdString();
+    scan.paths << name.mid(prefix.size());
+    scan.sizes.push_back(size);
+  };
+  scanner.OnScanDone = [&scan](TdcDiskScanner&, int32_t files, long double size) {
+    ++scan.doneCount;
+    scan.totalFiles = files;
+    scan.totalSize = size;
+  };
+}
+
+Scan RunScan(TdcDiskScanner& scanner, const std::string& root, const std::string& given = {}) {
+  Scan scan;
+  Record(scanner, scan, root);
+  scanner.Folder = PathFromNative(given.empty() ? root : given);
+  scanner.Execute();
+  WaitForEnd(scanner, scan);
+  return scan;
+}
+
+TEST(DiskScanner, OrderMasksAndWhatIsNeverReported) {
+  Tree tree;
+  tree.File("b.JPG", 2);
+  tree.File("a.jpg", 1);
+  tree.File("A.jpg", 3);
+  tree.File("c.jpeg", 4);
+  tree.File("d.JPE", 5);
+  tree.File(".hidden.jpg", 6);
+  tree.File("caf\xE9.jpg", 7);  // Latin-1 bytes: not valid UTF-8
+  tree.File("x.png", 100);
+  tree.File("notes.txt", 100);
+  tree.File("photo.jpg.txt", 100);
+  tree.Fifo("fifo.jpg");
+  tree.Link("link.jpg", "a.jpg");
+  tree.Link("loop", ".");
+  tree.Folder(".thumbs");
+  tree.File(".thumbs/t.jpg", 100);
+  tree.Folder("Sub");
+  tree.File("Sub/s.jpg", 8);
+  tree.Folder("alpha");
+  tree.File("alpha/y.jpg", 9);
+  tree.Folder("alpha/deep");
+  tree.File("alpha/deep/z.jpeg", 10);
+  tree.Folder("locked");
+  tree.File("locked/l.jpg", 100);
+
+  TdcDiskScanner scanner;
+  scanner.SearchMask = "*.jpg; *.jpeg; *.jpe";
+  // Root reads any folder, so "locked" is made unreadable through the seam.
+  scanner.OpenFolder = [](int parentFd, const char* name, int flags) {
+    if (std::strcmp(name, "locked") == 0) {
+      errno = EACCES;
+      return -1;
+    }
+    return ::openat(parentFd, name, flags);
+  };
+  const Scan scan = RunScan(scanner, tree.Root());
+
+  const QStringList expected{".hidden.jpg",
+                             "A.jpg",
+                             "a.jpg",
+                             "b.JPG",
+                             PathFromNative("caf\xE9.jpg"),
+                             "c.jpeg",
+                             "d.JPE",
+                             "alpha/y.jpg",
+                             "alpha/deep/z.jpeg",
+                             "Sub/s.jpg"};
+  EXPECT_EQ(scan.paths, expected);
+  const std::vector<long double> sizes{6, 3, 1, 2, 7, 4, 5, 9, 10, 8};
+  EXPECT_EQ(scan.sizes, sizes);
+  EXPECT_EQ(scan.totalFiles, 10);
+  EXPECT_EQ(scan.totalSize, 55);
+
+  // The undecodable name comes back as the same bytes and opens.
+  const std::string reopened = PathToNative(PathFromNative(tree.Root()) + "/" + scan.paths[4]);
+  EXPECT_EQ(reopened, tree.At("caf\xE9.jpg"));
+  EXPECT_TRUE(UniqueFd(::open(reopened.c_str(), O_RDONLY | O_CLOEXEC)));
+}
+
+TEST(DiskScanner, FileMatchingSeveralMasksComesOnceUnderItsFirstMask) {
+  Tree tree;
+  tree.File("a.txt", 1);
+  tree.File("b.jpg", 1);
+  tree.File("a.jpg", 1);
+  TdcDiskScanner scanner;
+  scanner.SearchMask = " *.JPG ;; a* ";
+  EXPECT_EQ(RunScan(scanner, tree.Root()).paths, (QStringList{"a.jpg", "b.jpg", "a.txt"}));
+}
+
+TEST(DiskScanner, WithoutSubfoldersOnlyTheFolderItself) {
+  Tree tree;
+  tree.File("a.jpg", 1);
+  tree.Folder("sub");
+  tree.File("sub/b.jpg", 1);
+  TdcDiskScanner scanner;
+  scanner.SearchMask = "*.jpg";
+  scanner.IncludeSubfolders = false;
+  EXPECT_EQ(RunScan(scanner, tree.Root()).paths, QStringList{"a.jpg"});
+}
+
+TEST(DiskScanner, MissingOrRootSlashFolder) {
+  TdcDiskScanner scanner;
+  scanner.SearchMask = "*.jpg";
+  const Scan missing = RunScan(scanner, "/no/such/folder/at/all");
+  EXPECT_TRUE(missing.paths.isEmpty());
+  EXPECT_EQ(missing.totalFiles, 0);
+  EXPECT_EQ(missing.totalSize, 0);
+
+  // A folder given with a trailing separator (as "/" always is) yields no "//".
+  Tree tree;
+  tree.File("a.jpg", 1);
+  EXPECT_EQ(RunScan(scanner, tree.Root(), tree.Root() + "/").paths, QStringList{"a.jpg"});
+}
+
+class DiskScannerStop : public testing::Test {
+ protected:
+  // More files than one batch holds, so a stop can fall between batches too.
+  void SetUp() override {
+    for (int i = 0; i < kFiles; ++i) tree_.File(std::to_string(10000 + i) + ".jpg", 1);
+    scanner_.SearchMask = "*.jpg";
+    scanner_.Folder = PathFromNative(tree_.Root());
+    Record(scanner_, scan_, tree_.Root());
+  }
+
+  static constexpr int kFiles = 1500;
+  Tree tree_;
+  TdcDiskScanner scanner_;
+  Scan scan_;
+};
+
+TEST_F(DiskScannerStop, AtOnceReportsNothing) {
+  scanner_.Execute();
+  scanner_.Stop();
+  WaitForEnd(scanner_, scan_);
+  EXPECT_TRUE(scan_.paths.isEmpty());
+  EXPECT_EQ(scan_.totalFiles, 0);
+  EXPECT_EQ(scan_.totalSize, 0);
+}
+
+TEST_F(DiskScannerStop, MidWayFromAHandlerReportsNothingAfterIt) {
+  for (const int stopAt : {3, 700}) {
+    SCOPED_TRACE(stopAt);
+    scan_ = Scan{};
+    const auto record = scanner_.OnFileFound;
+    scanner_.OnFileFound = [&, record, stopAt](TdcDiskScanner& sender, const QString& name,
+                                               long double size) {
+      record(sender, name, size);
+      if (scan_.paths.size() == stopAt) sender.Stop();
+    };
+    scanner_.Execute();
+    WaitForEnd(scanner_, scan_);
+    EXPECT_EQ(scan_.paths.size(), stopAt);
+    EXPECT_EQ(scan_.paths.back(), QString::number(10000 + stopAt - 1) + ".jpg");
+    EXPECT_EQ(scan_.totalFiles, stopAt);
+    EXPECT_EQ(scan_.totalSize, stopAt);
+    scanner_.OnFileFound = record;
+  }
+}
+
+TEST_F(DiskScannerStop, ExecuteWhileScanningIsIgnoredAndAFreshScanCountsAfresh) {
+  scanner_.Execute();
+  scanner_.Execute();
+  WaitForEnd(scanner_, scan_);
+  EXPECT_EQ(scan_.paths.size(), kFiles);
+  EXPECT_EQ(scan_.totalFiles, kFiles);
+  // A stopped scan does not leave its stop behind for the next one.
+  scan_ = Scan{};
+  scanner_.Execute();
+  WaitForEnd(scanner_, scan_);
+  EXPECT_EQ(scan_.totalFiles, kFiles);
+}
+
+TEST_F(DiskScannerStop, DestroyedWhileScanningRaisesNothingMore) {
+  auto scanner = std::make_unique<TdcDiskScanner>();
+  scanner->SearchMask = "*.jpg";
+  scanner->Folder = PathFromNative(tree_.Root());
+  Record(*scanner, scan_, tree_.Root());
+  scanner->Execute();
+  scanner.reset();
+  QEventLoop().processEvents();
+  EXPECT_TRUE(scan_.paths.isEmpty());
+  EXPECT_EQ(scan_.doneCount, 0);
+}
+
+}  // namespace
+}  // namespace kestrova
