@@ -10,12 +10,18 @@
 #include "app/main_form.h"
 #include "app/settings_file.h"
 #include "app/space_checker.h"
+#include "engine/image_en_io.h"
+#include "engine/photo_step.h"
 #include "engine/size_text.h"
+#include "engine/sort_options.h"
+#include "engine/sorting_thread.h"
 #include "pages/form1.h"
 #include "pages/form2.h"
+#include "pages/form6.h"
 #include "pages/page_decor.h"
 #include "pages/page_switch.h"
 #include "pages/picture_button.h"
+#include "pages/wizard_run_host.h"
 #include "platform/dialogs.h"
 
 namespace kestrova {
@@ -35,7 +41,8 @@ QLabel* NamedLabel(const char* name, const QString& text, QPoint at, QWidget* pa
 
 }  // namespace
 
-TForm3::TForm3(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) {
+TForm3::TForm3(TMainForm& main, QWidget* parent)
+    : QWidget(parent), main_(main), runHost_(new WizardRunHost(main, this)) {
   setObjectName(QStringLiteral("Form31"));
   Image2 = new PageHeader(QStringLiteral("Image2"),
                           QStringLiteral("Step 3. Select output folder & save"),
@@ -154,6 +161,28 @@ void TForm3::StartSorting() {
     TheDialogs().ShowError(*error);
     return;
   }
+  for (QWidget* button :
+       {static_cast<QWidget*>(StartSortingBtn), static_cast<QWidget*>(BackBtn2),
+        static_cast<QWidget*>(FolderToSaveBtn1), static_cast<QWidget*>(ClearBtn)}) {
+    button->setEnabled(false);
+  }
+
+  // The worker never reads a widget: it gets a snapshot of the options taken here.
+  SortOptions options;
+  main_.Form21->FillOptions(options);
+  options.KeepFolderStructure = main_.Form11->CheckBox2->isChecked();
+  options.GridPaths = main_.Form11->GridPaths();
+  TImageEnIO& reader = main_.Form11->ImageEnIO1;
+  auto step = std::make_shared<PhotoStep>();
+  auto* thread = new TSortingThread(
+      job, reader,
+      [&job, &reader, step, options](int i) {
+        return step->SortFolders(job, i, options, reader.Params).Sorted();
+      },
+      *runHost_);
+  job.SortingThread = thread;
+  thread->start();
+  main_.Form6->exec();
 }
 
 void TForm3::BackBtn2Click() { SwitchPage(this, main_.Form21); }

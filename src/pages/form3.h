@@ -14,6 +14,7 @@ namespace kestrova {
 class TMainForm;
 class PictureButton;
 class HelpIcon;
+class WizardRunHost;
 
 // Page 3: the destination, copy or move, and the start of a run.
 class TForm3 : public QWidget {
@@ -60,6 +61,7 @@ class TForm3 : public QWidget {
 
  private:
   TMainForm& main_;
+  WizardRunHost* runHost_;
 };
 
 }  // namespace kestrova

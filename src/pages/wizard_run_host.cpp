@@ -1,0 +1,59 @@
+#include "pages/wizard_run_host.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "app/desktop_shortcut.h"
+#include "app/main_form.h"
+#include "pages/form1.h"
+#include "pages/form3.h"
+#include "pages/form6.h"
+#include "pages/page_switch.h"
+#include "pages/picture_button.h"
+#include "platform/dialogs.h"
+
+namespace kestrova {
+
+WizardRunHost::WizardRunHost(TMainForm& main, QObject* parent) : SortRunHost(parent), main_(main) {}
+
+void WizardRunHost::ShowProgress(int sortedCount, int percent) {
+  main_.Form6->SortedNumLabel->setText(QString::number(sortedCount));
+  if (percent >= 0) main_.Form31->ProgressBar1->setValue(percent);
+}
+
+QString WizardRunHost::FailureText(const RunSummary& summary) {
+  return QStringLiteral("%1 %2 could not be %3.")
+      .arg(summary.failed)
+      .arg(summary.failed == 1 ? QStringLiteral("photo") : QStringLiteral("photos"),
+           summary.copied ? QStringLiteral("copied") : QStringLiteral("moved"));
+}
+
+void WizardRunHost::FinishRun(const RunSummary& summary) {
+  TForm3* page3 = main_.Form31;
+  SortJob& job = main_.Job();
+  Dialogs& dialogs = TheDialogs();
+
+  page3->ProgressBar1->setValue(100);
+  main_.Form6->CloseFromRun();
+  if (summary.noExif) dialogs.ShowPlain(QStringLiteral("Some files does not has an Exif data"));
+  if (summary.failed > 0) dialogs.ShowPlain(FailureText(summary));
+  if (dialogs.AskYesNo(
+          QStringLiteral("Sorting complete. Do you want open folder with sorted files?"))) {
+    dialogs.OpenFolder(page3->Edit1->text());
+  }
+  job.ClearAfterRun();
+  page3->ShowTotalSize();
+  for (QWidget* button :
+       {static_cast<QWidget*>(page3->StartSortingBtn), static_cast<QWidget*>(page3->BackBtn2),
+        static_cast<QWidget*>(page3->FolderToSaveBtn1), static_cast<QWidget*>(page3->ClearBtn)}) {
+    button->setEnabled(true);
+  }
+  main_.Form11->EmptyGrid();
+  page3->ProgressBar1->setValue(0);
+  SwitchPage(page3, main_.Form11);
+  if (page3->CheckBox1->isChecked()) CreateShortcut(job.DestinationFolder);
+}
+
+}  // namespace kestrova

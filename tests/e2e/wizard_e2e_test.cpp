@@ -1,0 +1,177 @@
+// Walks the real main window as a user would: page 1, page 2, page 3, a run, and back to
+// page 1. Only the modal boxes, the folder browser and the desktop go through the seam.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <map>
+
+#include "app/main_form.h"
+#include "pages/form1.h"
+#include "pages/form2.h"
+#include "pages/form3.h"
+#include "pages/form6.h"
+#include "pages/picture_button.h"
+#include "support/jpeg_fixture.h"
+#include "support/qt_printers.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_home.h"
+
+namespace kestrova {
+namespace {
+
+using Tree = std::map<QString, QByteArray>;  // path below a folder -> bytes
+
+Tree ReadTree(const QString& root) {
+  Tree tree;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    tree[path.mid(root.size() + 1)] = file.readAll();
+  }
+  return tree;
+}
+
+class Wizard : public testing::Test {
+ protected:
+  void SetUp() override {
+    kept = home.Path() + "/Kept";
+    dropped = home.Path() + "/Dropped";
+    destination = home.Path() + "/Sorted";
+    // Two photos of the same minute, one with an upper-case extension, one without any
+    // Exif block, one whose dates are blanks and colons, a decoy that is no JPEG.
+    Photo(kept, "IMG_0001.JPG", {.date_time_original = "2011:05:03 14:22:10"});
+    Photo(kept, "IMG_0002.JPG", {.date_time_original = "2011:05:03 14:22:55"});
+    Photo(kept + "/Trip", "beach.jpg",
+          {.date_time_original = "", .date_time = "2010:12:24 18:00:00", .model = "X100"});
+    Write(kept, "scan.jpg", test::MakeJpeg(32, 32));
+    Photo(kept, "blank.jpeg", {.date_time_original = "    :  :     :  :  ", .date_time = ""});
+    Write(kept, "decoy.png", "\x89PNG\r\n\x1a\n not a photo");
+    Photo(dropped, "other.jpg", {});
+    form.show();
+  }
+
+  void Photo(const QString& folder, const QString& name, const test::PhotoSpec& spec) {
+    Write(folder, name, test::MakePhoto(spec));
+  }
+  void Write(const QString& folder, const QString& name, const std::string& bytes) {
+    QDir().mkpath(folder);
+    test::WriteFile(folder + "/" + name, bytes);
+  }
+  void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+  static void Pick(QComboBox* box, int index) {
+    box->showPopup();
+    box->view()->setCurrentIndex(box->model()->index(index, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+  }
+  QComboBox* Box(int number) {
+    return form.Form21->findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(number));
+  }
+
+  // Page 1 to page 3: both folders added, the second removed again, a folder preset and
+  // a name preset with custom text, the destination chosen.
+  void FillTheWizard() {
+    dialogs.folders = {kept, dropped};
+    Click(form.Form11->AddFolderBtn);
+    Click(form.Form11->AddFolderBtn);
+    ASSERT_EQ(form.Job().SourceFolders, (QStringList{kept, dropped}));
+    form.Form11->AdvStringGrid1->item(1, 3)->setCheckState(Qt::Checked);
+    Click(form.Form11->DelCheckedBtn);
+    ASSERT_EQ(form.Job().SourceFolders, QStringList{kept});
+    ASSERT_EQ(form.Job().PhotoPaths.size(), 5);
+    Click(form.Form11->NextStepBtn1);
+
+    Pick(Box(1), 7);   // "Year-Month-Day/"
+    Pick(Box(13), 5);  // "CustomText Date_Time"
+    form.Form21->findChild<QCheckBox*>("CheckBox2")->click();
+    QTest::keyClicks(form.Form21->findChild<QLineEdit*>("Edit3"), "My-Trip");
+    Click(form.Form21->NexSteptBtn2);
+
+    dialogs.folders = {destination};
+    QDir().mkpath(destination);
+    Click(form.Form31->FolderToSaveBtn1);
+    ASSERT_TRUE(form.Form31->StartSortingBtn->isEnabled());
+  }
+
+  void ExpectBackOnPageOneWithEmptyJob() {
+    EXPECT_TRUE(form.Job().PhotoPaths.isEmpty());
+    EXPECT_TRUE(form.Job().SourceFolders.isEmpty());
+    EXPECT_EQ(form.Job().TotalPhotoBytes, 0);
+    EXPECT_FALSE(form.Form11->isHidden());
+    EXPECT_TRUE(form.Form31->isHidden());
+    EXPECT_EQ(form.Form11->GridPaths().join(""), "");
+  }
+
+  test::TempHome home;
+  test::RecordingDialogs dialogs;
+  TMainForm form{true};
+  QString kept, dropped, destination;
+};
+
+const QString kNoExif = "plain: Some files does not has an Exif data";
+const QString kQuestion = "question: Sorting complete. Do you want open folder with sorted files?";
+
+TEST_F(Wizard, CopyPutsEveryPhotoWhereThePatternSays) {
+  const Tree sources = ReadTree(kept);
+  FillTheWizard();
+  dialogs.answers = {true};
+  Click(form.Form31->StartSortingBtn);
+
+  EXPECT_EQ(dialogs.shown.mid(dialogs.shown.size() - 3),
+            (QStringList{kNoExif, kQuestion, "open: " + destination}));
+  const Tree expected = {
+      {"2011-05-03/MyTrip 2011-05-03_14-22.JPG", sources.at("IMG_0001.JPG")},
+      {"2011-05-03/MyTrip 2011-05-03_14-22 (2).JPG", sources.at("IMG_0002.JPG")},
+      {"2010-12-24/MyTrip 2010-12-24_18-00.jpg", sources.at("Trip/beach.jpg")},
+      {"Not Sorted/scan.jpg", sources.at("scan.jpg")},
+      {"Not Sorted/blank.jpeg", sources.at("blank.jpeg")},
+  };
+  EXPECT_EQ(ReadTree(destination), expected);
+  EXPECT_EQ(ReadTree(kept), sources);
+  ExpectBackOnPageOneWithEmptyJob();
+}
+
+TEST_F(Wizard, MoveLeavesTheSourceFolderWithItsDecoyOnly) {
+  const Tree sources = ReadTree(kept);
+  FillTheWizard();
+  Click(form.Form31->RadioButton1);
+  dialogs.answers = {false};
+  Click(form.Form31->StartSortingBtn);
+
+  EXPECT_EQ(dialogs.shown.mid(dialogs.shown.size() - 2), (QStringList{kNoExif, kQuestion}));
+  EXPECT_EQ(ReadTree(destination).size(), 5U);
+  EXPECT_EQ(ReadTree(kept), (Tree{{"decoy.png", sources.at("decoy.png")}}));
+  ExpectBackOnPageOneWithEmptyJob();
+}
+
+TEST_F(Wizard, StopAfterTheSecondPhotoLeavesTheRestInPlace) {
+  const Tree sources = ReadTree(kept);
+  FillTheWizard();
+  Click(form.Form31->RadioButton1);
+  // Five photos: the bar shows 25 once the second is done.
+  QObject::connect(form.Form31->ProgressBar1, &QProgressBar::valueChanged, [this](int value) {
+    if (value == 25) QTest::mouseClick(form.Form6->AdvGlowButton1, Qt::LeftButton);
+  });
+  Click(form.Form31->StartSortingBtn);
+
+  EXPECT_EQ(form.Form6->SortedNumLabel->text(), "2");
+  EXPECT_EQ(ReadTree(destination).size(), 2U);
+  EXPECT_EQ(ReadTree(kept).size(), sources.size() - 2);
+  EXPECT_EQ(dialogs.shown.last(), kQuestion);
+  ExpectBackOnPageOneWithEmptyJob();
+}
+
+}  // namespace
+}  // namespace kestrova

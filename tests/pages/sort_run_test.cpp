@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "pages/form1.h"
+#include "pages/form3.h"
+#include "pages/form6.h"
+#include "pages/picture_button.h"
+#include "support/jpeg_fixture.h"
+#include "support/qt_printers.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_home.h"
+
+namespace kestrova {
+namespace {
+
+// A wizard on page 3 with photos listed in the job as a scan would list them.
+class SortRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    source = home.Path() + "/card";
+    destination = home.Path() + "/sorted";
+    QDir().mkpath(source);
+    form.show();
+    form.Form11->hide();
+    form.Form31->show();
+    SortJob& job = form.Job();
+    job.DestinationFolder = destination;
+    form.Form31->Edit1->setText(destination);
+    form.Form31->ProgressBar1->setValue(5);
+    QObject::connect(form.Form31->ProgressBar1, &QProgressBar::valueChanged,
+                     [this](int value) { bar.push_back(value); });
+  }
+
+  void AddPhoto(const QString& name, const test::PhotoSpec& spec) {
+    const QString path = source + "/" + name;
+    const std::string bytes = test::MakePhoto(spec);
+    test::WriteFile(path, bytes);
+    SortJob& job = form.Job();
+    if (job.SourceFolders.isEmpty()) {
+      job.SourceFolders << source;
+      job.SourceFolderCounts << "0";
+    }
+    job.PhotoPaths << path;
+    job.PhotoNames << name;
+    job.PhotoSizes << QString::number(bytes.size());
+    job.TotalPhotoBytes += static_cast<double>(bytes.size());
+  }
+
+  void AddDatedPhotos(int count) {
+    for (int i = 1; i <= count; ++i) {
+      test::PhotoSpec spec;
+      spec.date_time_original =
+          QString("2011:05:%1 14:22:10").arg(i, 2, 10, QChar('0')).toStdString();
+      AddPhoto(QString("IMG_%1.JPG").arg(i, 4, 10, QChar('0')), spec);
+    }
+  }
+
+  void Start() { QTest::mouseClick(form.Form31->StartSortingBtn, Qt::LeftButton); }
+
+  test::TempHome home;
+  test::RecordingDialogs dialogs;
+  TMainForm form{true};
+  QString source;
+  QString destination;
+  std::vector<int> bar;
+};
+
+const QString kQuestion = "question: Sorting complete. Do you want open folder with sorted files?";
+
+TEST_F(SortRun, FourPhotosCountStepTheBarAndEndOnPageOne) {
+  AddDatedPhotos(4);
+  dialogs.answers.push_back(true);
+  Start();
+  EXPECT_EQ(bar, (std::vector<int>{0, 33, 67, 100, 0}));
+  EXPECT_EQ(form.Form6->SortedNumLabel->text(), "4");
+  EXPECT_EQ(dialogs.shown, (QStringList{kQuestion, "open: " + destination}));
+  for (int day = 1; day <= 4; ++day) {
+    EXPECT_TRUE(QFileInfo::exists(QString("%1/2011/05/%2/IMG_%3.JPG")
+                                      .arg(destination)
+                                      .arg(day, 2, 10, QChar('0'))
+                                      .arg(day, 4, 10, QChar('0'))));
+  }
+  const SortJob& job = form.Job();
+  EXPECT_TRUE(job.PhotoPaths.isEmpty());
+  EXPECT_TRUE(job.SourceFolders.isEmpty());
+  EXPECT_EQ(job.TotalPhotoBytes, 0);
+  EXPECT_FALSE(job.StopRequested);
+  EXPECT_EQ(job.DestinationFolder, destination);
+  EXPECT_TRUE(form.Form31->isHidden());
+  EXPECT_FALSE(form.Form11->isHidden());
+  EXPECT_FALSE(form.Form6->isVisible());
+  for (QWidget* button : {static_cast<QWidget*>(form.Form31->StartSortingBtn),
+                          static_cast<QWidget*>(form.Form31->BackBtn2),
+                          static_cast<QWidget*>(form.Form31->FolderToSaveBtn1),
+                          static_cast<QWidget*>(form.Form31->ClearBtn)}) {
+    EXPECT_TRUE(button->isEnabled());
+  }
+  EXPECT_EQ(form.Form31->Label5->text(), "0 MB");
+}
+
+TEST_F(SortRun, OnePhotoShowsOnlyTheEndOfTheBar) {
+  AddDatedPhotos(1);
+  Start();
+  EXPECT_EQ(bar, (std::vector<int>{100, 0}));
+  EXPECT_EQ(form.Form6->SortedNumLabel->text(), "1");
+  EXPECT_EQ(dialogs.shown, QStringList{kQuestion});
+  EXPECT_FALSE(form.Form11->isHidden());
+}
+
+TEST_F(SortRun, StopDuringTheThirdOfTenLeavesTheRestUntouched) {
+  AddDatedPhotos(10);
+  // The bar shows 22 once the third photo is done; the stop lands before the fourth.
+  QObject::connect(form.Form31->ProgressBar1, &QProgressBar::valueChanged, [this](int value) {
+    if (value == 22) QTest::mouseClick(form.Form6->AdvGlowButton1, Qt::LeftButton);
+  });
+  form.Form31->RadioButton1->setChecked(true);
+  Start();
+  EXPECT_EQ(form.Form6->SortedNumLabel->text(), "3");
+  EXPECT_EQ(bar, (std::vector<int>{0, 11, 22, 100, 0}));
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(QFileInfo::exists(QString("%1/IMG_%2.JPG").arg(source).arg(i, 4, 10, QChar('0'))),
+              i > 3);
+  }
+  EXPECT_TRUE(form.Job().PhotoPaths.isEmpty());
+  EXPECT_FALSE(form.Job().StopRequested);
+}
+
+TEST_F(SortRun, PhotosWithoutDateAreToldBeforeTheQuestion) {
+  AddDatedPhotos(1);
+  AddPhoto("undated.jpg", test::PhotoSpec{.date_time_original = "", .date_time = ""});
+  Start();
+  EXPECT_EQ(dialogs.shown, (QStringList{"plain: Some files does not has an Exif data", kQuestion}));
+  EXPECT_TRUE(QFileInfo::exists(destination + "/Not Sorted/undated.jpg"));
+  EXPECT_TRUE(form.Job().NoExifReport.isEmpty());
+}
+
+TEST_F(SortRun, FailedCopiesAreCountedAndTold) {
+  AddDatedPhotos(3);
+  QDir().mkpath(destination);
+  QFile blocker(destination + "/2011");  // a file where the year folder must go
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Start();
+  EXPECT_EQ(dialogs.shown, (QStringList{"plain: 3 photos could not be copied.", kQuestion}));
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_TRUE(QFileInfo::exists(QString("%1/IMG_%2.JPG").arg(source).arg(i, 4, 10, QChar('0'))));
+  }
+}
+
+TEST_F(SortRun, ShortcutIsMadeAfterPageOneShows) {
+  AddDatedPhotos(1);
+  QDir().mkpath(home.DesktopFolder());
+  form.Form31->CheckBox1->setChecked(true);
+  Start();
+  EXPECT_EQ(QFileInfo(home.DesktopFolder() + "/Sorted Photos").symLinkTarget(), destination);
+}
+
+TEST_F(SortRun, GridIsEmptiedWithItsRowsKept) {
+  AddDatedPhotos(1);
+  QTableWidget* grid = form.Form11->AdvStringGrid1;
+  const int rows = grid->rowCount();
+  Start();
+  EXPECT_EQ(grid->rowCount(), rows);
+  EXPECT_EQ(form.Form11->GridPaths().join(""), "");
+}
+
+}  // namespace
+}  // namespace kestrova
