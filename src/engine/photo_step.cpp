@@ -1,5 +1,6 @@
 #include "engine/photo_step.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "engine/target_folder_rule.h"
@@ -35,7 +36,10 @@ PhotoStep::PhotoStep(PhotoStepSetup setup) : setup_(std::move(setup)), files_(se
 
 bool PhotoStep::Taken(const std::string& path) const {
   if (planned_.count(path) != 0) return true;
-  return setup_.NameTaken ? setup_.NameTaken(path) : NameTakenOnDisk(path);
+  if (setup_.NameTaken) return setup_.NameTaken(path);
+  // A real run leaves the test to publishing, which never replaces and moves on to the
+  // next name: the same names result, without a look-up ahead of each photo.
+  return setup_.DryRun && NameTakenOnDisk(path);
 }
 
 PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
@@ -77,7 +81,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
 
   FreeNameSearch names(folder, base, extension,
                        [this](const std::string& path) { return Taken(path); });
-  std::string first = names.Next();
+  const std::string first = names.Next();
   result.TargetPath = PathFromNative(folder + first);
   if (setup_.DryRun) {
     planned_.insert(folder + first);
@@ -85,13 +89,25 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     return result;
   }
 
-  if (const FileOpResult made = files_.CreateFolders(folder); !made.Ok()) {
-    return Failed(result, DescribeFailure(made));
+  // The name found first, then the following ones for as long as publishing finds them
+  // taken.
+  std::string offered;
+  const NextFreeName next = [&] {
+    return offered.empty() ? names.Next() : std::exchange(offered, {});
+  };
+  const auto transfer = [&] {
+    offered = first;
+    return job.CopyFiles ? files_.Copy(source, folder, next) : files_.Move(source, folder, next);
+  };
+  // Most photos go to a folder that exists already; a missing one shows as "no such file"
+  // (or "not a folder") at the target, and only then are the folders made.
+  FileOpResult done = transfer();
+  if ((done.Error == ENOENT || done.Error == ENOTDIR) && done.FailedOp != FileOp::OpenSource) {
+    if (const FileOpResult made = files_.CreateFolders(folder); !made.Ok()) {
+      return Failed(result, DescribeFailure(made));
+    }
+    done = transfer();
   }
-  // The name found free first, then the following ones if it is taken meanwhile.
-  const NextFreeName next = [&] { return first.empty() ? names.Next() : std::exchange(first, {}); };
-  const FileOpResult done =
-      job.CopyFiles ? files_.Copy(source, folder, next) : files_.Move(source, folder, next);
   if (!done.Ok()) return Failed(result, DescribeFailure(done));
   result.TargetPath = PathFromNative(folder + done.Name);
   result.Status = job.CopyFiles ? PhotoStatus::Copied : PhotoStatus::Moved;

@@ -35,7 +35,9 @@ struct PhotoStepSetup {
   // Plan only: no folder is made and no file touched. A name planned for an earlier
   // photo of the same step counts as taken, as the real run would have taken it.
   bool DryRun = false;
-  // Whether a path is taken; empty means the disk's own test (NameTakenOnDisk).
+  // Whether a path is taken, asked before publishing. Empty: the disk's own test
+  // (NameTakenOnDisk) in a dry run; none in a real run, where publishing refuses taken
+  // names by itself.
   NameTakenTest NameTaken;
   // Sees, and in tests fails, each file operation; not owned.
   FileOpHook* Hook = nullptr;

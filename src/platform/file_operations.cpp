@@ -24,6 +24,11 @@ FileOpResult Published(std::string name) { return {std::move(name), FileOp::Rena
 // have a slower way that does the same.
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == kFolderSeparator) return folder + name;
+  return folder + kFolderSeparator + name;
+}
+
 std::string TempName() {
   thread_local std::mt19937_64 random{std::random_device{}()};
   char text[40];
@@ -78,26 +83,37 @@ class Steps {
     return result;
   }
 
-  FileOpResult Move(const std::string& source, int dir, const NextFreeName& names) const {
+  FileOpResult Move(const std::string& source, const std::string& folder,
+                    const NextFreeName& names) const {
     std::string refused;  // a name that was free but could not be used across file systems
     const NextFreeName offer = [&] {
       return refused.empty() ? names() : std::exchange(refused, {});
     };
     for (;;) {
       std::string name = offer();
+      const std::string target = InFolder(folder, name);
       FileOp op = FileOp::Rename;
       int error = Do(op, [&] {
-        return ::renameat2(AT_FDCWD, source.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
+        return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
       });
       if (Unsupported(error)) {
         op = FileOp::Link;
-        error = Do(op, [&] { return ::linkat(AT_FDCWD, source.c_str(), dir, name.c_str(), 0); });
-        if (error == 0) return DropFirstName(AT_FDCWD, source, dir, std::move(name));
+        error = Do(op, [&] { return ::link(source.c_str(), target.c_str()); });
+        if (error == 0) {
+          if (const int dropped = DropFirstName(AT_FDCWD, source, AT_FDCWD, target)) {
+            return Failure(FileOp::Unlink, dropped);
+          }
+          return Published(std::move(name));
+        }
       }
       if (error == EEXIST) continue;
       if (error == EXDEV) {
         refused = std::move(name);
         break;
+      }
+      struct stat info {};
+      if (error == ENOENT && ::lstat(source.c_str(), &info) != 0) {
+        return Failure(FileOp::OpenSource, errno);
       }
       if (error != 0) return Failure(op, error);
       return Published(std::move(name));
@@ -109,22 +125,26 @@ class Steps {
     }
     struct stat info {};
     if (const int error = RegularFile(photo.get(), info)) return Failure(FileOp::OpenSource, error);
-    FileOpResult copied = CopyInto(photo.get(), info, dir, offer, true);
+    UniqueFd dir;
+    if (const int error = Open(FileOp::OpenFolder, folder, O_RDONLY | O_DIRECTORY, dir)) {
+      return Failure(FileOp::OpenFolder, error);
+    }
+    FileOpResult copied = CopyInto(photo.get(), info, dir.get(), offer, true);
     if (!copied.Ok()) return copied;
     // Only now, with the copy whole on disk under its name, may the source go.
-    return DropFirstName(AT_FDCWD, source, dir, std::move(copied.Name));
+    if (const int dropped = DropFirstName(AT_FDCWD, source, dir.get(), copied.Name)) {
+      return Failure(FileOp::Unlink, dropped);
+    }
+    return copied;
   }
 
-  // After a link gave the file its second name: removes the first, or else the second
-  // again, so that a failure leaves everything as it was.
-  FileOpResult DropFirstName(int firstDir, const std::string& first, int dir,
-                             std::string name) const {
-    if (const int error =
-            Do(FileOp::Unlink, [&] { return ::unlinkat(firstDir, first.c_str(), 0); })) {
-      Do(FileOp::Undo, [&] { return ::unlinkat(dir, name.c_str(), 0); });
-      return Failure(FileOp::Unlink, error);
-    }
-    return Published(std::move(name));
+  // After a link gave a file its second name: removes the first, or else the second
+  // again, so that a failure leaves everything as it was. 0 or the errno of the removal.
+  int DropFirstName(int firstDir, const std::string& first, int secondDir,
+                    const std::string& second) const {
+    const int error = Do(FileOp::Unlink, [&] { return ::unlinkat(firstDir, first.c_str(), 0); });
+    if (error != 0) Do(FileOp::Undo, [&] { return ::unlinkat(secondDir, second.c_str(), 0); });
+    return error;
   }
 
   static int RegularFile(int fd, struct stat& info) {
@@ -219,7 +239,12 @@ class Steps {
       if (Unsupported(error)) {
         op = FileOp::Link;
         error = Do(op, [&] { return ::linkat(dir, tempName.c_str(), dir, name.c_str(), 0); });
-        if (error == 0) return DropFirstName(dir, tempName, dir, std::move(name));
+        if (error == 0) {
+          if (const int dropped = DropFirstName(dir, tempName, dir, name)) {
+            return Failure(FileOp::Unlink, dropped);
+          }
+          return Published(std::move(name));
+        }
       }
       if (error == EEXIST) continue;
       if (error != 0) return Failure(op, error);
@@ -349,12 +374,7 @@ FileOpResult FileOperations::Copy(const std::string& source, const std::string& 
 
 FileOpResult FileOperations::Move(const std::string& source, const std::string& folder,
                                   const NextFreeName& names) const {
-  const Steps steps(hook_);
-  UniqueFd dir;
-  if (const int error = steps.Open(FileOp::OpenFolder, folder, O_RDONLY | O_DIRECTORY, dir)) {
-    return Failure(FileOp::OpenFolder, error);
-  }
-  return steps.Move(source, dir.get(), names);
+  return Steps(hook_).Move(source, folder, names);
 }
 
 }  // namespace kestrova

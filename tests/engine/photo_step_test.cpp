@@ -73,9 +73,15 @@ TEST(PhotoStep, CopiesIntoTheDateFolders) {
   EXPECT_EQ(ReadFile(run.root + "/src/IMG_0001.JPG"), "IMG_0001.JPG");
   EXPECT_TRUE(run.job.NoExifReport.isEmpty());
 
-  // The same photo again never replaces the first copy.
+  // The same photo again never replaces the first copy; a folder of a name is passed by.
   const PhotoStepResult again = step.SortFolders(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(run.Target(again), run.destination + "/2011/05/03/IMG_0001 (2).JPG");
+  ::mkdir((run.destination + "/2011/05/03/IMG_0001 (3).JPG").c_str(), 0755);
+  run.job.CopyFiles = false;
+  const PhotoStepResult moved = step.SortFolders(run.job, i, SortOptions{}, Dated());
+  EXPECT_EQ(moved.Status, PhotoStatus::Moved);
+  EXPECT_EQ(run.Target(moved), run.destination + "/2011/05/03/IMG_0001 (4).JPG");
+  EXPECT_EQ(ReadFile(run.destination + "/2011/05/03/IMG_0001.JPG"), "IMG_0001.JPG");
 }
 
 TEST(PhotoStep, PhotosWithoutUsableDateGoToNotSortedUnderTheirOwnNames) {
@@ -195,8 +201,11 @@ TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
 
   ::unlink((run.root + "/src/IMG_0001.JPG").c_str());
   ::unlink((run.destination + "/2011").c_str());
-  const PhotoStepResult gone = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
-  EXPECT_EQ(gone.Reason, "cannot read the photo: No such file or directory");
+  for (const bool copy : {true, false}) {
+    run.job.CopyFiles = copy;
+    const PhotoStepResult gone = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
+    EXPECT_EQ(gone.Reason, "cannot read the photo: No such file or directory");
+  }
 
   run.job.DestinationFolder = "relative/folder";
   const PhotoStepResult relative = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
