@@ -1,11 +1,86 @@
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
+#include <optional>
+
+#include "cli/command_line.h"
+#include "cli/help_text.h"
+#include "cli/interrupt.h"
+#include "cli/kill_switch.h"
+#include "cli/output_text.h"
+#include "cli/photo_scan.h"
+#include "cli/progress_bar.h"
+#include "cli/report.h"
+#include "cli/sort_run.h"
+#include "job/sort_job.h"
+
+namespace kestrova {
+namespace {
+
+constexpr int kAllSorted = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kUsageError = 2;
+constexpr int kInterrupted = 130;  // 128 + SIGINT, as a shell reports it
+
+int Refuse(const QString& problem) {
+  std::fprintf(stderr, "kestrova-sort: %s\n", Printable(problem).c_str());
+  return kUsageError;
+}
+
+int Run(const CliOptions& options, FileOpHook* hook) {
+  CatchInterrupt();
+  // Lines go out as photos are done, so that a script or a pager sees the run progress.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::optional<ProgressBar> bar;
+  if (!options.Quiet && ::isatty(STDERR_FILENO) == 1) bar.emplace(STDERR_FILENO);
+
+  SortJob job;
+  job.DestinationFolder = options.Destination;
+  job.CopyFiles = !options.Move;
+  for (const QString& source : options.Sources) {
+    AddPhotosOf(job, source, InterruptRequested(), [&bar](int found) {
+      if (bar) bar->Searching(found);
+    });
+  }
+
+  const std::unique_ptr<Report> report =
+      options.Json ? MakeJsonReport(stdout) : MakeTextReport(stdout);
+  SortRunSetup setup;
+  setup.DryRun = options.DryRun;
+  setup.Hook = hook;
+  setup.Bar = bar ? &*bar : nullptr;
+  setup.EraseBarForLines = ::isatty(STDOUT_FILENO) == 1;
+  const RunCounts counts = SortPhotos(job, options.Sort, setup, InterruptRequested(), *report);
+  bar.reset();
+  report->Summary(counts, options.Destination);
+
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "kestrova-sort: the report could not be written in full\n");
+    return counts.Stopped ? kInterrupted : kSomeFailed;
+  }
+  if (counts.Stopped) return kInterrupted;
+  return counts.Failed > 0 || counts.NotHandled > 0 ? kSomeFailed : kAllSorted;
+}
+
+}  // namespace
+}  // namespace kestrova
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("kestrova-sort %s\n", KESTROVA_VERSION);
-    return 0;
+  using namespace kestrova;
+  const CommandLine line = ParseCommandLine(argc, argv);
+  switch (line.Action) {
+    case CliAction::Help:
+      std::fputs(HelpText(), stdout);
+      return kAllSorted;
+    case CliAction::Version:
+      std::printf("kestrova-sort %s\n", KESTROVA_VERSION);
+      return kAllSorted;
+    case CliAction::UsageError:
+      return Refuse(line.Error);
+    case CliAction::Run:
+      break;
   }
-  std::fprintf(stderr, "usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION\n");
-  return 2;
+  KillSwitchSetting killSwitch = KillSwitchFromEnvironment();
+  if (!killSwitch.Error.isEmpty()) return Refuse(killSwitch.Error);
+  return Run(line.Options, killSwitch.Switch.get());
 }

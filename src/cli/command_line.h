@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "engine/sort_options.h"
+
+namespace kestrova {
+
+// Everything the command line asks for, checked: the sources exist, the destination can
+// be made, the patterns fit the boxes. Paths are absolute and clean, as the wizard's
+// folder browser gives them.
+struct CliOptions {
+  QStringList Sources;  // in the order given, each once
+  QString Destination;
+  SortOptions Sort;  // Sort.GridPaths lists the sources, as page 1's grid would
+  bool Move = false;
+  bool DryRun = false;
+  bool Json = false;
+  bool Quiet = false;
+};
+
+enum class CliAction { Run, Help, Version, UsageError };
+
+struct CommandLine {
+  CliAction Action = CliAction::UsageError;
+  CliOptions Options;
+  QString Error;  // for UsageError: one line naming the problem
+};
+
+// Reads argv; looks at the disk only to check the sources and the destination.
+CommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace kestrova

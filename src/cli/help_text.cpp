@@ -1,0 +1,47 @@
+#include "cli/help_text.h"
+
+namespace kestrova {
+
+const char* HelpText() {
+  return R"HELP(Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
+
+Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
+subfolders into folders below DESTINATION by the date each was taken, the way the
+Kestrova 3 wizard does. Photos without a date go to DESTINATION/Not Sorted under their
+own names. No file is ever overwritten: a taken name gets " (2)", " (3)", ...
+
+Options:
+  -m, --move                   move the photos (default: copy them)
+  -f, --folders PATTERN        the folder structure as page 2 of the wizard shows it:
+                               "Year/Month/Day/" (default), "Year-Month/",
+                               "Year/Season", "" for none; parts Year, Month, Day,
+                               Season; separators "/", "-", "_"; up to six parts
+  -w, --month-words            write the month in words ("May", not "05")
+  -k, --keep-folder-structure  head the folders with the name of the SOURCE folder
+  -r, --rename PATTERN         rename the photos after a name pattern: "Date_Time",
+                               "FileName(Date)", "(Date)FileName",
+                               "Camera FileName(Resolution)"; parts FileName, Text,
+                               Date, Time, Camera, Resolution; separators space, "-",
+                               "_", "(", ")"; up to four parts
+  -t, --text TEXT              the custom text that the part Text stands for
+  -n, --dry-run                change nothing; report where each photo would go
+      --json                   write the report as JSON
+  -q, --quiet                  show no progress bar
+  -h, --help                   show this help and exit
+      --version                show the version and exit
+
+The report has one line per photo, "SOURCE -> TARGET" or "SOURCE: failed: REASON",
+then a summary. A progress bar shows on a terminal. The first Ctrl-C stops after the
+photo in hand.
+
+Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
+was refused, nothing touched; 130 stopped by Ctrl-C.
+
+Examples:
+  kestrova-sort ~/Camera ~/Pictures/Sorted
+  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
+  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted > plan.json
+)HELP";
+}
+
+}  // namespace kestrova

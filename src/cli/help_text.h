@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kestrova {
+
+// What --help prints.
+const char* HelpText();
+
+}  // namespace kestrova

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+#include "job/sort_job.h"
+
+namespace kestrova {
+
+// Appends the photos below `folder` to the job's lists as page 1's scan does: the same
+// masks, the same order, the same names. Stops early when `stop` is set; `found` hears
+// the count so far.
+void AddPhotosOf(SortJob& job, const QString& folder, const std::atomic<bool>& stop,
+                 const std::function<void(int)>& found);
+
+}  // namespace kestrova

@@ -1,0 +1,84 @@
+#include "cli/places.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/folder_separator.h"
+
+namespace kestrova {
+namespace {
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+std::string AbsolutePath(std::string_view path) {
+  std::string full;
+  if (path.empty() || path.front() != kFolderSeparator) {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr && errno == ERANGE) {
+      buffer.resize(buffer.size() * 2);
+    }
+    full = buffer.data();
+    full += kFolderSeparator;
+  }
+  full += path;
+
+  std::vector<std::string_view> names;
+  const std::string_view text(full);
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find(kFolderSeparator, at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view name = text.substr(at, end - at);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    at = end + 1;
+  }
+  std::string clean;
+  for (const std::string_view name : names) {
+    clean += kFolderSeparator;
+    clean += name;
+  }
+  return clean.empty() ? std::string(1, kFolderSeparator) : clean;
+}
+
+QString SourceProblem(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return SystemReason(errno);
+  if (!S_ISDIR(info.st_mode)) return QStringLiteral("not a folder");
+  return {};
+}
+
+QString DestinationProblem(const std::string& path) {
+  // The deepest folder that exists must let us make the rest and write in it.
+  std::string existing = path;
+  for (;;) {
+    struct stat info {};
+    if (::stat(existing.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) {
+        return existing == path ? QStringLiteral("not a folder")
+                                : QStringLiteral("cannot be created: ") + SystemReason(ENOTDIR);
+      }
+      break;
+    }
+    if (errno != ENOENT) return QStringLiteral("cannot be created: ") + SystemReason(errno);
+    existing.resize(existing.rfind(kFolderSeparator));
+    if (existing.empty()) existing = std::string(1, kFolderSeparator);
+  }
+  if (::access(existing.c_str(), W_OK | X_OK) != 0) {
+    return (existing == path ? QStringLiteral("cannot be written: ")
+                             : QStringLiteral("cannot be created: ")) +
+           SystemReason(errno);
+  }
+  return {};
+}
+
+}  // namespace kestrova

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "cli/sort_process.h"
+#include "platform/path_codec.h"
+#include "support/file_tree.h"
+#include "support/jpeg_fixture.h"
+
+namespace kestrova::test {
+namespace {
+
+std::string Native(const QString& path) { return PathToNative(path); }
+
+class KestrovaSortTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(root_.isValid()); }
+  // QTemporaryDir cannot remove a name that is not UTF-8; the bytes can.
+  void TearDown() override { std::filesystem::remove_all(Native(Root())); }
+
+  QString Root() const { return root_.path(); }
+  QString Camera() const { return Root() + "/Camera"; }
+  QString Sorted() const { return Root() + "/Sorted"; }
+
+  // A photo taken at `date` ("" for none: no EXIF block at all).
+  std::string Photo(const QString& path, const std::string& date,
+                    const std::string& model = "Canon EOS 5D Mark II") {
+    std::string bytes =
+        date.empty() ? MakeJpeg(32, 24)
+                     : MakePhoto({.date_time_original = date, .date_time = date, .model = model});
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    WriteFile(path, bytes);
+    return bytes;
+  }
+
+  QTemporaryDir root_;
+};
+
+TEST_F(KestrovaSortTest, DefaultsCopyLikeTheWizardAndReportEachPhoto) {
+  const std::string a = Photo(Camera() + "/a.jpg", "2011:05:03 14:22:10");
+  const std::string b = MakePhoto({.date_time_original = "", .date_time = "2010:12:24 18:00:00"});
+  QDir().mkpath(Camera() + "/sub");
+  WriteFile(Camera() + "/sub/b.JPG", b);
+  const std::string c = Photo(Camera() + "/c.jpeg", "");
+  WriteFile(Camera() + "/x.png", "not a photo");
+  Photo(Camera() + "/.hidden/e.jpg", "2011:05:03 14:22:10");
+
+  // Relative folders, as typed in a shell, are taken from the working folder.
+  QProcess process;
+  process.setWorkingDirectory(Root());
+  process.start(QStringLiteral(KESTROVA_BUILD_DIR "/src/kestrova-sort"), {"./Camera/", "Sorted"});
+  ASSERT_TRUE(process.waitForFinished(60'000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_EQ(process.readAllStandardError(), QByteArray()) << "no bar without a terminal";
+
+  const QString expected = Camera() + "/a.jpg -> " + Sorted() + "/2011/05/03/a.jpg\n" +  //
+                           Camera() + "/c.jpeg -> " + Sorted() + "/Not Sorted/c.jpeg\n" + Camera() +
+                           "/sub/b.JPG -> " + Sorted() + "/2010/12/24/b.JPG\n" +
+                           "Some files does not has an Exif data\n"
+                           "3 photos found: 2 sorted, 1 sent to \"Not Sorted\", 0 failed\n";
+  EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), expected);
+
+  EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/a.jpg")), a);
+  EXPECT_EQ(ReadFile(Native(Sorted() + "/2010/12/24/b.JPG")), b);
+  EXPECT_EQ(ReadFile(Native(Sorted() + "/Not Sorted/c.jpeg")), c);
+  EXPECT_EQ(ReadFile(Native(Camera() + "/a.jpg")), a) << "a copy leaves the source";
+  EXPECT_EQ(EntriesBelow(Native(Sorted())).size(), 10u);
+}
+
+TEST_F(KestrovaSortTest, DryRunPredictsEveryTargetOfTheRun) {
+  const std::string p1 = Photo(Camera() + "/p1.jpg", "2011:05:03 14:22:10");
+  const std::string p2 = Photo(Camera() + "/p2.jpg", "2011:05:03 14:22:50");
+  const std::string p3 = Photo(Camera() + "/p3.jpg", "");
+  const std::string p4 = Photo(Camera() + "/deep/p4.jpg", "2012:01:15 08:00:00");
+  const QString month = Sorted() + "/Camera/2011-May/";
+  QDir().mkpath(month);
+  WriteFile(month + "2011-05-03_14-22.jpg", "an older file");
+
+  const QStringList options = {"--move", "-f",        "Year-Month/", "-w",     "-k",
+                               "-r",     "Date_Time", "--json",      Camera(), Sorted()};
+  const std::set<std::string> before = EntriesBelow(Native(Root()));
+  const SortProcess plan = RunSort(QStringList{"--dry-run"} + options);
+  EXPECT_EQ(plan.ExitCode, 0) << plan.Err.toStdString();
+  EXPECT_EQ(EntriesBelow(Native(Root())), before) << "a dry run changes nothing";
+
+  QJsonParseError error{};
+  const QJsonObject planned = QJsonDocument::fromJson(plan.Out, &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << plan.Out.toStdString();
+  const QStringList targets = {
+      month + "2011-05-03_14-22 (2).jpg",  // the older file keeps its name
+      month + "2011-05-03_14-22 (3).jpg",  // taken by the photo before, in the plan too
+      Sorted() + "/Not Sorted/p3.jpg",
+      Sorted() + "/Camera/2012-January/2012-01-15_08-00.jpg",
+  };
+  const QJsonArray photos = planned["photos"].toArray();
+  ASSERT_EQ(photos.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(photos[i]["status"].toString(), "planned");
+    EXPECT_EQ(photos[i]["target"].toString(), targets[i]);
+    EXPECT_EQ(photos[i]["no_exif"].toBool(), i == 2);
+  }
+  EXPECT_EQ(planned["summary"]["dry_run"].toBool(), true);
+  EXPECT_EQ(planned["summary"]["not_sorted"].toInt(), 1);
+
+  const SortProcess run = RunSort(options);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  const QJsonObject done = QJsonDocument::fromJson(run.Out).object();
+  const QJsonArray moved = done["photos"].toArray();
+  ASSERT_EQ(moved.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(moved[i]["status"].toString(), "moved");
+    EXPECT_EQ(moved[i]["target"].toString(), targets[i]);
+  }
+  EXPECT_EQ(done["summary"]["sorted"].toInt(), 3);
+  EXPECT_EQ(done["summary"]["mode"].toString(), "move");
+  const std::string bytes[] = {p1, p2, p3, p4};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadFile(Native(targets[i])), bytes[i]) << i;
+  EXPECT_EQ(EntriesBelow(Native(Camera())), std::set<std::string>{"deep/"});
+}
+
+TEST_F(KestrovaSortTest, UsageErrorsNameTheProblemAndTouchNothing) {
+  Photo(Camera() + "/a.jpg", "2011:05:03 14:22:10");
+  const QString file = Root() + "/file.txt";
+  WriteFile(file, "x");
+  const QString c = Camera();
+  const QString s = Sorted();
+  const std::pair<QStringList, QString> cases[] = {
+      {{"--frobnicate", c, s}, "unknown option --frobnicate"},
+      {{"-x", c, s}, "unknown option -x"},
+      {{c, s, "-f"}, "option -f needs a value"},
+      {{c, s, "--rename"}, "option --rename needs a value"},
+      {{"-f", "Year/Week", c, s},
+       "folder pattern \"Year/Week\": unknown part \"Week\"; the parts are Year, Month, Day, "
+       "Season"},
+      {{"--folders=/Year", c, s},
+       "folder pattern \"/Year\": the pattern must begin with a part, not \"/\""},
+      {{"-r", "Date Time Camera Resolution FileName", c, s},
+       "name pattern \"Date Time Camera Resolution FileName\": more than four parts"},
+      {{"-t", "a/b", c, s}, "custom text \"a/b\": a file name cannot hold \"/\""},
+      {{c},
+       "a SOURCE folder and the DESTINATION are needed; usage: kestrova-sort [OPTIONS] "
+       "SOURCE... DESTINATION"},
+      {{Root() + "/Missing", c, s}, "source \"" + Root() + "/Missing\": No such file or directory"},
+      {{file, s}, "source \"" + file + "\": not a folder"},
+      {{c, file + "/Sorted"},
+       "destination \"" + file +
+           "/Sorted\": cannot be created: Not a "
+           "directory"},
+      {{c, file}, "destination \"" + file + "\": not a folder"},
+  };
+  const std::set<std::string> before = EntriesBelow(Native(Root()));
+  for (const auto& [arguments, problem] : cases) {
+    const SortProcess run = RunSort(arguments);
+    EXPECT_EQ(run.ExitCode, 2) << arguments.join(' ').toStdString();
+    EXPECT_EQ(run.Out, QByteArray());
+    EXPECT_EQ(QString::fromUtf8(run.Err), "kestrova-sort: " + problem + "\n");
+  }
+  const SortProcess badSeam = RunSort({c, s}, {{"KESTROVA_SORT_KILL_AFTER_OPS", "soon"}});
+  EXPECT_EQ(badSeam.ExitCode, 2);
+  EXPECT_EQ(EntriesBelow(Native(Root())), before);
+
+  const SortProcess help = RunSort({"-m", "--help", "--bogus"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_TRUE(help.Out.startsWith("Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION\n"));
+  EXPECT_EQ(RunSort({"--version"}).Out, QByteArray("kestrova-sort " KESTROVA_VERSION "\n"));
+}
+
+TEST_F(KestrovaSortTest, AFailedPhotoIsNamedWithItsReasonAndTheRunGoesOn) {
+  Photo(Camera() + "/bad.jpg", "2011:05:03 14:22:10", "Evil/Cam");
+  const std::string good = Photo(Camera() + "/good.jpg", "2011:05:03 14:22:10", "X100");
+
+  const SortProcess run = RunSort({"-r", "Camera FileName", Camera(), Sorted()});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(QString::fromUtf8(run.Out),
+            Camera() + "/bad.jpg: failed: the file name is not valid: Evil/Cam bad.jpg\n" +
+                Camera() + "/good.jpg -> " + Sorted() + "/2011/05/03/X100 good.jpg\n" +
+                "2 photos found: 1 sorted, 0 sent to \"Not Sorted\", 1 failed\n");
+  EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/X100 good.jpg")), good);
+}
+
+TEST_F(KestrovaSortTest, OddBytesInNamesAreEscapedInBothReports) {
+  // A quote, a backslash, a control byte and a byte that is not UTF-8.
+  const std::string name = "q\"uo\\te\x01\xff.jpg";
+  QDir().mkpath(Camera());
+  WriteFile(Native(Camera()) + "/" + name, MakePhoto({}));
+
+  const SortProcess text = RunSort({"--dry-run", Camera(), Sorted()});
+  const std::string shown = "q\"uo\\te\\x01\xff.jpg";
+  EXPECT_NE(text.Out.toStdString().find("/Camera/" + shown + " -> "), std::string::npos)
+      << text.Out.toStdString();
+
+  const SortProcess json = RunSort({"--dry-run", "--json", Camera(), Sorted()});
+  EXPECT_NE(json.Out.toStdString().find("/Camera/q\\\"uo\\\\te\\u0001\\uDCFF.jpg\""),
+            std::string::npos)
+      << json.Out.toStdString();
+  QJsonParseError error{};
+  const QJsonObject report = QJsonDocument::fromJson(json.Out, &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << json.Out.toStdString();
+  const QString source = report["photos"].toArray()[0].toObject()["source"].toString();
+  EXPECT_EQ(PathToNative(source), Native(Camera()) + "/" + name)
+      << "the escapes give back the bytes";
+}
+
+TEST_F(KestrovaSortTest, CtrlCStopsAfterThePhotoInHandAndExits130) {
+  std::vector<std::string> photos;
+  photos.reserve(8);
+  for (int i = 0; i < 8; ++i) {
+    photos.push_back(Photo(Camera() + QString("/IMG_%1.jpg").arg(i), "2011:05:03 14:22:10"));
+  }
+  // The first Ctrl-C arrives during the first file operation of the first photo.
+  const SortProcess run = RunSort({Camera(), Sorted()}, {{"KESTROVA_SORT_KILL_AFTER_OPS", "1"},
+                                                         {"KESTROVA_SORT_KILL_SIGNAL", "INT"}});
+  EXPECT_FALSE(run.Crashed);
+  EXPECT_EQ(run.ExitCode, 130);
+  EXPECT_EQ(QString::fromUtf8(run.Out),
+            Camera() + "/IMG_0.jpg -> " + Sorted() + "/2011/05/03/IMG_0.jpg\n" +
+                "8 photos found: 1 sorted, 0 sent to \"Not Sorted\", 0 failed, 7 not handled "
+                "(stopped)\n");
+  EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/IMG_0.jpg")), photos[0]);
+  EXPECT_EQ(EntriesBelow(Native(Sorted() + "/2011/05/03")), std::set<std::string>{"IMG_0.jpg"});
+}
+
+}  // namespace
+}  // namespace kestrova::test

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "cli/sort_process.h"
+#include "platform/path_codec.h"
+#include "support/file_tree.h"
+#include "support/jpeg_fixture.h"
+
+namespace kestrova::test {
+namespace {
+
+// A move across file systems, killed with SIGKILL right after its k-th file operation,
+// loses no photo, and a second run finishes it: every photo at its target once, none left
+// at the source.
+
+constexpr int kPhotos = 300;
+
+struct Photo {
+  std::string source;  // below the card folder
+  std::string target;  // below the destination
+  std::string bytes;
+};
+
+const std::vector<Photo>& Photos() {
+  static const std::vector<Photo> photos = [] {
+    std::vector<Photo> list;
+    for (int i = 0; i < kPhotos; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "IMG_%04d.JPG", i);
+      char date[32];
+      const int day = 1 + i % 12;
+      std::snprintf(date, sizeof date, "2011:05:%02d 10:%02d:%02d", day, i / 60, i % 60);
+      char folder[16];
+      std::snprintf(folder, sizeof folder, "2011/05/%02d/", day);
+      const std::string camera = i < kPhotos / 2 ? "DCIM/100CANON/" : "DCIM/101CANON/";
+      list.push_back({camera + name, folder + std::string(name),
+                      MakePhoto({.date_time_original = date, .date_time = date})});
+    }
+    return list;
+  }();
+  return photos;
+}
+
+bool IsLeftoverTemp(const std::string& entry) {
+  const size_t slash = entry.rfind('/');
+  return entry.compare(slash == std::string::npos ? 0 : slash + 1, 10, ".kestrova-") == 0;
+}
+
+// The files below `root` other than leftover temporary copies.
+std::set<std::string> PhotoFilesBelow(const std::string& root) {
+  std::set<std::string> files;
+  for (const std::string& entry : EntriesBelow(root)) {
+    if (entry.back() != '/' && !IsLeftoverTemp(entry)) files.insert(entry);
+  }
+  return files;
+}
+
+class KillAndResumeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    struct stat temp {};
+    struct stat shm {};
+    if (::stat(QDir::tempPath().toUtf8().constData(), &temp) != 0 ||
+        ::stat("/dev/shm", &shm) != 0 || temp.st_dev == shm.st_dev) {
+      GTEST_SKIP() << "needs /dev/shm on another file system than the temporary folder";
+    }
+  }
+};
+
+TEST_F(KillAndResumeTest, NoPhotoIsLostAndASecondRunFinishesTheMove) {
+  // Every operation of the first photo (its folders, the copy, publishing it, removing the
+  // source), a whole photo's worth in the middle of the run (at most 13 operations each),
+  // and a few points between.
+  std::vector<int> killPoints;
+  for (int k = 1; k <= 18; ++k) killPoints.push_back(k);
+  for (int k = 1500; k <= 1512; ++k) killPoints.push_back(k);
+  for (const int k : {137, 777, 2345}) killPoints.push_back(k);
+
+  for (const int k : killPoints) {
+    SCOPED_TRACE("killed after file operation " + std::to_string(k));
+    QTemporaryDir card;
+    QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-kill-XXXXXX"));
+    ASSERT_TRUE(card.isValid() && sorted.isValid());
+    const std::string cardPath = PathToNative(card.path()) + "/";
+    const std::string sortedPath = PathToNative(sorted.path()) + "/";
+    for (const Photo& photo : Photos()) {
+      QDir().mkpath(card.path() + "/" + PathFromNative(photo.source).section('/', 0, -2));
+      WriteFile(cardPath + photo.source, photo.bytes);
+    }
+    const QStringList arguments = {"--move", "--quiet", card.path(), sorted.path()};
+
+    const SortProcess killed =
+        RunSort(arguments, {{"KESTROVA_SORT_KILL_AFTER_OPS", QString::number(k)}});
+    ASSERT_TRUE(killed.Crashed) << "the run ended before its operation " << k;
+    for (const Photo& photo : Photos()) {
+      const bool atSource = ReadFile(cardPath + photo.source) == photo.bytes;
+      const bool atTarget = ReadFile(sortedPath + photo.target) == photo.bytes;
+      ASSERT_TRUE(atSource || atTarget) << photo.source;
+    }
+    size_t published = 0;
+    for (const std::string& file : PhotoFilesBelow(sortedPath)) {
+      ++published;
+      ASSERT_EQ(ReadFile(sortedPath + file),
+                Photos()[std::stoul(file.substr(file.rfind('_') + 1))].bytes)
+          << file << " is not whole";
+    }
+    EXPECT_LE(published, static_cast<size_t>(kPhotos));
+
+    const SortProcess resumed = RunSort(arguments);
+    ASSERT_EQ(resumed.ExitCode, 0) << resumed.Out.toStdString() << resumed.Err.toStdString();
+    for (const Photo& photo : Photos()) {
+      ASSERT_EQ(ReadFile(sortedPath + photo.target), photo.bytes) << photo.target;
+    }
+    EXPECT_EQ(PhotoFilesBelow(sortedPath).size(), static_cast<size_t>(kPhotos)) << "none twice";
+    EXPECT_TRUE(PhotoFilesBelow(cardPath).empty()) << "none left at the source";
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <map>
+#include <string>
+
+namespace kestrova::test {
+
+// One run of the built kestrova-sort, as a script would start it: no terminal, its
+// output collected.
+struct SortProcess {
+  int ExitCode = -1;
+  bool Crashed = false;  // ended by a signal
+  QByteArray Out;
+  QByteArray Err;
+};
+
+inline SortProcess RunSort(const QStringList& arguments,
+                           const std::map<QString, QString>& environment = {}) {
+  QProcess process;
+  QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] : environment) variables.insert(name, value);
+  process.setProcessEnvironment(variables);
+  process.start(QStringLiteral(KESTROVA_BUILD_DIR "/src/kestrova-sort"), arguments);
+  process.closeWriteChannel();
+  SortProcess result;
+  if (!process.waitForFinished(120'000)) {
+    process.kill();
+    process.waitForFinished();
+  }
+  result.Crashed = process.exitStatus() == QProcess::CrashExit;
+  result.ExitCode = process.exitCode();
+  result.Out = process.readAllStandardOutput();
+  result.Err = process.readAllStandardError();
+  return result;
+}
+
+}  // namespace kestrova::test
