@@ -97,7 +97,8 @@ int Flush(FileOpHook* hook, const std::string& path, int flags) {
 
 std::optional<PhotoStepResult> EarlierMoveOf(const SortJob& job, qsizetype i,
                                              const SortOptions& options,
-                                             const TIOParamsVals& params) {
+                                             const TIOParamsVals& params,
+                                             const std::unordered_set<std::string>& thisRun) {
   const std::string source = PathToNative(job.PhotoPaths.at(i));
   SortJob probe;
   probe.PhotoPaths = {job.PhotoPaths.at(i)};
@@ -105,8 +106,8 @@ std::optional<PhotoStepResult> EarlierMoveOf(const SortJob& job, qsizetype i,
   probe.DestinationFolder = job.DestinationFolder;
   PhotoStepSetup setup;
   setup.DryRun = true;
-  setup.NameTaken = [&source](const std::string& path) {
-    return NameTakenOnDisk(path) && !HoldsCopyOf(path, source);
+  setup.NameTaken = [&source, &thisRun](const std::string& path) {
+    return thisRun.count(path) != 0 || (NameTakenOnDisk(path) && !HoldsCopyOf(path, source));
   };
   PhotoStep step(std::move(setup));
   PhotoStepResult planned = step.SortFolders(probe, 0, options, params);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "engine/image_en_io.h"
 #include "engine/photo_step.h"
@@ -16,10 +18,13 @@ namespace kestrova {
 
 // The plan for photo i when one of the names the rules would try for it already holds
 // the photo's own bytes (the earlier names holding other files, as always): status
-// planned, the target that name. None otherwise. Changes nothing.
+// planned, the target that name. None otherwise. `thisRun` holds the targets of this run
+// so far, taken like any file: a second photo with the same bytes in the same run is a
+// photo of its own, not a move to finish. Changes nothing.
 std::optional<PhotoStepResult> EarlierMoveOf(const SortJob& job, qsizetype i,
                                              const SortOptions& options,
-                                             const TIOParamsVals& params);
+                                             const TIOParamsVals& params,
+                                             const std::unordered_set<std::string>& thisRun);
 
 // Makes sure the copy is on disk, then removes the source: the photo stays whole at the
 // target, or at both places if this fails.

@@ -2,11 +2,14 @@
 
 #include <exception>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "cli/finish_move.h"
 #include "engine/image_en_io.h"
 #include "engine/photo_step.h"
 #include "engine/target_folder_rule.h"
+#include "platform/path_codec.h"
 
 namespace kestrova {
 namespace {
@@ -38,6 +41,7 @@ RunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetu
   stepSetup.DryRun = setup.DryRun;
   stepSetup.Hook = setup.Hook;
   PhotoStep step(std::move(stepSetup));
+  std::unordered_set<std::string> targets;  // of this run, planned or made
 
   for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
     if (stop) {
@@ -49,7 +53,7 @@ RunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetu
     try {
       reader.ParamsFromFile(source);
       std::optional<PhotoStepResult> earlier;
-      if (!job.CopyFiles) earlier = EarlierMoveOf(job, i, options, reader.Params);
+      if (!job.CopyFiles) earlier = EarlierMoveOf(job, i, options, reader.Params, targets);
       if (earlier) {
         if (earlier->NoExif) job.NoExifReport.append(NoExifReportLine(source));
         result = setup.DryRun ? *earlier : FinishMove(source, *earlier, setup.Hook);
@@ -63,6 +67,7 @@ RunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetu
       result.Reason = QString::fromLocal8Bit(error.what());
       counts.NotHandled = static_cast<int>(job.PhotoPaths.size() - i - 1);
     }
+    if (result.Sorted()) targets.insert(PathToNative(result.TargetPath));
     Count(counts, result);
     if (setup.Bar != nullptr && setup.EraseBarForLines) setup.Bar->Erase();
     report.Photo(source, result);

@@ -78,6 +78,9 @@ TEST_F(KestrovaSortTest, DryRunPredictsEveryTargetOfTheRun) {
   const std::string p2 = Photo(Camera() + "/p2.jpg", "2011:05:03 14:22:50");
   const std::string p3 = Photo(Camera() + "/p3.jpg", "");
   const std::string p4 = Photo(Camera() + "/deep/p4.jpg", "2012:01:15 08:00:00");
+  // The same bytes again: a photo of its own, not a move to finish.
+  const std::string p5 = Photo(Camera() + "/deep2/p5.jpg", "2012:01:15 08:00:00");
+  ASSERT_EQ(p4, p5);
   const QString month = Sorted() + "/Camera/2011-May/";
   QDir().mkpath(month);
   WriteFile(month + "2011-05-03_14-22.jpg", "an older file");
@@ -92,36 +95,39 @@ TEST_F(KestrovaSortTest, DryRunPredictsEveryTargetOfTheRun) {
   QJsonParseError error{};
   const QJsonObject planned = QJsonDocument::fromJson(plan.Out, &error).object();
   ASSERT_EQ(error.error, QJsonParseError::NoError) << plan.Out.toStdString();
+  const QString january = Sorted() + "/Camera/2012-January/";
   const QStringList targets = {
       month + "2011-05-03_14-22 (2).jpg",  // the older file keeps its name
       month + "2011-05-03_14-22 (3).jpg",  // taken by the photo before, in the plan too
-      Sorted() + "/Not Sorted/p3.jpg",
-      Sorted() + "/Camera/2012-January/2012-01-15_08-00.jpg",
+      Sorted() + "/Not Sorted/p3.jpg",      january + "2012-01-15_08-00.jpg",
+      january + "2012-01-15_08-00 (2).jpg",
   };
   const QJsonArray photos = planned["photos"].toArray();
-  ASSERT_EQ(photos.size(), 4);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(photos[i]["status"].toString(), "planned");
-    EXPECT_EQ(photos[i]["target"].toString(), targets[i]);
-    EXPECT_EQ(photos[i]["no_exif"].toBool(), i == 2);
+  ASSERT_EQ(photos.size(), targets.size());
+  for (int i = 0; i < photos.size(); ++i) {
+    EXPECT_EQ(photos[i].toObject()["status"].toString(), "planned");
+    EXPECT_EQ(photos[i].toObject()["target"].toString(), targets[i]);
+    EXPECT_EQ(photos[i].toObject()["no_exif"].toBool(), i == 2);
   }
-  EXPECT_EQ(planned["summary"]["dry_run"].toBool(), true);
-  EXPECT_EQ(planned["summary"]["not_sorted"].toInt(), 1);
+  EXPECT_EQ(planned["summary"].toObject()["dry_run"].toBool(), true);
+  EXPECT_EQ(planned["summary"].toObject()["not_sorted"].toInt(), 1);
 
   const SortProcess run = RunSort(options);
   EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   const QJsonObject done = QJsonDocument::fromJson(run.Out).object();
   const QJsonArray moved = done["photos"].toArray();
-  ASSERT_EQ(moved.size(), 4);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(moved[i]["status"].toString(), "moved");
-    EXPECT_EQ(moved[i]["target"].toString(), targets[i]);
+  ASSERT_EQ(moved.size(), targets.size());
+  for (int i = 0; i < moved.size(); ++i) {
+    EXPECT_EQ(moved[i].toObject()["status"].toString(), "moved");
+    EXPECT_EQ(moved[i].toObject()["target"].toString(), targets[i]);
   }
-  EXPECT_EQ(done["summary"]["sorted"].toInt(), 3);
-  EXPECT_EQ(done["summary"]["mode"].toString(), "move");
-  const std::string bytes[] = {p1, p2, p3, p4};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadFile(Native(targets[i])), bytes[i]) << i;
-  EXPECT_EQ(EntriesBelow(Native(Camera())), std::set<std::string>{"deep/"});
+  EXPECT_EQ(done["summary"].toObject()["sorted"].toInt(), 4);
+  EXPECT_EQ(done["summary"].toObject()["mode"].toString(), "move");
+  const std::string bytes[] = {p1, p2, p3, p4, p5};
+  for (int i = 0; i < targets.size(); ++i) {
+    EXPECT_EQ(ReadFile(Native(targets[i])), bytes[i]) << i;
+  }
+  EXPECT_EQ(EntriesBelow(Native(Camera())), (std::set<std::string>{"deep/", "deep2/"}));
 }
 
 TEST_F(KestrovaSortTest, UsageErrorsNameTheProblemAndTouchNothing) {
