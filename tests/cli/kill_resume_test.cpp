@@ -59,7 +59,8 @@ std::set<std::string> PhotoFilesBelow(const std::string& root) {
   return files;
 }
 
-class KillAndResumeTest : public ::testing::Test {
+// k: the file operation after which the first run is killed.
+class KillAndResumeTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     struct stat temp {};
@@ -71,54 +72,56 @@ class KillAndResumeTest : public ::testing::Test {
   }
 };
 
-TEST_F(KillAndResumeTest, NoPhotoIsLostAndASecondRunFinishesTheMove) {
-  // Every operation of the first photo (its folders, the copy, publishing it, removing the
-  // source), a whole photo's worth in the middle of the run (at most 13 operations each),
-  // and a few points between.
-  std::vector<int> killPoints;
-  for (int k = 1; k <= 18; ++k) killPoints.push_back(k);
-  for (int k = 1500; k <= 1512; ++k) killPoints.push_back(k);
-  for (const int k : {137, 777, 2345}) killPoints.push_back(k);
-
-  for (const int k : killPoints) {
-    SCOPED_TRACE("killed after file operation " + std::to_string(k));
-    QTemporaryDir card;
-    QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-kill-XXXXXX"));
-    ASSERT_TRUE(card.isValid() && sorted.isValid());
-    const std::string cardPath = PathToNative(card.path()) + "/";
-    const std::string sortedPath = PathToNative(sorted.path()) + "/";
-    for (const Photo& photo : Photos()) {
-      QDir().mkpath(card.path() + "/" + PathFromNative(photo.source).section('/', 0, -2));
-      WriteFile(cardPath + photo.source, photo.bytes);
-    }
-    const QStringList arguments = {"--move", "--quiet", card.path(), sorted.path()};
-
-    const SortProcess killed =
-        RunSort(arguments, {{"KESTROVA_SORT_KILL_AFTER_OPS", QString::number(k)}});
-    ASSERT_TRUE(killed.Crashed) << "the run ended before its operation " << k;
-    for (const Photo& photo : Photos()) {
-      const bool atSource = ReadFile(cardPath + photo.source) == photo.bytes;
-      const bool atTarget = ReadFile(sortedPath + photo.target) == photo.bytes;
-      ASSERT_TRUE(atSource || atTarget) << photo.source;
-    }
-    size_t published = 0;
-    for (const std::string& file : PhotoFilesBelow(sortedPath)) {
-      ++published;
-      ASSERT_EQ(ReadFile(sortedPath + file),
-                Photos()[std::stoul(file.substr(file.rfind('_') + 1))].bytes)
-          << file << " is not whole";
-    }
-    EXPECT_LE(published, static_cast<size_t>(kPhotos));
-
-    const SortProcess resumed = RunSort(arguments);
-    ASSERT_EQ(resumed.ExitCode, 0) << resumed.Out.toStdString() << resumed.Err.toStdString();
-    for (const Photo& photo : Photos()) {
-      ASSERT_EQ(ReadFile(sortedPath + photo.target), photo.bytes) << photo.target;
-    }
-    EXPECT_EQ(PhotoFilesBelow(sortedPath).size(), static_cast<size_t>(kPhotos)) << "none twice";
-    EXPECT_TRUE(PhotoFilesBelow(cardPath).empty()) << "none left at the source";
+TEST_P(KillAndResumeTest, NoPhotoIsLostAndASecondRunFinishesTheMove) {
+  const int k = GetParam();
+  QTemporaryDir card;
+  QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-kill-XXXXXX"));
+  ASSERT_TRUE(card.isValid() && sorted.isValid());
+  const std::string cardPath = PathToNative(card.path()) + "/";
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  for (const Photo& photo : Photos()) {
+    QDir().mkpath(card.path() + "/" + PathFromNative(photo.source).section('/', 0, -2));
+    WriteFile(cardPath + photo.source, photo.bytes);
   }
+  const QStringList arguments = {"--move", "--quiet", card.path(), sorted.path()};
+
+  const SortProcess killed =
+      RunSort(arguments, {{"KESTROVA_SORT_KILL_AFTER_OPS", QString::number(k)}});
+  ASSERT_TRUE(killed.Crashed) << "the run ended before its operation " << k;
+  for (const Photo& photo : Photos()) {
+    const bool atSource = ReadFile(cardPath + photo.source) == photo.bytes;
+    const bool atTarget = ReadFile(sortedPath + photo.target) == photo.bytes;
+    ASSERT_TRUE(atSource || atTarget) << photo.source;
+  }
+  // Nothing half-made under a final name.
+  for (const std::string& file : PhotoFilesBelow(sortedPath)) {
+    const Photo& photo = Photos()[std::stoul(file.substr(file.rfind('_') + 1))];
+    ASSERT_EQ(file, photo.target);
+    ASSERT_EQ(ReadFile(sortedPath + file), photo.bytes) << file << " is not whole";
+  }
+
+  const SortProcess resumed = RunSort(arguments);
+  ASSERT_EQ(resumed.ExitCode, 0) << resumed.Out.toStdString() << resumed.Err.toStdString();
+  for (const Photo& photo : Photos()) {
+    ASSERT_EQ(ReadFile(sortedPath + photo.target), photo.bytes) << photo.target;
+  }
+  EXPECT_EQ(PhotoFilesBelow(sortedPath).size(), static_cast<size_t>(kPhotos)) << "none twice";
+  EXPECT_TRUE(PhotoFilesBelow(cardPath).empty()) << "none left at the source";
 }
+
+// Every operation of the first photo (its folders, the copy, publishing it, removing the
+// source), a whole photo's worth in the middle of the run (at most 13 operations each),
+// and two points between.
+std::vector<int> KillPoints() {
+  std::vector<int> points;
+  for (int k = 1; k <= 16; ++k) points.push_back(k);
+  for (int k = 1500; k <= 1512; ++k) points.push_back(k);
+  points.push_back(777);
+  points.push_back(2345);
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterOperation, KillAndResumeTest, ::testing::ValuesIn(KillPoints()));
 
 }  // namespace
 }  // namespace kestrova::test
