@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "cli/places.h"
@@ -54,6 +56,11 @@ QString OptionText(char** argv, int shortOption) {
   return QStringLiteral("-") + QChar(shortOption);
 }
 
+QString WorkingFolderProblem() {
+  return QStringLiteral("the working folder cannot be found: ") +
+         QString::fromLocal8Bit(std::strerror(errno));
+}
+
 // Fills the options from the operands once the flags are read.
 QString TakePlaces(CliOptions& options, const QStringList& operands) {
   if (operands.size() < 2) {
@@ -64,6 +71,7 @@ QString TakePlaces(CliOptions& options, const QStringList& operands) {
   for (qsizetype i = 0; i + 1 < operands.size(); ++i) {
     if (operands[i].isEmpty()) return QStringLiteral("a source folder is empty text");
     const std::string source = AbsolutePath(PathToNative(operands[i]));
+    if (source.empty()) return WorkingFolderProblem();
     if (const QString problem = SourceProblem(source); !problem.isEmpty()) {
       return QStringLiteral("source ") + Quoted(operands[i]) + QStringLiteral(": ") + problem;
     }
@@ -74,6 +82,7 @@ QString TakePlaces(CliOptions& options, const QStringList& operands) {
   const QString& destination = operands.back();
   if (destination.isEmpty()) return QStringLiteral("the destination is empty text");
   const std::string absolute = AbsolutePath(PathToNative(destination));
+  if (absolute.empty()) return WorkingFolderProblem();
   if (const QString problem = DestinationProblem(absolute); !problem.isEmpty()) {
     return QStringLiteral("destination ") + Quoted(destination) + QStringLiteral(": ") + problem;
   }

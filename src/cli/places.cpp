@@ -20,7 +20,8 @@ std::string AbsolutePath(std::string_view path) {
   std::string full;
   if (path.empty() || path.front() != kFolderSeparator) {
     std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr && errno == ERANGE) {
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) return {};
       buffer.resize(buffer.size() * 2);
     }
     full = buffer.data();

@@ -7,7 +7,8 @@
 namespace kestrova {
 
 // The path made absolute against the working folder, with ".", "..", repeated and
-// trailing separators taken out (by the text alone; links are not followed). Bytes.
+// trailing separators taken out (by the text alone; links are not followed). Bytes;
+// empty, with errno set, when a relative path meets a working folder that is gone.
 std::string AbsolutePath(std::string_view path);
 
 // Empty when `path` is a folder to search; else the problem, e.g. "No such file or
