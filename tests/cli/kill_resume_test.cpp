@@ -114,7 +114,7 @@ TEST_P(KillAndResumeTest, NoPhotoIsLostAndASecondRunFinishesTheMove) {
 // and two points between.
 std::vector<int> KillPoints() {
   std::vector<int> points;
-  for (int k = 1; k <= 16; ++k) points.push_back(k);
+  for (int k = 1; k <= 17; ++k) points.push_back(k);
   for (int k = 1500; k <= 1512; ++k) points.push_back(k);
   points.push_back(777);
   points.push_back(2345);
