@@ -25,6 +25,17 @@ constexpr int kFirstDataRows = 12;
 constexpr int kRowHeight = 22;
 enum GridColumn { kNumberColumn = 0, kPathColumn = 1, kCountColumn = 2, kCheckColumn = 3 };
 
+// A size written as a number with fifteen significant digits: the plain digits of a
+// whole byte count below 10^15, which is every real file (and cheaper to write so).
+QString SizeAsNumber(long double size) {
+  constexpr long double kPlainDigitsBelow = 1e15L;
+  if (size >= 0 && size < kPlainDigitsBelow &&
+      size == static_cast<long double>(static_cast<qint64>(size))) {
+    return QString::number(static_cast<qint64>(size));
+  }
+  return QString::number(static_cast<double>(size), 'g', 15);
+}
+
 QString RowNumberText(int row) { return QString(8, u' ') + QString::number(row); }
 
 // The folder browser's answer without a trailing separator, except for the root.
@@ -210,8 +221,7 @@ void TForm1::dcDiskScanner1FileFound(TdcDiskScanner& /*Sender*/, const QString& 
   ++job.FoundCount;
   job.PhotoPaths.append(FileName);
   job.PhotoNames.append(FileName.mid(FileName.lastIndexOf(kFolderSeparator) + 1));
-  // Fifteen significant digits: plain digits for any real file size.
-  job.PhotoSizes.append(QString::number(static_cast<double>(FileSize), 'g', 15));
+  job.PhotoSizes.append(SizeAsNumber(FileSize));
   main_.Form5->FoundNumLabel->setText(QString::number(job.FoundCount));
 }
 

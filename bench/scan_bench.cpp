@@ -1,0 +1,197 @@
+// Scans a generated tree through page 1's own handlers (the real scanner, dialog and job
+// lists) and compares the time with find(1) over the same tree in the same run, both
+// with a warm cache. Also prints how much the process grows per photo listed.
+//
+//   scan_bench [files]     (default 100000; a fifth of them are not photos)
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/main_form.h"
+#include "pages/form1.h"
+#include "pages/picture_button.h"
+#include "platform/disk_scanner_walk.h"
+#include "platform/path_codec.h"
+#include "platform/unique_fd.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using kestrova::TMainForm;
+
+constexpr int kFilesPerFolder = 100;
+constexpr int kRepeats = 3;
+
+// Names as cameras and people write them; every fifth file is not a photo.
+std::string FileName(int i) {
+  static const char* const kPhotoExtensions[] = {".jpg", ".JPG", ".jpeg", ".jpe"};
+  static const char* const kDecoyExtensions[] = {".png", ".txt", ".jpg.xmp", ".mov"};
+  const std::string stem = "IMG_" + std::to_string(10000 + i);
+  if (i % 5 == 4) return stem + kDecoyExtensions[(i / 5) % 4];
+  return stem + kPhotoExtensions[i % 4];
+}
+
+// root/YYYY/event-NN/ with kFilesPerFolder files each, a few dozen bytes per file.
+int MakeTree(const std::string& root, int files) {
+  int photos = 0;
+  std::string folder;
+  for (int i = 0; i < files; ++i) {
+    if (i % kFilesPerFolder == 0) {
+      const int index = i / kFilesPerFolder;
+      const std::string year = root + "/" + std::to_string(2000 + index / 50);
+      ::mkdir(year.c_str(), 0755);
+      folder = year + "/event-" + std::to_string(index % 50);
+      if (::mkdir(folder.c_str(), 0755) != 0) return -1;
+    }
+    const std::string path = folder + "/" + FileName(i);
+    const kestrova::UniqueFd fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd) return -1;
+    const std::string bytes(16 + i % 64, 'x');
+    if (::write(fd.get(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      return -1;
+    }
+    if (i % 5 != 4) ++photos;
+  }
+  return photos;
+}
+
+long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// find(1) listing every file, or (sized) matching the masks and printing each size as
+// the scan must.
+double FindSeconds(const QString& root, bool sized) {
+  QStringList arguments{root, "-type", "f"};
+  if (sized) {
+    arguments << QStringList{"(",  "-iname", "*.jpg", "-o", "-iname",  "*.jpeg",
+                             "-o", "-iname", "*.jpe", ")",  "-printf", "%s %p\\n"};
+  }
+  QProcess find;
+  find.setStandardOutputFile(QProcess::nullDevice());
+  QElapsedTimer timer;
+  timer.start();
+  find.start("find", arguments);
+  if (!find.waitForFinished(-1) || find.exitCode() != 0) {
+    std::fprintf(stderr, "find failed\n");
+    std::exit(1);
+  }
+  return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// The walk alone, on this thread, without hand-over or page: what the disk part costs.
+class CountingSink : public kestrova::WalkSink {
+ public:
+  void FileFound(std::string_view /*nativePath*/, uint64_t /*size*/) override { ++files; }
+  void FolderEntered() override {}
+  int files = 0;
+};
+
+double WalkSeconds(const QString& root) {
+  kestrova::WalkSettings settings{
+      kestrova::PathToNative(root), kestrova::SearchMasks::Parse("*.jpg; *.jpeg; *.jpe"), true, {}};
+  const std::atomic<bool> stop{false};
+  CountingSink sink;
+  QElapsedTimer timer;
+  timer.start();
+  kestrova::WalkFolderTree(settings, stop, sink);
+  return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+struct ScanResult {
+  double seconds = 0;
+  long grownBytes = 0;
+  qsizetype photos = 0;
+};
+
+ScanResult ScanThroughPage1(kestrova::test::RecordingDialogs& dialogs, const QString& root) {
+  TMainForm main(true);
+  main.show();
+  // A first scan of an empty folder lays out and paints the dialog once.
+  const QString empty = root + "/../empty";
+  dialogs.folders.push_back(empty);
+  main.Form11->AddFolderBtn->click();
+
+  const long before = ResidentBytes();
+  dialogs.folders.push_back(root);
+  QElapsedTimer timer;
+  timer.start();
+  main.Form11->AddFolderBtn->click();
+  ScanResult result;
+  result.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  result.grownBytes = ResidentBytes() - before;
+  result.photos = main.Job().PhotoPaths.size();
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+
+  const kestrova::test::TempHome home;
+  kestrova::test::RecordingDialogs dialogs;
+  const QString root = home.Path() + "/tree";
+  ::mkdir(kestrova::PathToNative(root).c_str(), 0755);
+  ::mkdir(kestrova::PathToNative(home.Path() + "/empty").c_str(), 0755);
+  std::printf("generating %d files...\n", files);
+  const int photos = MakeTree(kestrova::PathToNative(root), files);
+  if (photos < 0) {
+    std::perror("making the tree");
+    return 1;
+  }
+
+  FindSeconds(root, false);  // warms the cache
+  double find = 1e9;
+  double findSized = 1e9;
+  double walk = 1e9;
+  double scan = 1e9;
+  ScanResult first;
+  for (int i = 0; i < kRepeats; ++i) {
+    find = std::min(find, FindSeconds(root, false));
+    findSized = std::min(findSized, FindSeconds(root, true));
+    walk = std::min(walk, WalkSeconds(root));
+    const ScanResult result = ScanThroughPage1(dialogs, root);
+    if (i == 0) first = result;
+    scan = std::min(scan, result.seconds);
+    if (result.photos != photos) {
+      std::fprintf(stderr, "listed %lld photos, expected %d\n",
+                   static_cast<long long>(result.photos), photos);
+      return 1;
+    }
+  }
+
+  std::printf("files %d, photos %d (best of %d runs, warm cache)\n", files, photos, kRepeats);
+  std::printf("find -type f:              %8.3f s\n", find);
+  std::printf("find, masks and sizes:     %8.3f s\n", findSized);
+  std::printf("walk alone (no page):      %8.3f s\n", walk);
+  std::printf(
+      "page 1 scan:               %8.3f s   %.2f x find -type f (goal <= 2), %.2f x find "
+      "with masks and sizes\n",
+      scan, scan / find, scan / findSized);
+  std::printf("memory growth:             %8.1f KB   %.0f bytes per photo (goal <= 1024)\n",
+              static_cast<double>(first.grownBytes) / 1024.0,
+              static_cast<double>(first.grownBytes) / photos);
+  return 0;
+}
