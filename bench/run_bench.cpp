@@ -1,0 +1,141 @@
+// The whole sort run (the worker with a main thread serving its hand-overs, reading every
+// photo's header) against `cp -r` and a bare rename loop over the same photos, measured
+// alternately in one run; the figure is the median of the pair-wise ratios.
+//
+//   run_bench [PHOTOS [KILOBYTES [PAIRS]]]   defaults: 2000 photos of 3072 KB, 3 pairs
+
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/image_en_io.h"
+#include "engine/photo_step.h"
+#include "engine/sorting_thread.h"
+#include "job/sort_job.h"
+#include "support/jpeg_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kestrova;
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+class QuitAtEnd : public SortRunHost {
+ public:
+  void ShowProgress(int, int) override {}
+  void FinishRun(const RunSummary& summary) override {
+    failed = summary.failed;
+    loop.quit();
+  }
+  QEventLoop loop;
+  int failed = 0;
+};
+
+// One wizard run over every photo in `source` into `destination`.
+void SortRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
+  SortJob job;
+  for (const std::string& path : photos) {
+    job.PhotoPaths << QString::fromStdString(path);
+    job.PhotoNames << QString::fromStdString(fs::path(path).filename().string());
+  }
+  job.DestinationFolder = QString::fromStdString(destination);
+  job.CopyFiles = copy;
+  TImageEnIO reader;
+  PhotoStep step;
+  const SortOptions options;
+  QuitAtEnd host;
+  auto* thread = new TSortingThread(
+      job, reader, [&](int i) { return step.SortFolders(job, i, options, reader.Params).Sorted(); },
+      host);
+  thread->start();
+  host.loop.exec();
+  if (host.failed != 0) std::fprintf(stderr, "%d photos failed\n", host.failed);
+}
+
+void Shell(const std::string& command) {
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
+  const size_t kilobytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 3072;
+  const int pairs = argc > 3 ? std::atoi(argv[3]) : 3;
+  QTemporaryDir temp;
+  const std::string root = temp.path().toStdString();
+  const std::string source = root + "/card";
+  fs::create_directories(source);
+  std::vector<std::string> photos;
+  for (int i = 0; i < count; ++i) {
+    test::PhotoSpec spec;
+    spec.date_time_original = "2011:05:" + std::to_string(10 + i % 20) + " 14:22:10";
+    spec.file_bytes = kilobytes * 1024;
+    spec.thumbnail_bytes = 6000;
+    spec.xmp = true;
+    char name[32];
+    std::snprintf(name, sizeof name, "/IMG_%05d.JPG", i);
+    photos.push_back(source + name);
+    test::WriteFile(QString::fromStdString(photos.back()), test::MakePhoto(spec));
+  }
+  Shell("sync");
+
+  std::vector<double> copyRatios, moveRatios;
+  for (int pair = 0; pair < pairs; ++pair) {
+    const std::string ours = root + "/ours", theirs = root + "/theirs";
+    const double run = Seconds([&] { SortRun(photos, ours, true); });
+    const double cp = Seconds([&] { Shell("cp -r '" + source + "' '" + theirs + "'"); });
+    copyRatios.push_back(run / cp);
+    fs::remove_all(ours);
+    fs::remove_all(theirs);
+
+    // Move within one file system: our run from a copy of the card, then a rename loop.
+    const std::string card = root + "/card-move", out = root + "/moved";
+    Shell("cp -r '" + source + "' '" + card + "'");
+    std::vector<std::string> moving;
+    for (const std::string& path : photos)
+      moving.push_back(card + "/" + fs::path(path).filename().string());
+    const double moveRun = Seconds([&] { SortRun(moving, out, false); });
+    fs::remove_all(out);
+    fs::remove_all(card);
+    Shell("cp -r '" + source + "' '" + card + "'");
+    fs::create_directories(out);
+    const double renames = Seconds([&] {
+      for (const std::string& path : moving)
+        fs::rename(path, out + "/" + fs::path(path).filename().string());
+    });
+    moveRatios.push_back(moveRun / renames);
+    std::printf(
+        "pair %d: copy %.2fs vs cp -r %.2fs (%.1f photos/s); move %.3fs vs renames %.3fs (%.0f "
+        "photos/s)\n",
+        pair + 1, run, cp, count / run, moveRun, renames, count / moveRun);
+    fs::remove_all(out);
+    fs::remove_all(card);
+  }
+  std::printf("copy run / cp -r: %.2f (median of %d)\n", Median(copyRatios), pairs);
+  std::printf("move run / rename loop: %.2f (median of %d)\n", Median(moveRatios), pairs);
+  return 0;
+}
