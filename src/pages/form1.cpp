@@ -86,6 +86,7 @@ void TForm1::BuildControls() {
                                    QRect(16, 32, 182, 41), GroupBox1);
   Label2 = new QLabel(QStringLiteral("Already selected folders:"), GroupBox1);
   Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setAccessibleName(Label2->text());
   Label2->move(18, 92);
   Label2->adjustSize();
 

@@ -25,6 +25,7 @@ TForm5::TForm5(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) 
 
   Label1 = new QLabel(QStringLiteral("Searching... Please wait..."), this);
   Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setAccessibleName(Label1->text());
   Label1->setStyleSheet(QStringLiteral("font-weight: bold;"));
   Label1->setGeometry(10, 6, 200, 16);
   // The count ends just before "found".
@@ -35,6 +36,7 @@ TForm5::TForm5(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) 
   FoundNumLabel->setGeometry(10, 25, 120, 16);
   Label3 = new QLabel(QStringLiteral("found"), this);
   Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setAccessibleName(Label3->text());
   Label3->setGeometry(134, 25, 60, 16);
   AdvGlowButton1 = new PictureButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Cancel"),
                                      QRect(219, 10, 75, 26), this);

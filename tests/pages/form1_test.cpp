@@ -84,7 +84,18 @@ TEST_F(Page1, ControlsAtTheirPlaces) {
     const auto* widget = page_->findChild<QWidget*>(name);
     ASSERT_NE(widget, nullptr) << name.toStdString();
     EXPECT_EQ(widget->geometry(), place) << name.toStdString();
-    EXPECT_FALSE(widget->accessibleName().isEmpty()) << name.toStdString();
+  }
+  for (const char* name :
+       {"Image2", "Image3", "GroupBox1", "AddFolderBtn", "Label2", "AdvStringGrid1", "CheckBox2",
+        "CheckBox1", "DelCheckedBtn", "NextStepBtn1"}) {
+    const auto* widget = page_->findChild<QWidget*>(name);
+    ASSERT_NE(widget, nullptr) << name;
+    EXPECT_FALSE(widget->accessibleName().isEmpty()) << name;
+  }
+  for (const char* name : {"Label1", "FoundNumLabel", "Label3", "AdvGlowButton1"}) {
+    const auto* widget = main_->Form5->findChild<QWidget*>(name);
+    ASSERT_NE(widget, nullptr) << name;
+    EXPECT_FALSE(widget->accessibleName().isEmpty()) << name;
   }
   EXPECT_EQ(page_->Image2->pos(), QPoint(8, 0));
   EXPECT_EQ(page_->Image2->text(), "Step 1. Select folders with photos to be sorted");
