@@ -66,6 +66,7 @@ for round in $(seq 1 "$rounds"); do
   wait "$pid" 2>/dev/null || true
 
   # Every photo at least once, wherever it is.
+  placed=$(hashes_below "$shm/sorted" 2>/dev/null | wc -l || true)
   missing=$(comm -23 "$work/manifest" <(hashes_below "$work/card" "$shm/sorted" | uniq) | wc -l)
   "$sort_program" --move --quiet "$work/card" "$shm/sorted" >/dev/null
   left=$(find "$work/card" -type f | wc -l)
@@ -76,8 +77,8 @@ for round in $(seq 1 "$rounds"); do
     status=FAILED
     failures=$((failures + 1))
   fi
-  printf 'round %2d: killed after %4d ms: %s (lost %d, left at source %d, not once at target %d, temporary files %d)\n' \
-    "$round" "$delay_ms" "$status" "$missing" "$left" "$twice_or_lost" "$temps"
+  printf 'round %2d: killed after %4d ms, %4d photos placed: %s (lost %d, left at source %d, not once at target %d, temporary files %d)\n' \
+    "$round" "$delay_ms" "$placed" "$status" "$missing" "$left" "$twice_or_lost" "$temps"
 done
 echo "$((rounds - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
