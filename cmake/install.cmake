@@ -50,12 +50,14 @@ set(CPACK_PACKAGE_NAME kestrova3)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kestrova 3 developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puts digital photos in order by the date they were taken")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kestrova 3 finds the JPEG photos in the folders you name, reads the date each was taken \
-from its EXIF data, and copies or moves each one into a folder tree under a destination of \
-your choice (Year/Month/Day, seasons, month names), optionally renaming it after a pattern. \
-A file is never overwritten. A three-page wizard (kestrova) and a command-line front end \
-(kestrova-sort) share the same engine.")
+# Debian wants the long description in short lines.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Kestrova 3 finds the JPEG photos in the folders you name, reads the date each"
+  "was taken from its EXIF data, and copies or moves each one into a folder tree"
+  "under a destination of your choice (Year/Month/Day, seasons, month names),"
+  "optionally renaming it after a pattern. A file is never overwritten."
+  "A three-page wizard (kestrova) and a command-line front end (kestrova-sort)"
+  "share the same engine.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
