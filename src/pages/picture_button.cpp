@@ -60,6 +60,15 @@ PictureButton::PictureButton(const QString& objectName, const QString& face, con
   setIconSize(QSize(side, side));
 }
 
+QSize PictureButton::sizeHint() const {
+  if (!pictureOnly_) return QPushButton::sizeHint();
+  ensurePolished();
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  option.text.clear();
+  return style()->sizeFromContents(QStyle::CT_PushButton, &option, iconSize(), this);
+}
+
 void PictureButton::paintEvent(QPaintEvent* event) {
   if (!pictureOnly_) {
     QPushButton::paintEvent(event);

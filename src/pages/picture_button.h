@@ -15,6 +15,8 @@ class PictureButton : public QPushButton {
   PictureButton(const QString& objectName, const QString& face, const QRect& geometry,
                 QWidget* parent);
 
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

@@ -45,7 +45,7 @@ class Look : public testing::Test {
   QFont savedFont_;
 };
 
-TEST_F(Look, EveryPictureButtonHasANameAndAPicture) {
+TEST_F(Look, EveryPictureButtonHasANameAndAPictureThatFit) {
   TMainForm form(true);
   const auto buttons = form.findChildren<PictureButton*>();
   ASSERT_FALSE(buttons.isEmpty());
@@ -55,6 +55,9 @@ TEST_F(Look, EveryPictureButtonHasANameAndAPicture) {
     ASSERT_FALSE(button->icon().isNull());
     EXPECT_TRUE(HasInk(button->icon().pixmap(button->iconSize()).toImage()));
     EXPECT_TRUE(HasInk(button->icon().pixmap(button->iconSize(), QIcon::Disabled).toImage()));
+    // Words and picture fit the face the page gives the button: nothing is clipped.
+    EXPECT_LE(button->sizeHint().width(), button->width());
+    EXPECT_LE(button->sizeHint().height(), button->height());
   }
 }
 
