@@ -135,12 +135,10 @@ int OtherFormatCode(std::span<const uint8_t> head) {
 }
 
 int ContentFormatCode(PhotoInput& input) {
-  std::array<uint8_t, kProbeBytes> head{};
-  input.Seek(0);
-  const size_t got = input.Read(head.data(), head.size());
-  input.Seek(0);
-  if (const int other = OtherFormatCode(std::span(head.data(), got))) return other;
-  return FindJpegStart(input, 0) ? kJpegFormat : kNoFormat;
+  std::array<uint8_t, kProbeBytes> head;
+  const std::span<const uint8_t> bytes(head.data(), input.ReadHead(head.data(), head.size()));
+  if (const int other = OtherFormatCode(bytes)) return other;
+  return FindJpegStart(bytes) ? kJpegFormat : kNoFormat;
 }
 
 int NameFormatCode(const QString& path) {

@@ -33,8 +33,7 @@ enum FileFormatCode : int {
 // has them), other than JPEG; kNoFormat when no other format claims them.
 int OtherFormatCode(std::span<const uint8_t> head);
 
-// Other formats first, then a JPEG start among the first 150 positions; the read position
-// is left at 0.
+// Other formats first, then a JPEG start among the first 150 positions.
 int ContentFormatCode(PhotoInput& input);
 
 // The format whose extension list holds the file name's extension (any case), else 0.

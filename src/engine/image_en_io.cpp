@@ -20,7 +20,11 @@ void TImageEnIO::ParamsFromFile(const QString& path) {
     Params.FileType = kNoFormat;
     return;
   }
-  ParamsFromFileFormat(path, format);
+  // A JPEG was opened as a regular file a moment ago; the second open still checks with
+  // O_NONBLOCK and fstat, but needs no stat before it.
+  ReadWith(path, format, [&] {
+    return OpenPhotoFile(path, format == kJpegFormat ? PathCheck::kJustChecked : PathCheck::kFull);
+  });
 }
 
 void TImageEnIO::ParamsFromFileFormat(const QString& path, int format) {
@@ -72,7 +76,7 @@ void TImageEnIO::ReadJpegParams(PhotoInput& input) {
     return;
   }
   input.Seek(*start);
-  const JpegHeader header = ReadJpegHeader(input, Params.JPEG_MarkerList);
+  const JpegHeader header = ReadJpegHeader(input, Params.JPEG_MarkerList, source_block_);
   Params.JpegWarnings = header.warnings;
   Params.LastJpegWarning = header.last_warning;
   if (header.read && !header.no_data) {

@@ -60,6 +60,8 @@ class TImageEnIO {
   void ReadJpegParams(PhotoInput& input);
 
   bool aborting_ = false;
+  // The block the JPEG data source hands to the library, kept from one read to the next.
+  std::vector<uint8_t> source_block_;
 };
 
 }  // namespace kestrova

@@ -8,15 +8,17 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <memory>
 
 #include "engine/jpeg_input.h"
 
 namespace kestrova {
 namespace {
 
-// The data source hands the library blocks of up to 64 KiB.
+// The data source hands the library blocks of up to 64 KiB. They grow from 8 KiB, the
+// input's buffer, by doubling: most headers end within a few KiB, and a long one still
+// takes few reads.
 constexpr size_t kBlockSize = 65536;
+constexpr size_t kFirstBlockSize = 8192;
 
 // Limits that keep any file, however built, within bounded time and memory, set far above
 // what real photos hold before their first SOS (an Exif block of at most 64 KiB, XMP with
@@ -42,6 +44,7 @@ struct SourceManager {
   PhotoInput* input;
   JOCTET* block;
   uint64_t delivered;
+  size_t next_size;
   bool ended;
   bool any_byte;
 };
@@ -94,18 +97,26 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
   SourceManager& source = SessionOf(cinfo).source;
   size_t got = 0;
   if (!source.ended && source.delivered < kMaxHeaderBytes) {
-    got = source.input->Read(source.block,
-                             std::min<uint64_t>(kBlockSize, kMaxHeaderBytes - source.delivered));
+    got = source.input->Read(
+        source.block, std::min<uint64_t>(source.next_size, kMaxHeaderBytes - source.delivered));
+    source.next_size = std::min(2 * source.next_size, kBlockSize);
   }
-  if (got == 0) {
-    // A fake end-of-image marker: the library then ends the header read with an error.
-    source.ended = true;
-    source.block[0] = 0xFF;
-    source.block[1] = JPEG_EOI;
-    got = 2;
-  } else {
+  if (got > 0) {
     source.any_byte = true;
     source.delivered += got;
+  } else {
+    // The data end in fake end-of-image markers, FF D9 over and over: the library ends the
+    // header read at the first one it meets as a marker, and a marker cut off by the end
+    // of the data gets them as the rest of its payload. A whole block of them gives the
+    // library the same bytes as one pair per call, in far fewer calls.
+    if (!source.ended) {
+      for (size_t i = 0; i < kBlockSize; i += 2) {
+        source.block[i] = 0xFF;
+        source.block[i + 1] = JPEG_EOI;
+      }
+      source.ended = true;
+    }
+    got = kBlockSize;
   }
   source.pub.next_input_byte = source.block;
   source.pub.bytes_in_buffer = got;
@@ -197,8 +208,9 @@ bool ReadHeaderGuarded(Session* session) {
 
 }  // namespace
 
-JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers) {
-  const auto block = std::make_unique_for_overwrite<JOCTET[]>(kBlockSize);
+JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
+                          std::vector<uint8_t>& block) {
+  block.resize(kBlockSize);
   Session session{};
   session.cinfo.err = jpeg_std_error(&session.error.pub);
   session.error.pub.error_exit = ErrorExit;
@@ -211,7 +223,8 @@ JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers) {
   session.source.pub.resync_to_restart = jpeg_resync_to_restart;
   session.source.pub.term_source = TermSource;
   session.source.input = &input;
-  session.source.block = block.get();
+  session.source.block = block.data();
+  session.source.next_size = kFirstBlockSize;
   session.saver.markers = &markers;
 
   JpegHeader header;

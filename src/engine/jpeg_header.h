@@ -22,6 +22,8 @@ struct JpegHeader {
 // marker, decoding no picture data. The APPn and COM markers met on the way are appended
 // to `markers` in file order, all but the first APP0; they are kept even when the library
 // stops with an error, as an Exif block before a damaged header must still count.
-JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers);
+// `block` is the data source's buffer, sized here and kept by the caller for the next read.
+JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
+                          std::vector<uint8_t>& block);
 
 }  // namespace kestrova

@@ -60,11 +60,14 @@ void PhotoInput::Seek(uint64_t position) noexcept {
   filled_ = next_ = 0;
 }
 
-std::optional<PhotoInput> OpenPhotoFile(const QString& path) {
+std::optional<PhotoInput> OpenPhotoFile(const QString& path, PathCheck check) {
   const std::string native = PathToNative(path);
   if (native.empty()) return std::nullopt;
   struct stat before {};
-  if (::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
+  if (check == PathCheck::kFull &&
+      (::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode))) {
+    return std::nullopt;
+  }
   // The path may have been swapped for something else since stat: O_NONBLOCK keeps a
   // FIFO from blocking the open, and fstat checks what was really opened.
   UniqueFd fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -74,17 +77,23 @@ std::optional<PhotoInput> OpenPhotoFile(const QString& path) {
   return PhotoInput(std::move(fd));
 }
 
-std::optional<uint64_t> FindJpegStart(PhotoInput& input, uint64_t start) {
+std::optional<size_t> FindJpegStart(std::span<const uint8_t> bytes) {
   constexpr size_t kPositions = 150;
-  const uint64_t saved = input.Position();
-  input.Seek(start);
-  std::array<uint8_t, kPositions + 2> head{};
-  const size_t got = input.Read(head.data(), head.size());
-  input.Seek(saved);
-  for (size_t p = 0; p + 2 < got; ++p) {
-    if (head[p] == 0xFF && head[p + 1] == 0xD8 && head[p + 2] == 0xFF) return start + p;
+  for (size_t p = 0; p < kPositions && p + 2 < bytes.size(); ++p) {
+    if (bytes[p] == 0xFF && bytes[p + 1] == 0xD8 && bytes[p + 2] == 0xFF) return p;
   }
   return std::nullopt;
+}
+
+std::optional<uint64_t> FindJpegStart(PhotoInput& input, uint64_t start) {
+  const uint64_t saved = input.Position();
+  input.Seek(start);
+  std::array<uint8_t, 152> head{};
+  const size_t got = input.Read(head.data(), head.size());
+  input.Seek(saved);
+  const std::optional<size_t> found = FindJpegStart(std::span(head.data(), got));
+  if (!found) return std::nullopt;
+  return start + *found;
 }
 
 }  // namespace kestrova

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/unique_fd.h"
@@ -23,6 +24,9 @@ class PhotoInput {
   // the file cannot be read any further.
   size_t Read(uint8_t* out, size_t n) noexcept;
   uint64_t Position() const noexcept { return buffer_start_ + next_; }
+  // Up to n bytes from the start of the data, straight into `out`: the format check needs
+  // only the first few hundred bytes, not a full buffer.
+  size_t ReadHead(uint8_t* out, size_t n) noexcept { return ReadAt(0, out, n); }
   void Seek(uint64_t position) noexcept;
 
  private:
@@ -39,11 +43,16 @@ class PhotoInput {
 };
 
 // Opens the path for reading only when it names a regular file, so that a FIFO, device or
-// socket named like a photo never blocks and is never touched. nullopt when it cannot.
-std::optional<PhotoInput> OpenPhotoFile(const QString& path);
+// socket named like a photo never blocks and is never touched: a stat before the open, the
+// open with O_NONBLOCK, an fstat after it. kJustChecked leaves out the stat before, for a
+// path that such an open has just found to be a regular file. nullopt when it cannot.
+enum class PathCheck { kFull, kJustChecked };
+std::optional<PhotoInput> OpenPhotoFile(const QString& path, PathCheck check = PathCheck::kFull);
 
 // The position of the JPEG start (FF D8 FF) among the 150 positions from `start` on, or
 // nullopt. The read position is left as it was.
 std::optional<uint64_t> FindJpegStart(PhotoInput& input, uint64_t start);
+// The same among the first 150 positions of these bytes.
+std::optional<size_t> FindJpegStart(std::span<const uint8_t> bytes);
 
 }  // namespace kestrova

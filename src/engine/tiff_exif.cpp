@@ -38,8 +38,8 @@ uint32_t ValueAt(const TiffBlock& block, uint64_t at, uint64_t size) {
 
 // A block whose samples differ in depth is not one this reader understands.
 bool MixedBitsPerSample(const TiffBlock& block, const TiffIfd& ifd0) {
-  const TiffIfdEntry* entry = FindTiffTag(ifd0, kBitsPerSample);
-  if (entry == nullptr || entry->count <= 1) return false;
+  const std::optional<TiffIfdEntry> entry = FindTiffTag(block, ifd0, kBitsPerSample);
+  if (!entry || entry->count <= 1) return false;
   const uint64_t size = ValueSize(entry->type);
   const uint64_t start = entry->count * size <= 4 ? entry->value_at : entry->value;
   const uint32_t first = ValueAt(block, start, size);

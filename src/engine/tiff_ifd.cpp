@@ -1,6 +1,7 @@
 #include "engine/tiff_ifd.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -49,39 +50,39 @@ uint32_t TiffBlock::U32(uint64_t at) const {
   return order_ == TiffByteOrder::kLittle ? a | (b << 16) : (a << 16) | b;
 }
 
+TiffIfdEntry TiffIfd::Entry(const TiffBlock& block, uint32_t index) const {
+  const uint64_t at = first_entry + uint64_t{index} * kEntrySize;
+  return {.tag = block.U16(at),
+          .type = block.U16(at + 2),
+          .count = block.U32(at + 4),
+          .value = block.U32(at + 8),
+          .value_at = at + 8};
+}
+
 std::optional<TiffIfd> ReadTiffIfd(const TiffBlock& block, uint32_t offset) {
   const uint16_t count = block.U16(offset);
   if (count == 0) return std::nullopt;
   TiffIfd ifd;
-  // Entries that start beyond the end of the block are all zero bytes (tag 0), which no
-  // lookup asks for, so they are not kept.
-  const uint64_t first = uint64_t{offset} + 2;
-  const uint64_t present =
-      first < block.Size() ? (block.Size() - first + kEntrySize - 1) / kEntrySize : 0;
-  const auto kept = static_cast<size_t>(std::min<uint64_t>(count, present));
-  ifd.entries.reserve(kept);
-  for (size_t i = 0; i < kept; ++i) {
-    const uint64_t at = first + i * kEntrySize;
-    ifd.entries.push_back({.tag = block.U16(at),
-                           .type = block.U16(at + 2),
-                           .count = block.U32(at + 4),
-                           .value = block.U32(at + 8),
-                           .value_at = at + 8});
-  }
+  ifd.first_entry = uint64_t{offset} + 2;
+  const uint64_t present = ifd.first_entry < block.Size()
+                               ? (block.Size() - ifd.first_entry + kEntrySize - 1) / kEntrySize
+                               : 0;
+  ifd.entry_count = static_cast<uint32_t>(std::min<uint64_t>(count, present));
   ifd.chain_length = ChainLength(block, offset);
   return ifd;
 }
 
-const TiffIfdEntry* FindTiffTag(const TiffIfd& ifd, uint16_t tag) {
-  const auto found = std::find_if(ifd.entries.begin(), ifd.entries.end(),
-                                  [tag](const TiffIfdEntry& entry) { return entry.tag == tag; });
-  return found == ifd.entries.end() ? nullptr : &*found;
+std::optional<TiffIfdEntry> FindTiffTag(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag) {
+  for (uint32_t i = 0; i < ifd.entry_count; ++i) {
+    if (block.U16(ifd.first_entry + uint64_t{i} * kEntrySize) == tag) return ifd.Entry(block, i);
+  }
+  return std::nullopt;
 }
 
 uint32_t ReadTagInteger(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag,
                         uint32_t fallback) {
-  const TiffIfdEntry* entry = FindTiffTag(ifd, tag);
-  if (entry == nullptr) return fallback;
+  const std::optional<TiffIfdEntry> entry = FindTiffTag(block, ifd, tag);
+  if (!entry) return fallback;
   switch (entry->type) {
     case 1:
       return block.U8(entry->value_at);
@@ -93,8 +94,8 @@ uint32_t ReadTagInteger(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag
 }
 
 std::string ReadTagText(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag) {
-  const TiffIfdEntry* entry = FindTiffTag(ifd, tag);
-  if (entry == nullptr || entry->count == 0 || entry->count > kMaxTextCount) return {};
+  const std::optional<TiffIfdEntry> entry = FindTiffTag(block, ifd, tag);
+  if (!entry || entry->count == 0 || entry->count > kMaxTextCount) return {};
   std::string text;
   if (entry->count <= kInlineBytes) {
     for (uint32_t i = 0; i < entry->count; ++i) {

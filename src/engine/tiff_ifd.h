@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestrova {
 
@@ -37,17 +36,23 @@ struct TiffIfdEntry {
   uint64_t value_at = 0;  // where the value field lies in the block
 };
 
+// An IFD read in place: its entries are decoded from the block when asked for. Entries
+// that start beyond the end of the block are all zero bytes (tag 0, which no lookup asks
+// for), so only those that start inside it are counted.
 struct TiffIfd {
-  std::vector<TiffIfdEntry> entries;
+  uint64_t first_entry = 0;
+  uint32_t entry_count = 0;
   int chain_length = 0;  // this IFD and those that follow it along the next-IFD offsets
+
+  TiffIfdEntry Entry(const TiffBlock& block, uint32_t index) const;
 };
 
 // The IFD at the offset, or nullopt when its entry count is 0 (which includes an offset at
 // or beyond the end of the block). Entry bytes beyond the end of the block read as zero.
 std::optional<TiffIfd> ReadTiffIfd(const TiffBlock& block, uint32_t offset);
 
-// The first entry with the tag, in entry order, or nullptr.
-const TiffIfdEntry* FindTiffTag(const TiffIfd& ifd, uint16_t tag);
+// The first entry with the tag, in entry order.
+std::optional<TiffIfdEntry> FindTiffTag(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag);
 
 // BYTE: the value field's first byte; SHORT: its first 16-bit number; any other type: the
 // value field as a 32-bit number. The fallback when the tag is missing.

@@ -45,8 +45,8 @@ TEST(TiffIfd, EveryChainOfNextOffsetsEnds) {
       const auto ifd = ReadTiffIfd(block, 8);
       ASSERT_TRUE(ifd);
       EXPECT_EQ(ifd->chain_length, c.length);
-      ASSERT_EQ(ifd->entries.size(), 1u);
-      EXPECT_EQ(ifd->entries[0].tag, 0x100);
+      ASSERT_EQ(ifd->entry_count, 1u);
+      EXPECT_EQ(ifd->Entry(block, 0).tag, 0x100);
       EXPECT_EQ(ReadTagInteger(block, *ifd, 0x100, 99), 7u);
     }
   }
@@ -72,9 +72,10 @@ TEST(TiffIfd, EntriesBeyondTheBlockReadAsZero) {
   const TiffBlock block(bytes, TiffByteOrder::kBig);
   const auto ifd = ReadTiffIfd(block, 8);
   ASSERT_TRUE(ifd);
-  ASSERT_EQ(ifd->entries.size(), 2u);
+  ASSERT_EQ(ifd->entry_count, 2u);
   EXPECT_EQ(ReadTagText(block, *ifd, 0x0110), std::string("AB\0", 3));
-  EXPECT_EQ(ifd->entries[1].count, 0u);
+  EXPECT_EQ(ifd->Entry(block, 1).count, 0u);
+  EXPECT_EQ(ifd->Entry(block, 100).tag, 0u);
   EXPECT_EQ(ReadTagInteger(block, *ifd, 0x8769, 5), 0u);
   EXPECT_FALSE(ReadTiffIfd(block, static_cast<uint32_t>(bytes.size())));
   EXPECT_FALSE(ReadTiffIfd(block, 0xFFFFFFFF));
@@ -98,7 +99,7 @@ TEST(TiffIfd, IntegersFollowTheTypeInEitherByteOrder) {
     EXPECT_EQ(ReadTagInteger(block, *ifd, 2, 0), 0x1234u);
     EXPECT_EQ(ReadTagInteger(block, *ifd, 3, 0), 0x12345678u);
     EXPECT_EQ(ReadTagInteger(block, *ifd, 4, 0), 0xFEDCBA98u);
-    const uint32_t offset = ifd->entries[4].value;
+    const uint32_t offset = ifd->Entry(block, 4).value;
     EXPECT_EQ(ReadTagInteger(block, *ifd, 5, 0),
               order == ByteOrder::kLittle ? offset & 0xFFFF : offset >> 16);
     EXPECT_EQ(ReadTagInteger(block, *ifd, 6, 42), 42u);

@@ -1,0 +1,103 @@
+// Writes the seed corpora for the fuzz targets with the test photo builder:
+//   make_fuzz_seeds FOLDER   (FOLDER/params_from_file/*.jpg, FOLDER/tiff_block/*.tiff)
+#include <QDir>
+#include <QString>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "support/jpeg_fixture.h"
+
+namespace kestrova::test {
+namespace {
+
+TiffSpec Camera(ByteOrder order) {
+  TiffSpec tiff{.order = order};
+  tiff.ifd0 = {TiffEntry::Text(0x010F, "Canon"), TiffEntry::Text(0x0110, "EOS"),
+               TiffEntry::Short(0x0112, 1), TiffEntry::Text(0x0132, "2012:06:07 08:09:10")};
+  tiff.exif = {TiffEntry::Text(0x9003, "2011:05:03 14:22:10"), TiffEntry::Long(0xA002, 16)};
+  return tiff;
+}
+
+// An IFD chain that loops back to IFD0, with texts inline and at offsets.
+std::string LoopingTiff(ByteOrder order) {
+  TiffWriter writer(order);
+  writer.Header(8);
+  writer.Ifd({{.tag = 0x0110, .type = 2, .count = 3, .value = 0},
+              {.tag = 0x0132, .type = 2, .count = 20, .value = 44},
+              {.tag = 0x8769, .type = 4, .count = 1, .value = 8}},
+             8 + 2 + 36 + 4 + 20);
+  writer.Append("2011:05:03 14:22:10");
+  writer.U8(0);
+  writer.Ifd({{.tag = 0x9003, .type = 2, .count = 4, .value = 0x31323334}}, 8);
+  return writer.Bytes();
+}
+
+std::vector<std::pair<std::string, std::string>> TiffSeeds() {
+  TiffSpec mixed_bits = Camera(ByteOrder::kBig);
+  mixed_bits.ifd0.insert(mixed_bits.ifd0.begin(), {.tag = 258, .type = 3, .numbers = {8, 8, 16}});
+  TiffSpec thumbnail = Camera(ByteOrder::kLittle);
+  thumbnail.thumbnail = MakeJpeg(8, 8, false);
+  TiffSpec long_count = Camera(ByteOrder::kLittle);
+  long_count.ifd0.push_back({.tag = 0x0110, .data = "x", .count = 2000000});
+  return {
+      {"camera_ii", BuildTiff(Camera(ByteOrder::kLittle))},
+      {"camera_mm", BuildTiff(Camera(ByteOrder::kBig))},
+      {"mixed_bits_per_sample", BuildTiff(mixed_bits)},
+      {"thumbnail", BuildTiff(thumbnail)},
+      {"long_count", BuildTiff(long_count)},
+      {"looping_ii", LoopingTiff(ByteOrder::kLittle)},
+      {"looping_mm", LoopingTiff(ByteOrder::kBig)},
+  };
+}
+
+std::vector<std::pair<std::string, std::string>> PhotoSeeds() {
+  const std::string jpeg = MakeJpeg(16, 16);
+  const std::string exif = ExifSegment(BuildTiff(Camera(ByteOrder::kLittle)));
+  const std::string xmp = XmpSegment("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");
+  const std::string camera = InsertAfterSoi(jpeg, exif);
+  return {
+      {"camera", camera},
+      {"camera_mm", InsertAfterSoi(jpeg, ExifSegment(BuildTiff(Camera(ByteOrder::kBig))))},
+      {"photo_xmp_thumbnail",
+       MakePhoto({.width = 16, .height = 16, .xmp = true, .thumbnail_bytes = 2000})},
+      {"no_exif", jpeg},
+      {"xmp_then_two_exif", InsertAfterSoi(jpeg, xmp + exif + exif)},
+      {"markers", InsertAfterSoi(jpeg, Segment(0xFE, "comment") + Segment(0xE2, "ICC_PROFILE") +
+                                           Segment(0xED, "Photoshop 3.0") +
+                                           SegmentWithLength(0xEF, 1, "") + exif)},
+      {"exif_after_sos", InsertAfterSos(jpeg, exif)},
+      {"start_at_100", std::string(100, 'x') + camera},
+      {"cut_after_exif", camera.substr(0, 2 + exif.size())},
+      {"cut_inside_exif", camera.substr(0, 40)},
+      {"png", "\x89PNG\r\n\x1A\n" + camera},
+  };
+}
+
+void WriteAll(const QString& folder, const std::vector<std::pair<std::string, std::string>>& seeds,
+              const char* extension) {
+  if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
+  for (const auto& [name, bytes] : seeds) {
+    WriteFile(folder + "/" + QString::fromStdString(name) + extension, bytes);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::test
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  try {
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    kestrova::test::WriteAll(folder + "/params_from_file", kestrova::test::PhotoSeeds(), ".jpg");
+    kestrova::test::WriteAll(folder + "/tiff_block", kestrova::test::TiffSeeds(), ".tiff");
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

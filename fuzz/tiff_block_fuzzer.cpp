@@ -1,0 +1,21 @@
+// The TIFF block parser alone: the bytes of an Exif APP1 payload after "Exif\0\0".
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "cpu_limit.h"
+#include "engine/tiff_exif.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view tiff(reinterpret_cast<const char*>(data), size);
+  kestrova::ExifTexts texts;
+  kestrova::fuzz::ReadWithinCpuLimit([&] { texts = kestrova::ReadTiffBlock(tiff); });
+  // A text is at most 4 bytes from a value field, or bytes of the block itself.
+  const size_t longest = std::max<size_t>(4, size);
+  for (const std::string* text :
+       {&texts.make, &texts.model, &texts.date_time, &texts.date_time_original}) {
+    if (text->size() > longest) std::abort();
+  }
+  return 0;
+}
