@@ -351,6 +351,19 @@ TEST_F(ImageEnIOTest, HeadersEndWithinTheirLimits) {
   }
 }
 
+TEST_F(ImageEnIOTest, CountsLibraryWarningsAndPrintsNothing) {
+  const std::string stray = InsertBeforeSegment(MakeJpeg(64, 48), 0xC0, "junk");
+  TImageEnIO io;
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  io.ParamsFromFile(Write("stray.jpg", stray));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(io.Params.FileType, 3);
+  EXPECT_EQ(io.Params.JpegWarnings, 1);
+  EXPECT_NE(io.Params.LastJpegWarning, 0);
+}
+
 TEST_F(ImageEnIOTest, ReportsTheEndOfEveryRead) {
   TImageEnIO io;
   int finished = 0;
