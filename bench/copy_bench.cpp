@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_timing.h"
 #include "engine/photo_step.h"
 #include "platform/path_codec.h"
 
@@ -33,17 +34,8 @@ namespace fs = std::filesystem;
 
 constexpr size_t kPhotoBytes = size_t{3} << 20;
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using kestrova::bench::Median;
+using kestrova::bench::Seconds;
 
 std::vector<std::string> MakePhotos(const std::string& folder, int count) {
   fs::create_directories(folder);

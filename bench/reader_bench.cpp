@@ -56,21 +56,21 @@ QStringList MakePhotos(const QString& folder, int count, int width, int height, 
                        const char* prefix) {
   QStringList paths;
   for (int i = 0; i < count; ++i) {
-    test::PhotoSpec spec;
-    spec.width = width;
-    spec.height = height;
+    test::PhotoRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
     char date[32];
     std::snprintf(date, sizeof date, "20%02d:%02d:%02d %02d:%02d:%02d", 10 + i % 14, 1 + i % 12,
                   1 + i % 28, i % 24, i % 60, (i / 60) % 60);
-    spec.date_time_original = spec.date_time = date;
-    spec.model = i % 2 == 0 ? "Canon EOS 5D Mark II" : "NIKON D750";
-    spec.make = i % 2 == 0 ? "Canon" : "NIKON CORPORATION";
-    spec.order = i % 2 == 0 ? test::ByteOrder::kLittle : test::ByteOrder::kBig;
-    spec.xmp = true;
-    spec.thumbnail_bytes = 12000;
-    spec.file_bytes = bytes;
+    recipe.date_time_original = recipe.date_time = date;
+    recipe.model = i % 2 == 0 ? "Canon EOS 5D Mark II" : "NIKON D750";
+    recipe.make = i % 2 == 0 ? "Canon" : "NIKON CORPORATION";
+    recipe.order = i % 2 == 0 ? test::ByteOrder::kLittle : test::ByteOrder::kBig;
+    recipe.xmp = true;
+    recipe.thumbnail_bytes = 12000;
+    recipe.file_bytes = bytes;
     const QString path = folder + QString("/%1_%2.jpg").arg(prefix).arg(i, 5, 10, QChar('0'));
-    test::WriteFile(path, test::MakePhoto(spec));
+    test::WriteFile(path, test::MakePhoto(recipe));
     paths << path;
   }
   return paths;

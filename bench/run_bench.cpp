@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "engine/image_en_io.h"
 #include "engine/photo_step.h"
 #include "engine/sorting_thread.h"
@@ -30,17 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kestrova;
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using kestrova::bench::Median;
+using kestrova::bench::Seconds;
 
 class QuitAtEnd : public SortRunHost {
  public:
@@ -91,15 +83,15 @@ int main(int argc, char** argv) {
   fs::create_directories(source);
   std::vector<std::string> photos;
   for (int i = 0; i < count; ++i) {
-    test::PhotoSpec spec;
-    spec.date_time_original = "2011:05:" + std::to_string(10 + i % 20) + " 14:22:10";
-    spec.file_bytes = kilobytes * 1024;
-    spec.thumbnail_bytes = 6000;
-    spec.xmp = true;
+    test::PhotoRecipe recipe;
+    recipe.date_time_original = "2011:05:" + std::to_string(10 + i % 20) + " 14:22:10";
+    recipe.file_bytes = kilobytes * 1024;
+    recipe.thumbnail_bytes = 6000;
+    recipe.xmp = true;
     char name[32];
     std::snprintf(name, sizeof name, "/IMG_%05d.JPG", i);
     photos.push_back(source + name);
-    test::WriteFile(QString::fromStdString(photos.back()), test::MakePhoto(spec));
+    test::WriteFile(QString::fromStdString(photos.back()), test::MakePhoto(recipe));
   }
   Shell("sync");
 

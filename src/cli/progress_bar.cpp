@@ -52,7 +52,10 @@ bool ProgressBar::Due() {
 void ProgressBar::Draw(const std::string& line) {
   // The whole line in one write, cut to the terminal so that it never wraps.
   const size_t width = static_cast<size_t>(std::max(Columns() - 1, 1));
-  WriteAll(fd_, "\r" + line.substr(0, width) + "\x1b[K");
+  std::string out = "\r";
+  out.append(line, 0, width);
+  out += "\x1b[K";
+  WriteAll(fd_, out);
   shown_ = true;
 }
 
@@ -81,9 +84,11 @@ void ProgressBar::Done(int done) {
   }
   const int barWidth = std::clamp(Columns() - 3 - static_cast<int>(status.size()) - 2, 10, 40);
   const int filled = total_ > 0 ? barWidth * done / total_ : barWidth;
-  const std::string bar = "[" + std::string(static_cast<size_t>(filled), '#') +
-                          std::string(static_cast<size_t>(barWidth - filled), '-') + "]  ";
-  Draw(bar + status);
+  std::string line = "[";
+  line.append(static_cast<size_t>(filled), '#');
+  line.append(static_cast<size_t>(barWidth - filled), '-');
+  line += "]  ";
+  Draw(line + status);
 }
 
 void ProgressBar::Erase() {

@@ -63,8 +63,8 @@ class Wizard : public testing::Test {
     form.show();
   }
 
-  void Photo(const QString& folder, const QString& name, const test::PhotoSpec& spec) {
-    Write(folder, name, test::MakePhoto(spec));
+  void Photo(const QString& folder, const QString& name, const test::PhotoRecipe& recipe) {
+    Write(folder, name, test::MakePhoto(recipe));
   }
   void Write(const QString& folder, const QString& name, const std::string& bytes) {
     QDir().mkpath(folder);

@@ -49,10 +49,10 @@ TEST(JpegFixture, MakesRealPhotosWithSplicedSegmentsAndPadding) {
 }
 
 TEST(JpegFixture, WritesTiffFieldsInEitherByteOrder) {
-  TiffSpec spec{.order = ByteOrder::kBig};
-  spec.ifd0.push_back(TiffEntry::Text(0x0110, "EOS"));
-  spec.exif.push_back(TiffEntry::Short(0x8827, 0x0102));
-  const std::string big = BuildTiff(spec);
+  TiffSpec recipe{.order = ByteOrder::kBig};
+  recipe.ifd0.push_back(TiffEntry::Text(0x0110, "EOS"));
+  recipe.exif.push_back(TiffEntry::Short(0x8827, 0x0102));
+  const std::string big = BuildTiff(recipe);
   // Header, IFD0 with Model (inline "EOS\0") and the Exif IFD link, then the Exif IFD.
   const std::string expected_big(
       "MM\0\x2A\0\0\0\x08"
@@ -66,10 +66,10 @@ TEST(JpegFixture, WritesTiffFieldsInEitherByteOrder) {
       "\0\0\0\0",
       56);
   EXPECT_EQ(big, expected_big);
-  spec.order = ByteOrder::kLittle;
-  spec.byte_order_mark = "XX";
-  spec.cut_to = 10;
-  EXPECT_EQ(BuildTiff(spec), std::string("XX\x2A\0\x08\0\0\0\x02\0", 10));
+  recipe.order = ByteOrder::kLittle;
+  recipe.byte_order_mark = "XX";
+  recipe.cut_to = 10;
+  EXPECT_EQ(BuildTiff(recipe), std::string("XX\x2A\0\x08\0\0\0\x02\0", 10));
 }
 
 }  // namespace

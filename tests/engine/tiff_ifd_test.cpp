@@ -83,15 +83,15 @@ TEST(TiffIfd, EntriesBeyondTheBlockReadAsZero) {
 
 TEST(TiffIfd, IntegersFollowTheTypeInEitherByteOrder) {
   for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
-    TiffSpec spec{.order = order};
-    spec.ifd0 = {
+    TiffSpec recipe{.order = order};
+    recipe.ifd0 = {
         {.tag = 1, .type = 1, .numbers = {0xAB, 0xCD}},
         {.tag = 2, .type = 3, .numbers = {0x1234, 0x5678}},
         TiffEntry::Long(3, 0x12345678),
         {.tag = 4, .type = 9, .value = 0xFEDCBA98},
         {.tag = 5, .type = 3, .numbers = {1, 2, 3, 4}},  // stored elsewhere: the offset's half
     };
-    const std::string bytes = BuildTiff(spec);
+    const std::string bytes = BuildTiff(recipe);
     const TiffBlock block(bytes, OrderOf(order));
     const auto ifd = ReadTiffIfd(block, 8);
     ASSERT_TRUE(ifd);
@@ -108,10 +108,10 @@ TEST(TiffIfd, IntegersFollowTheTypeInEitherByteOrder) {
 
 TEST(TiffBlockTexts, TextsAtOffsetsOutsideTheBlockAndOddBitsPerSample) {
   const auto model_with = [](TiffEntry entry, std::vector<TiffEntry> more = {}) {
-    TiffSpec spec;
-    spec.ifd0 = std::move(more);
-    spec.ifd0.push_back(std::move(entry));
-    return ReadTiffBlock(BuildTiff(spec)).model;
+    TiffSpec recipe;
+    recipe.ifd0 = std::move(more);
+    recipe.ifd0.push_back(std::move(entry));
+    return ReadTiffBlock(BuildTiff(recipe)).model;
   };
   EXPECT_EQ(model_with({.tag = 0x0110, .data = "x", .count = 9, .value = 0xFFFFFFFF}), "");
   EXPECT_EQ(model_with({.tag = 0x0110, .data = "x", .count = 9, .value = 4}),

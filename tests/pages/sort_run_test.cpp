@@ -42,9 +42,9 @@ class SortRun : public testing::Test {
                      [this](int value) { bar.push_back(value); });
   }
 
-  void AddPhoto(const QString& name, const test::PhotoSpec& spec) {
+  void AddPhoto(const QString& name, const test::PhotoRecipe& recipe) {
     const QString path = source + "/" + name;
-    const std::string bytes = test::MakePhoto(spec);
+    const std::string bytes = test::MakePhoto(recipe);
     test::WriteFile(path, bytes);
     SortJob& job = form.Job();
     if (job.SourceFolders.isEmpty()) {
@@ -59,10 +59,10 @@ class SortRun : public testing::Test {
 
   void AddDatedPhotos(int count) {
     for (int i = 1; i <= count; ++i) {
-      test::PhotoSpec spec;
-      spec.date_time_original =
+      test::PhotoRecipe recipe;
+      recipe.date_time_original =
           QString("2011:05:%1 14:22:10").arg(i, 2, 10, QChar('0')).toStdString();
-      AddPhoto(QString("IMG_%1.JPG").arg(i, 4, 10, QChar('0')), spec);
+      AddPhoto(QString("IMG_%1.JPG").arg(i, 4, 10, QChar('0')), recipe);
     }
   }
 
@@ -138,7 +138,7 @@ TEST_F(SortRun, StopDuringTheThirdOfTenLeavesTheRestUntouched) {
 
 TEST_F(SortRun, PhotosWithoutDateAreToldBeforeTheQuestion) {
   AddDatedPhotos(1);
-  AddPhoto("undated.jpg", test::PhotoSpec{.date_time_original = "", .date_time = ""});
+  AddPhoto("undated.jpg", test::PhotoRecipe{.date_time_original = "", .date_time = ""});
   Start();
   EXPECT_EQ(dialogs.shown, (QStringList{"plain: Some files does not has an Exif data", kQuestion}));
   EXPECT_TRUE(QFileInfo::exists(destination + "/Not Sorted/undated.jpg"));

@@ -157,7 +157,7 @@ void WriteIfd(TiffWriter& writer, const std::vector<TiffEntry>& entries, uint32_
   writer.U32(next);
 }
 
-std::string XmpPacket(const PhotoSpec& spec) {
+std::string XmpPacket(const PhotoRecipe& recipe) {
   std::string xml =
       "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
       "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
@@ -168,10 +168,10 @@ std::string XmpPacket(const PhotoSpec& spec) {
       "    xmlns:exif=\"http://ns.adobe.com/exif/1.0/\"\n"
       "   xmp:CreatorTool=\"Kestrova test fixture\"\n"
       "   tiff:Make=\"" +
-      spec.make + "\"\n   tiff:Model=\"" + spec.model +
+      recipe.make + "\"\n   tiff:Model=\"" + recipe.model +
       "\"\n"
       "   exif:DateTimeOriginal=\"" +
-      spec.date_time_original +
+      recipe.date_time_original +
       "\"/>\n"
       " </rdf:RDF>\n"
       "</x:xmpmeta>\n";
@@ -302,29 +302,29 @@ TiffEntry TiffEntry::Long(uint16_t tag, uint32_t number) {
   return {.tag = tag, .type = 4, .numbers = {number}};
 }
 
-std::string BuildTiff(const TiffSpec& spec) {
-  std::vector<TiffEntry> ifd0 = spec.ifd0;
-  const bool has_exif = !spec.exif.empty();
-  const bool has_ifd1 = !spec.thumbnail.empty();
+std::string BuildTiff(const TiffSpec& recipe) {
+  std::vector<TiffEntry> ifd0 = recipe.ifd0;
+  const bool has_exif = !recipe.exif.empty();
+  const bool has_ifd1 = !recipe.thumbnail.empty();
   if (has_exif) ifd0.push_back(TiffEntry::Long(0x8769, 0));
   const size_t ifd1_entries = 3;
 
   const auto exif_offset = static_cast<uint32_t>(8 + IfdSize(ifd0.size()));
   const auto ifd1_offset =
-      static_cast<uint32_t>(exif_offset + (has_exif ? IfdSize(spec.exif.size()) : 0));
+      static_cast<uint32_t>(exif_offset + (has_exif ? IfdSize(recipe.exif.size()) : 0));
   const auto data_offset =
       static_cast<uint32_t>(ifd1_offset + (has_ifd1 ? IfdSize(ifd1_entries) : 0));
   if (has_exif) ifd0.back().numbers = {exif_offset};
 
-  TiffWriter writer(spec.order);
-  writer.Header(spec.ifd0_offset.value_or(8));
+  TiffWriter writer(recipe.order);
+  writer.Header(recipe.ifd0_offset.value_or(8));
   std::string data;
-  WriteIfd(writer, ifd0, spec.ifd0_next.value_or(has_ifd1 ? ifd1_offset : 0), data, data_offset,
-           spec.order);
-  if (has_exif) WriteIfd(writer, spec.exif, 0, data, data_offset, spec.order);
+  WriteIfd(writer, ifd0, recipe.ifd0_next.value_or(has_ifd1 ? ifd1_offset : 0), data, data_offset,
+           recipe.order);
+  if (has_exif) WriteIfd(writer, recipe.exif, 0, data, data_offset, recipe.order);
   if (has_ifd1) {
-    std::string thumbnail = spec.thumbnail;
-    if (thumbnail.size() < spec.thumbnail_bytes) thumbnail.resize(spec.thumbnail_bytes, '\0');
+    std::string thumbnail = recipe.thumbnail;
+    if (thumbnail.size() < recipe.thumbnail_bytes) thumbnail.resize(recipe.thumbnail_bytes, '\0');
     const std::vector<TiffEntry> ifd1 = {
         TiffEntry::Short(0x0103, 6),
         {.tag = 0x0201, .type = 4, .value = 0},
@@ -332,8 +332,8 @@ std::string BuildTiff(const TiffSpec& spec) {
     };
     // The thumbnail goes last so that its offset is known once the other values are placed.
     std::string ifd1_data;
-    TiffWriter ifd1_writer(spec.order);
-    WriteIfd(ifd1_writer, ifd1, 0, ifd1_data, 0, spec.order);
+    TiffWriter ifd1_writer(recipe.order);
+    WriteIfd(ifd1_writer, ifd1, 0, ifd1_data, 0, recipe.order);
     const std::string& ifd1_bytes = ifd1_writer.Bytes();
     writer.Append(ifd1_bytes);
     const auto thumbnail_offset = static_cast<uint32_t>(data_offset + data.size());
@@ -342,43 +342,43 @@ std::string BuildTiff(const TiffSpec& spec) {
   }
   writer.Append(data);
   std::string block = writer.Bytes();
-  if (spec.byte_order_mark) block.replace(0, 2, spec.byte_order_mark->substr(0, 2));
-  if (spec.cut_to && *spec.cut_to < block.size()) block.resize(*spec.cut_to);
+  if (recipe.byte_order_mark) block.replace(0, 2, recipe.byte_order_mark->substr(0, 2));
+  if (recipe.cut_to && *recipe.cut_to < block.size()) block.resize(*recipe.cut_to);
   return block;
 }
 
-std::string MakePhoto(const PhotoSpec& spec) {
-  TiffSpec tiff{.order = spec.order};
+std::string MakePhoto(const PhotoRecipe& recipe) {
+  TiffSpec tiff{.order = recipe.order};
   const auto text = [](std::vector<TiffEntry>& ifd, uint16_t tag, const std::string& value) {
     if (!value.empty()) ifd.push_back(TiffEntry::Text(tag, value));
   };
-  text(tiff.ifd0, 0x010F, spec.make);
-  text(tiff.ifd0, 0x0110, spec.model);
+  text(tiff.ifd0, 0x010F, recipe.make);
+  text(tiff.ifd0, 0x0110, recipe.model);
   tiff.ifd0.push_back(TiffEntry::Short(0x0112, 1));
   tiff.ifd0.push_back({.tag = 0x011A, .type = 5, .numbers = {72, 1}});
   tiff.ifd0.push_back({.tag = 0x011B, .type = 5, .numbers = {72, 1}});
   tiff.ifd0.push_back(TiffEntry::Short(0x0128, 2));
   text(tiff.ifd0, 0x0131, "Firmware Version 2.0.4");
-  text(tiff.ifd0, 0x0132, spec.date_time);
+  text(tiff.ifd0, 0x0132, recipe.date_time);
   tiff.exif.push_back({.tag = 0x829A, .type = 5, .numbers = {1, 125}});
   tiff.exif.push_back({.tag = 0x829D, .type = 5, .numbers = {56, 10}});
   tiff.exif.push_back(TiffEntry::Short(0x8827, 200));
   tiff.exif.push_back({.tag = 0x9000, .type = 7, .data = "0230"});
-  text(tiff.exif, 0x9003, spec.date_time_original);
-  text(tiff.exif, 0x9004, spec.date_time_original);
-  tiff.exif.push_back(TiffEntry::Long(0xA002, static_cast<uint32_t>(spec.width)));
-  tiff.exif.push_back(TiffEntry::Long(0xA003, static_cast<uint32_t>(spec.height)));
-  if (spec.thumbnail_bytes > 0) {
+  text(tiff.exif, 0x9003, recipe.date_time_original);
+  text(tiff.exif, 0x9004, recipe.date_time_original);
+  tiff.exif.push_back(TiffEntry::Long(0xA002, static_cast<uint32_t>(recipe.width)));
+  tiff.exif.push_back(TiffEntry::Long(0xA003, static_cast<uint32_t>(recipe.height)));
+  if (recipe.thumbnail_bytes > 0) {
     tiff.thumbnail = MakeJpeg(160, 120, false);
-    tiff.thumbnail_bytes = spec.thumbnail_bytes;
+    tiff.thumbnail_bytes = recipe.thumbnail_bytes;
   }
   std::string segments = ExifSegment(BuildTiff(tiff));
-  if (spec.xmp) segments += XmpSegment(XmpPacket(spec));
-  std::string photo = InsertAfterSoi(MakeJpeg(spec.width, spec.height, false), segments);
+  if (recipe.xmp) segments += XmpSegment(XmpPacket(recipe));
+  std::string photo = InsertAfterSoi(MakeJpeg(recipe.width, recipe.height, false), segments);
   // Deterministic filler that looks like data; it lies after EOI, where no reader looks.
   uint32_t state = 0x12345678;
-  photo.reserve(spec.file_bytes);
-  while (photo.size() < spec.file_bytes) {
+  photo.reserve(recipe.file_bytes);
+  while (photo.size() < recipe.file_bytes) {
     state = state * 1664525u + 1013904223u;
     photo.push_back(static_cast<char>(state >> 24));
   }

@@ -115,14 +115,14 @@ struct TiffSpec {
 };
 
 // Lays out header, IFD0, the Exif IFD, IFD1, then the bytes of long values, in that order.
-std::string BuildTiff(const TiffSpec& spec);
+std::string BuildTiff(const TiffSpec& recipe);
 
 // A camera-like photo in one call: SOI, the Exif APP1 (Make, Model, DateTime and a few
 // more in IFD0, DateTimeOriginal and a few more in the Exif IFD, an IFD1 thumbnail when
 // asked), an optional XMP APP1, then the JPEG of the given size without JFIF APP0. An
 // empty text leaves its tag out. file_bytes pads the file after its end-of-image marker to
 // reach that size (e.g. 50 KB or 3 MB photos).
-struct PhotoSpec {
+struct PhotoRecipe {
   int width = 64;
   int height = 48;
   std::string date_time_original = "2011:05:03 14:22:10";
@@ -134,7 +134,7 @@ struct PhotoSpec {
   size_t thumbnail_bytes = 0;  // 0: no thumbnail; else a 160x120 JPEG padded to this size
   size_t file_bytes = 0;
 };
-std::string MakePhoto(const PhotoSpec& spec);
+std::string MakePhoto(const PhotoRecipe& recipe);
 
 // Writes the bytes to the path (through PathToNative); throws std::runtime_error on failure.
 void WriteFile(const QString& path, std::string_view bytes);
