@@ -70,13 +70,14 @@ void TImageEnIO::ReadWith(const QString& path, int format, Open open) {
 }
 
 void TImageEnIO::ReadJpegParams(PhotoInput& input) {
-  const std::optional<uint64_t> start = FindJpegStart(input, 0);
+  const size_t filled = ReadFirstBlock(input, source_block_);
+  const std::optional<size_t> start = FindJpegStart(std::span(source_block_.data(), filled));
   if (!start) {
     aborting_ = true;
     return;
   }
-  input.Seek(*start);
-  const JpegHeader header = ReadJpegHeader(input, Params.JPEG_MarkerList, source_block_);
+  const JpegHeader header =
+      ReadJpegHeader(input, Params.JPEG_MarkerList, source_block_, *start, filled);
   Params.JpegWarnings = header.warnings;
   Params.LastJpegWarning = header.last_warning;
   if (header.read && !header.no_data) {

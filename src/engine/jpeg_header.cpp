@@ -14,11 +14,11 @@
 namespace kestrova {
 namespace {
 
-// The data source hands the library blocks of up to 64 KiB. They grow from 8 KiB, the
-// input's buffer, by doubling: most headers end within a few KiB, and a long one still
-// takes few reads.
+// The data source hands the library blocks of up to 64 KiB. The first holds 32 KiB, which
+// is where nearly every camera's header ends (Exif with its thumbnail, XMP); system calls,
+// not copied bytes, are what a header read costs, so one read beats a small first one.
 constexpr size_t kBlockSize = 65536;
-constexpr size_t kFirstBlockSize = 8192;
+constexpr size_t kFirstBlockSize = 32768;
 
 // Limits that keep any file, however built, within bounded time and memory, set far above
 // what real photos hold before their first SOS (an Exif block of at most 64 KiB, XMP with
@@ -208,8 +208,13 @@ bool ReadHeaderGuarded(Session* session) {
 
 }  // namespace
 
+size_t ReadFirstBlock(PhotoInput& input, std::vector<uint8_t>& block) {
+  block.resize(kBlockSize);
+  return input.Read(block.data(), kFirstBlockSize);
+}
+
 JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
-                          std::vector<uint8_t>& block) {
+                          std::vector<uint8_t>& block, size_t start, size_t filled) {
   block.resize(kBlockSize);
   Session session{};
   session.cinfo.err = jpeg_std_error(&session.error.pub);
@@ -224,7 +229,13 @@ JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
   session.source.pub.term_source = TermSource;
   session.source.input = &input;
   session.source.block = block.data();
-  session.source.next_size = kFirstBlockSize;
+  session.source.next_size = kBlockSize;
+  if (start < filled) {
+    session.source.pub.next_input_byte = block.data() + start;
+    session.source.pub.bytes_in_buffer = filled - start;
+    session.source.delivered = filled - start;
+    session.source.any_byte = true;
+  }
   session.saver.markers = &markers;
 
   JpegHeader header;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,12 +19,17 @@ struct JpegHeader {
   int last_warning = 0;  // the library's code of the last one
 };
 
-// Reads a JPEG header with libjpeg-turbo from the input's position up to the first SOS
-// marker, decoding no picture data. The APPn and COM markers met on the way are appended
-// to `markers` in file order, all but the first APP0; they are kept even when the library
-// stops with an error, as an Exif block before a damaged header must still count.
-// `block` is the data source's buffer, sized here and kept by the caller for the next read.
+// The data source's first block: up to its first size of bytes from the input's position,
+// read into `block` (sized here and kept by the caller for the next photo). The JPEG start
+// is looked for in these bytes, so that most headers take a single read. Returns the count.
+size_t ReadFirstBlock(PhotoInput& input, std::vector<uint8_t>& block);
+
+// Reads a JPEG header with libjpeg-turbo up to the first SOS marker, decoding no picture
+// data. The data begin with the bytes [start, filled) of the first block, and go on from
+// the input's position. The APPn and COM markers met on the way are appended to `markers`
+// in file order, all but the first APP0; they are kept even when the library stops with an
+// error, as an Exif block before a damaged header must still count.
 JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
-                          std::vector<uint8_t>& block);
+                          std::vector<uint8_t>& block, size_t start, size_t filled);
 
 }  // namespace kestrova

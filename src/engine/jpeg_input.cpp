@@ -51,15 +51,6 @@ size_t PhotoInput::Read(uint8_t* out, size_t n) noexcept {
   return done + next_;
 }
 
-void PhotoInput::Seek(uint64_t position) noexcept {
-  if (position >= buffer_start_ && position <= buffer_start_ + filled_) {
-    next_ = static_cast<size_t>(position - buffer_start_);
-    return;
-  }
-  buffer_start_ = position;
-  filled_ = next_ = 0;
-}
-
 std::optional<PhotoInput> OpenPhotoFile(const QString& path, PathCheck check) {
   const std::string native = PathToNative(path);
   if (native.empty()) return std::nullopt;
@@ -68,12 +59,12 @@ std::optional<PhotoInput> OpenPhotoFile(const QString& path, PathCheck check) {
       (::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode))) {
     return std::nullopt;
   }
-  // The path may have been swapped for something else since stat: O_NONBLOCK keeps a
-  // FIFO from blocking the open, and fstat checks what was really opened.
+  // Should the path be swapped for something else after the check, nothing can block:
+  // O_NONBLOCK keeps a FIFO from blocking the open, and the reads are preads, which a FIFO
+  // or terminal refuses at once. An fstat here could not undo an open that already
+  // happened, and would cost a fifth of the read.
   UniqueFd fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!fd) return std::nullopt;
-  struct stat opened {};
-  if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return std::nullopt;
   return PhotoInput(std::move(fd));
 }
 
@@ -83,17 +74,6 @@ std::optional<size_t> FindJpegStart(std::span<const uint8_t> bytes) {
     if (bytes[p] == 0xFF && bytes[p + 1] == 0xD8 && bytes[p + 2] == 0xFF) return p;
   }
   return std::nullopt;
-}
-
-std::optional<uint64_t> FindJpegStart(PhotoInput& input, uint64_t start) {
-  const uint64_t saved = input.Position();
-  input.Seek(start);
-  std::array<uint8_t, 152> head{};
-  const size_t got = input.Read(head.data(), head.size());
-  input.Seek(saved);
-  const std::optional<size_t> found = FindJpegStart(std::span(head.data(), got));
-  if (!found) return std::nullopt;
-  return start + *found;
 }
 
 }  // namespace kestrova

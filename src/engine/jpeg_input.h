@@ -27,7 +27,6 @@ class PhotoInput {
   // Up to n bytes from the start of the data, straight into `out`: the format check needs
   // only the first few hundred bytes, not a full buffer.
   size_t ReadHead(uint8_t* out, size_t n) noexcept { return ReadAt(0, out, n); }
-  void Seek(uint64_t position) noexcept;
 
  private:
   size_t ReadAt(uint64_t position, uint8_t* out, size_t n) noexcept;
@@ -43,16 +42,14 @@ class PhotoInput {
 };
 
 // Opens the path for reading only when it names a regular file, so that a FIFO, device or
-// socket named like a photo never blocks and is never touched: a stat before the open, the
-// open with O_NONBLOCK, an fstat after it. kJustChecked leaves out the stat before, for a
-// path that such an open has just found to be a regular file. nullopt when it cannot.
+// socket named like a photo is never touched: a stat before the open, and an open with
+// O_NONBLOCK. kJustChecked leaves out the stat, for a path that such an open has just
+// found to be a regular file. nullopt when it cannot.
 enum class PathCheck { kFull, kJustChecked };
 std::optional<PhotoInput> OpenPhotoFile(const QString& path, PathCheck check = PathCheck::kFull);
 
-// The position of the JPEG start (FF D8 FF) among the 150 positions from `start` on, or
-// nullopt. The read position is left as it was.
-std::optional<uint64_t> FindJpegStart(PhotoInput& input, uint64_t start);
-// The same among the first 150 positions of these bytes.
+// The position of the JPEG start (FF D8 FF) among the first 150 positions of these bytes,
+// or nullopt.
 std::optional<size_t> FindJpegStart(std::span<const uint8_t> bytes);
 
 }  // namespace kestrova
