@@ -94,15 +94,13 @@ void TdcDiskScanner::HandOver(std::vector<FoundFile> batch) {
 void TdcDiskScanner::DeliverPending() {
   std::vector<FoundFile> batch;
   {
-    // The batch is ours once taken: the walk may gather the next one meanwhile. Its
-    // hand-over is queued behind this one, so the order holds, and Stop is still checked
-    // before every file.
     const std::lock_guard lock(handoffMutex_);
     batch.swap(pending_);
-    answered_ = true;
   }
-  handoffAnswered_.notify_one();
   DeliverFiles(batch);
+  const std::lock_guard lock(handoffMutex_);
+  answered_ = true;
+  handoffAnswered_.notify_one();
 }
 
 void TdcDiskScanner::DeliverFiles(const std::vector<FoundFile>& batch) {

@@ -15,15 +15,13 @@
 namespace kestrova {
 
 // Lists the files below Folder that match SearchMask on a thread of its own. Every
-// event runs on the thread that owns the scanner (the main thread), in the order the walk
-// produces them; OnScanDone follows the last OnFileFound of its scan, whether it completed
-// or was stopped.
+// event runs on the thread that owns the scanner (the main thread) while the scanning
+// thread waits, in the order the walk produces them; OnScanDone follows the last
+// OnFileFound of its scan, whether it completed or was stopped.
 //
 // Files are handed over in batches (a few hundred, or whatever piled up within a
-// fraction of a second), each file still raising its own OnFileFound. While the owning
-// thread raises the events of one batch, the walk gathers the next and then waits for it
-// to be taken, so at most two batches are held. Execute and Stop belong to the owning
-// thread.
+// fraction of a second), each file still raising its own OnFileFound. Execute and Stop
+// belong to the owning thread.
 class TdcDiskScanner : public QObject {
   Q_OBJECT
  public:
