@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_form.h"
 #include "pages/form1.h"
@@ -45,8 +46,14 @@ std::string FileName(int i) {
   return stem + kPhotoExtensions[i % 4];
 }
 
-// root/YYYY/event-NN/ with kFilesPerFolder files each, a few dozen bytes per file.
-int MakeTree(const std::string& root, int files) {
+struct PhotoFolder {
+  std::string path;
+  std::vector<std::string> photos;
+};
+
+// root/YYYY/event-NN/ with kFilesPerFolder files each, a few dozen bytes per file; the
+// photos' folders and names go to `listed`.
+int MakeTree(const std::string& root, int files, std::vector<PhotoFolder>& listed) {
   int photos = 0;
   std::string folder;
   for (int i = 0; i < files; ++i) {
@@ -56,6 +63,7 @@ int MakeTree(const std::string& root, int files) {
       ::mkdir(year.c_str(), 0755);
       folder = year + "/event-" + std::to_string(index % 50);
       if (::mkdir(folder.c_str(), 0755) != 0) return -1;
+      listed.push_back({folder, {}});
     }
     const std::string path = folder + "/" + FileName(i);
     const kestrova::UniqueFd fd(
@@ -65,7 +73,10 @@ int MakeTree(const std::string& root, int files) {
     if (::write(fd.get(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
       return -1;
     }
-    if (i % 5 != 4) ++photos;
+    if (i % 5 != 4) {
+      ++photos;
+      listed.back().photos.push_back(FileName(i));
+    }
   }
   return photos;
 }
@@ -117,6 +128,24 @@ double WalkSeconds(const QString& root) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+// One fstatat per photo relative to its open folder, as the walk makes it for the size:
+// the part of a scan that find -type f never pays, as the listing tells it the type.
+double SizesSeconds(const std::vector<PhotoFolder>& folders) {
+  QElapsedTimer timer;
+  timer.start();
+  for (const PhotoFolder& folder : folders) {
+    const kestrova::UniqueFd fd(::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const std::string& name : folder.photos) {
+      struct stat st {};
+      if (!fd || ::fstatat(fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        std::fprintf(stderr, "cannot stat %s/%s\n", folder.path.c_str(), name.c_str());
+        std::exit(1);
+      }
+    }
+  }
+  return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
 struct ScanResult {
   double seconds = 0;
   long grownBytes = 0;
@@ -156,7 +185,8 @@ int main(int argc, char** argv) {
   ::mkdir(kestrova::PathToNative(root).c_str(), 0755);
   ::mkdir(kestrova::PathToNative(home.Path() + "/empty").c_str(), 0755);
   std::printf("generating %d files...\n", files);
-  const int photos = MakeTree(kestrova::PathToNative(root), files);
+  std::vector<PhotoFolder> folders;
+  const int photos = MakeTree(kestrova::PathToNative(root), files, folders);
   if (photos < 0) {
     std::perror("making the tree");
     return 1;
@@ -165,12 +195,14 @@ int main(int argc, char** argv) {
   FindSeconds(root, false);  // warms the cache
   double find = 1e9;
   double findSized = 1e9;
+  double sizes = 1e9;
   double walk = 1e9;
   double scan = 1e9;
   ScanResult first;
   for (int i = 0; i < kRepeats; ++i) {
     find = std::min(find, FindSeconds(root, false));
     findSized = std::min(findSized, FindSeconds(root, true));
+    sizes = std::min(sizes, SizesSeconds(folders));
     walk = std::min(walk, WalkSeconds(root));
     const ScanResult result = ScanThroughPage1(dialogs, root);
     if (i == 0) first = result;
@@ -185,6 +217,7 @@ int main(int argc, char** argv) {
   std::printf("files %d, photos %d (best of %d runs, warm cache)\n", files, photos, kRepeats);
   std::printf("find -type f:              %8.3f s\n", find);
   std::printf("find, masks and sizes:     %8.3f s\n", findSized);
+  std::printf("one fstatat per photo:     %8.3f s   %.2f x find -type f\n", sizes, sizes / find);
   std::printf("walk alone (no page):      %8.3f s\n", walk);
   std::printf(
       "page 1 scan:               %8.3f s   %.2f x find -type f (goal <= 2), %.2f x find "
