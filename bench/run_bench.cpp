@@ -45,15 +45,20 @@ class QuitAtEnd : public SortRunHost {
   int failed = 0;
 };
 
-// One wizard run over every photo in `source` into `destination`.
-void SortRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
-  SortJob job;
+void FillJob(SortJob& job, const std::vector<std::string>& photos, const std::string& destination,
+             bool copy) {
   for (const std::string& path : photos) {
     job.PhotoPaths << QString::fromStdString(path);
     job.PhotoNames << QString::fromStdString(fs::path(path).filename().string());
   }
   job.DestinationFolder = QString::fromStdString(destination);
   job.CopyFiles = copy;
+}
+
+// One wizard run over every photo in `source` into `destination`.
+void SortRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
+  SortJob job;
+  FillJob(job, photos, destination, copy);
   TImageEnIO reader;
   PhotoStep step;
   const SortOptions options;
@@ -64,6 +69,23 @@ void SortRun(const std::vector<std::string>& photos, const std::string& destinat
   thread->start();
   host.loop.exec();
   if (host.failed != 0) std::fprintf(stderr, "%d photos failed\n", host.failed);
+}
+
+// The run's work for each photo on this thread, without the worker and its hand-overs to
+// the main thread: the difference to a run is what the hand-overs cost.
+void WorkAlone(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
+  SortJob job;
+  FillJob(job, photos, destination, copy);
+  TImageEnIO reader;
+  PhotoStep step;
+  const SortOptions options;
+  int failed = 0;
+  for (int i = 0; i < static_cast<int>(photos.size()); ++i) {
+    reader.ParamsFromFile(job.PhotoPaths.at(i));
+    job.KeepFileName = false;
+    if (!step.SortFolders(job, i, options, reader.Params).Sorted()) ++failed;
+  }
+  if (failed != 0) std::fprintf(stderr, "%d photos failed\n", failed);
 }
 
 void Shell(const std::string& command) {
@@ -95,39 +117,54 @@ int main(int argc, char** argv) {
   }
   Shell("sync");
 
-  std::vector<double> copyRatios, moveRatios;
+  // Every timed part starts with the disk written out, so that none pays for the dirty
+  // pages of the one before.
+  const auto timed = [](const std::function<void()>& work) {
+    Shell("sync");
+    return Seconds(work);
+  };
+  std::vector<double> copyRatios, moveRatios, handOverShares;
   for (int pair = 0; pair < pairs; ++pair) {
     const std::string ours = root + "/ours", theirs = root + "/theirs";
-    const double run = Seconds([&] { SortRun(photos, ours, true); });
-    const double cp = Seconds([&] { Shell("cp -r '" + source + "' '" + theirs + "'"); });
+    const double run = timed([&] { SortRun(photos, ours, true); });
+    const double cp = timed([&] { Shell("cp -r '" + source + "' '" + theirs + "'"); });
     copyRatios.push_back(run / cp);
     fs::remove_all(ours);
     fs::remove_all(theirs);
 
-    // Move within one file system: our run from a copy of the card, then a rename loop.
+    // Move within one file system: our run from a copy of the card, the same work without
+    // the worker, then a rename loop, each from a fresh copy.
     const std::string card = root + "/card-move", out = root + "/moved";
-    Shell("cp -r '" + source + "' '" + card + "'");
     std::vector<std::string> moving;
     for (const std::string& path : photos)
       moving.push_back(card + "/" + fs::path(path).filename().string());
-    const double moveRun = Seconds([&] { SortRun(moving, out, false); });
-    fs::remove_all(out);
-    fs::remove_all(card);
-    Shell("cp -r '" + source + "' '" + card + "'");
+    const auto freshCard = [&] {
+      fs::remove_all(out);
+      fs::remove_all(card);
+      Shell("cp -r '" + source + "' '" + card + "'");
+    };
+    freshCard();
+    const double moveRun = timed([&] { SortRun(moving, out, false); });
+    freshCard();
+    const double alone = timed([&] { WorkAlone(moving, out, false); });
+    freshCard();
     fs::create_directories(out);
-    const double renames = Seconds([&] {
+    const double renames = timed([&] {
       for (const std::string& path : moving)
         fs::rename(path, out + "/" + fs::path(path).filename().string());
     });
     moveRatios.push_back(moveRun / renames);
+    handOverShares.push_back((moveRun - alone) / moveRun);
     std::printf(
-        "pair %d: copy %.2fs vs cp -r %.2fs (%.1f photos/s); move %.3fs vs renames %.3fs (%.0f "
-        "photos/s)\n",
-        pair + 1, run, cp, count / run, moveRun, renames, count / moveRun);
+        "pair %d: copy %.2fs vs cp -r %.2fs (%.1f photos/s); move %.3fs (%.0f photos/s), "
+        "without hand-overs %.3fs, renames %.3fs\n",
+        pair + 1, run, cp, count / run, moveRun, count / moveRun, alone, renames);
     fs::remove_all(out);
     fs::remove_all(card);
   }
   std::printf("copy run / cp -r: %.2f (median of %d)\n", Median(copyRatios), pairs);
   std::printf("move run / rename loop: %.2f (median of %d)\n", Median(moveRatios), pairs);
+  std::printf("share of the move run spent on hand-overs: %.0f %% (median of %d)\n",
+              100 * Median(handOverShares), pairs);
   return 0;
 }

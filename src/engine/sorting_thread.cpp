@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/image_en_io.h"
+#include "engine/wait_for_owner_call.h"
 #include "job/sort_job.h"
 
 namespace kestrova {
@@ -60,7 +61,7 @@ void TSortingThread::SortingCompleteProc(const RunSummary& summary) {
 }
 
 void TSortingThread::OnMainThread(const std::function<void()>& call) {
-  QMetaObject::invokeMethod(&host_, call, Qt::BlockingQueuedConnection);
+  WaitForOwnerCall(host_, call);
 }
 
 }  // namespace kestrova
