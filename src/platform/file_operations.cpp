@@ -203,9 +203,11 @@ class Steps {
     return {};
   }
 
-  // From the current offsets to the end of the source.
+  // From the current offsets to the end of the source. A copy from a memory card takes
+  // this way for every photo, so each thread keeps its buffer instead of mapping and
+  // unmapping a fresh MiB per photo.
   FileOpResult ReadAndWrite(int source, int target) const {
-    std::vector<char> buffer(size_t{1} << 20);
+    thread_local std::vector<char> buffer(size_t{1} << 20);
     for (;;) {
       ssize_t got = 0;
       if (const int error = Do(FileOp::Read, [&] {
