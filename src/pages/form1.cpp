@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <algorithm>
 #include <memory>
 
 #include "app/main_form.h"
@@ -186,12 +187,6 @@ void TForm1::EmptyGrid() {
   WriteRowNumbers();
 }
 
-bool TForm1::MyPos(const QString& s1, const QString& s2) {
-  if (s1.isEmpty() || !s2.startsWith(s1)) return false;
-  if (s1.endsWith(kFolderSeparator)) return true;
-  return s2.size() > s1.size() && s2.at(s1.size()) == kFolderSeparator;
-}
-
 void TForm1::AddFolderBtnClick() {
   SortJob& job = main_.Job();
   if (!IsExistingFolder(job.LastSourceFolder)) job.LastSourceFolder.clear();
@@ -248,25 +243,33 @@ QStringList TForm1::TickedFolders() const {
   return ticked;
 }
 
-void TForm1::RemovePhotosBelow(const QString& folder) {
+void TForm1::RemovePhotosFoundBy(const QList<bool>& removedFolders) {
   SortJob& job = main_.Job();
-  // One pass that keeps the others in order: removing entry by entry would be
-  // quadratic in the number of photos.
-  qsizetype kept = 0;
+  // Each scan appended what it found as one block, as many photos as its folder's count,
+  // in the order of the folders. Removing the blocks of the removed folders, rather than
+  // every photo below them, keeps a photo that a listed subfolder (or parent) found too:
+  // the rows left and their counts still say exactly what a run will sort.
+  // One pass that keeps the others in order: removing entry by entry would be quadratic.
   const qsizetype count = job.PhotoPaths.size();
-  for (qsizetype i = 0; i < count; ++i) {
-    if (MyPos(folder, job.PhotoPaths.at(i))) {
-      job.TotalPhotoBytes -= job.PhotoSizes.at(i).toDouble();
-      continue;
+  qsizetype kept = 0;
+  qsizetype i = 0;
+  for (qsizetype folder = 0; folder < removedFolders.size(); ++folder) {
+    const qsizetype blockEnd =
+        std::min(count, i + job.SourceFolderCounts.value(folder).toLongLong());
+    for (; i < blockEnd; ++i) {
+      if (removedFolders.at(folder)) {
+        job.TotalPhotoBytes -= job.PhotoSizes.at(i).toDouble();
+        continue;
+      }
+      if (kept != i) {
+        job.PhotoPaths[kept] = std::move(job.PhotoPaths[i]);
+        job.PhotoNames[kept] = std::move(job.PhotoNames[i]);
+        job.PhotoSizes[kept] = std::move(job.PhotoSizes[i]);
+      }
+      ++kept;
     }
-    if (kept != i) {
-      job.PhotoPaths[kept] = std::move(job.PhotoPaths[i]);
-      job.PhotoNames[kept] = std::move(job.PhotoNames[i]);
-      job.PhotoSizes[kept] = std::move(job.PhotoSizes[i]);
-    }
-    ++kept;
   }
-  if (kept == count) return;
+  if (kept == i) return;
   job.PhotoPaths.resize(kept);
   job.PhotoNames.resize(kept);
   job.PhotoSizes.resize(kept);
@@ -276,9 +279,14 @@ void TForm1::RemovePhotosBelow(const QString& folder) {
 void TForm1::DelCheckedBtnClick() {
   SortJob& job = main_.Job();
   const QStringList ticked = TickedFolders();
-  for (const QString& folder : ticked) RemovePhotosBelow(folder);
+  QList<bool> removed(job.SourceFolders.size(), false);
   for (const QString& folder : ticked) {
     const qsizetype index = job.SourceFolders.indexOf(folder);
+    if (index >= 0) removed[index] = true;
+  }
+  RemovePhotosFoundBy(removed);
+  for (qsizetype index = removed.size() - 1; index >= 0; --index) {
+    if (!removed.at(index)) continue;
     job.SourceFolders.removeAt(index);
     if (index < job.SourceFolderCounts.size()) job.SourceFolderCounts.removeAt(index);
   }

@@ -51,10 +51,6 @@ class TForm1 : public QWidget {
   // a run calls it, as the removal of the last folders does.
   void EmptyGrid();
 
-  // Whether the photo path s2 lies below the folder s1: s1 begins s2 exactly (letter case
-  // counts) and s2 goes on with the folder separator there, unless s1 is the root.
-  static bool MyPos(const QString& s1, const QString& s2);
-
  public slots:
   void AddFolderBtnClick();
   void DelCheckedBtnClick();
@@ -75,7 +71,8 @@ class TForm1 : public QWidget {
   void SetTextCell(int row, int column, const QString& text);
   void PutCheckBox(int folder);
   QStringList TickedFolders() const;
-  void RemovePhotosBelow(const QString& folder);
+  // Takes out of the job the photos that the scans of the folders marked true found.
+  void RemovePhotosFoundBy(const QList<bool>& removedFolders);
 
   TMainForm& main_;
 };

@@ -290,13 +290,40 @@ TEST_F(Page1, DeleteRemovesTickedFoldersWithExactlyTheirPhotos) {
   }
 }
 
-TEST_F(Page1, MyPosNeedsTheSeparatorAfterTheFolder) {
-  EXPECT_TRUE(TForm1::MyPos("/p/Photos", "/p/Photos/a.jpg"));
-  EXPECT_TRUE(TForm1::MyPos("/p/Photos", "/p/Photos/2019/a.jpg"));
-  EXPECT_TRUE(TForm1::MyPos("/", "/a.jpg"));
-  EXPECT_FALSE(TForm1::MyPos("/p/Photos", "/p/Photos2/a.jpg"));
-  EXPECT_FALSE(TForm1::MyPos("/p/photos", "/p/Photos/a.jpg"));
-  EXPECT_FALSE(TForm1::MyPos("/p/Photos", "/p/Photo"));
+// A folder and its subfolder both listed: the subfolder's photos are in the job twice,
+// once per scan. Removing either row leaves them once, for the row that stays.
+TEST_F(Page1, RemovingAParentOrItsListedSubfolderKeepsThePhotosOfTheOther) {
+  struct Case {
+    const char* name;
+    int tickedRow;
+    QStringList keptFolders;
+    QStringList keptCounts;
+    QStringList keptPaths;
+    double keptBytes;
+  };
+  const QString trip = home_.Path() + "/Trip";
+  const QString day = trip + "/day1";
+  const Case cases[] = {
+      {"the parent", 1, {day}, {"1"}, {day + "/c.jpg"}, 30},
+      {"the subfolder", 2, {trip}, {"2"}, {trip + "/a.jpg", day + "/c.jpg"}, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Folder("Trip", {{"a.jpg", 10}});
+    Folder("Trip/day1", {{"c.jpg", 30}});
+    Add(trip);
+    Add(day);
+    ASSERT_EQ(Job().PhotoPaths.size(), 3);
+    Tick(c.tickedRow);
+    QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+    EXPECT_EQ(Job().SourceFolders, c.keptFolders);
+    EXPECT_EQ(Job().SourceFolderCounts, c.keptCounts);
+    EXPECT_EQ(Job().PhotoPaths, c.keptPaths);
+    EXPECT_EQ(Job().PhotoNames.size(), c.keptPaths.size());
+    EXPECT_EQ(Job().TotalPhotoBytes, c.keptBytes);
+    EXPECT_EQ(Cell(1, 2), c.keptCounts.first());
+  }
 }
 
 TEST_F(Page1, CancelKeepsWhatWasFound) {
