@@ -252,6 +252,14 @@ void TForm1::RemovePhotosFoundBy(const QList<bool>& removedFolders) {
   // One pass that keeps the others in order: removing entry by entry would be quadratic.
   const qsizetype count = job.PhotoPaths.size();
   qsizetype kept = 0;
+  const auto keep = [&](qsizetype i) {
+    if (kept != i) {
+      job.PhotoPaths[kept] = std::move(job.PhotoPaths[i]);
+      job.PhotoNames[kept] = std::move(job.PhotoNames[i]);
+      job.PhotoSizes[kept] = std::move(job.PhotoSizes[i]);
+    }
+    ++kept;
+  };
   qsizetype i = 0;
   for (qsizetype folder = 0; folder < removedFolders.size(); ++folder) {
     const qsizetype blockEnd =
@@ -259,17 +267,14 @@ void TForm1::RemovePhotosFoundBy(const QList<bool>& removedFolders) {
     for (; i < blockEnd; ++i) {
       if (removedFolders.at(folder)) {
         job.TotalPhotoBytes -= job.PhotoSizes.at(i).toDouble();
-        continue;
+      } else {
+        keep(i);
       }
-      if (kept != i) {
-        job.PhotoPaths[kept] = std::move(job.PhotoPaths[i]);
-        job.PhotoNames[kept] = std::move(job.PhotoNames[i]);
-        job.PhotoSizes[kept] = std::move(job.PhotoSizes[i]);
-      }
-      ++kept;
     }
   }
-  if (kept == i) return;
+  // Photos beyond the counted blocks belong to no folder row that is removed.
+  for (; i < count; ++i) keep(i);
+  if (kept == count) return;
   job.PhotoPaths.resize(kept);
   job.PhotoNames.resize(kept);
   job.PhotoSizes.resize(kept);
