@@ -51,6 +51,7 @@ TForm1::TForm1(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) 
   setObjectName(QStringLiteral("Form11"));
   BuildControls();
   BuildGrid();
+  Image3 = new HelpIcon(QStringLiteral("Image3"), QPoint(637, 3), this);
 
   dcDiskScanner1 = new TdcDiskScanner(this);
   dcDiskScanner1->setObjectName(QStringLiteral("dcDiskScanner1"));
@@ -76,7 +77,6 @@ void TForm1::BuildControls() {
   Image2 = new PageHeader(QStringLiteral("Image2"),
                           QStringLiteral("Step 1. Select folders with photos to be sorted"),
                           QRect(8, 0, 560, 28), this);
-  Image3 = new HelpIcon(QStringLiteral("Image3"), QPoint(637, 3), this);
 
   GroupBox1 = new QGroupBox(QStringLiteral(" Select photos to sort "), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

@@ -20,7 +20,6 @@ TForm2::TForm2(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) 
   Image1 =
       new PageHeader(QStringLiteral("Image1"), QStringLiteral("Step 2. Sort and rename options"),
                      QRect(8, 0, 444, 28), this);
-  Image3 = new HelpIcon(QStringLiteral("Image3"), QPoint(637, 3), this);
 
   // The two groups share the space between the title and the buttons.
   GroupBox1 = new FolderStructureGroup(this);
@@ -32,6 +31,7 @@ TForm2::TForm2(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) 
                                QRect(357, 503, 120, 41), this);
   NexSteptBtn2 = new PictureButton(QStringLiteral("NexSteptBtn2"), QStringLiteral("Next step"),
                                    QRect(483, 503, 179, 41), this);
+  Image3 = new HelpIcon(QStringLiteral("Image3"), QPoint(637, 3), this);
   connect(Image3, &HelpIcon::clicked, this, &TForm2::Image3Click);
   connect(BackBtn1, &QPushButton::clicked, this, &TForm2::BackBtn1Click);
   connect(NexSteptBtn2, &QPushButton::clicked, this, &TForm2::NexSteptBtn2Click);

@@ -47,7 +47,6 @@ TForm3::TForm3(TMainForm& main, QWidget* parent)
   Image2 = new PageHeader(QStringLiteral("Image2"),
                           QStringLiteral("Step 3. Select output folder & save"),
                           QRect(8, 0, 444, 28), this);
-  Image5 = new HelpIcon(QStringLiteral("Image5"), QPoint(637, 3), this);
 
   GroupBox1 = Named(new QGroupBox(QStringLiteral(" Select folder for processed photos "), this),
                     "GroupBox1");
@@ -104,6 +103,7 @@ TForm3::TForm3(TMainForm& main, QWidget* parent)
       new PictureButton(QStringLiteral("StartSortingBtn"), QStringLiteral("Start sorting"),
                         QRect(451, 503, 206, 41), this);
 
+  Image5 = new HelpIcon(QStringLiteral("Image5"), QPoint(637, 3), this);
   connect(Image5, &HelpIcon::clicked, this, &TForm3::Image5Click);
   connect(FolderToSaveBtn1, &QPushButton::clicked, &main_, &TMainForm::Form31FolderToSaveBtn1Click);
   connect(ClearBtn, &QPushButton::clicked, this, &TForm3::ClearBtnClick);

@@ -1,8 +1,11 @@
 #include "pages/page_decor.h"
 
 #include <QHash>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QSvgRenderer>
 
 #include "pages/look_resources.h"
@@ -67,6 +70,7 @@ HelpIcon::HelpIcon(const QString& objectName, const QPoint& position, QWidget* p
   setToolTip(QStringLiteral("Help"));
   setGeometry(QRect(position, QSize(24, 24)));
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
 }
 
 bool HelpIcon::HasArt() const { return art_->isValid(); }
@@ -78,6 +82,25 @@ void HelpIcon::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
 }
 
-void HelpIcon::paintEvent(QPaintEvent* /*event*/) { PaintArt(*art_, *this); }
+void HelpIcon::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      emit clicked();
+      return;
+    default:
+      QLabel::keyPressEvent(event);
+  }
+}
+
+void HelpIcon::paintEvent(QPaintEvent* /*event*/) {
+  PaintArt(*art_, *this);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  QStyleOptionFocusRect focus;
+  focus.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
 
 }  // namespace kestrova

@@ -24,7 +24,10 @@ class PageHeader : public QLabel {
   QSvgRenderer* art_;
 };
 
-// The 24 x 24 help icon at a page's top right; clicking it opens the help page.
+// The 24 x 24 help icon at a page's top right; clicking it opens the help page. It is in
+// the Tab order and answers Space and Enter, so the keyboard reaches help too. A page
+// makes it after its other controls, so that it is the last Tab stop and the page opens
+// with the focus on its first control rather than on help.
 class HelpIcon : public QLabel {
   Q_OBJECT
  public:
@@ -37,6 +40,7 @@ class HelpIcon : public QLabel {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -383,6 +383,17 @@ TEST_F(Page1, EmptyGridKeepsRowsAndNumbers) {
 TEST_F(Page1, HelpIconOpensTheHelpPage) {
   QTest::mouseClick(page_->Image3, Qt::LeftButton);
   EXPECT_EQ(dialogs_.shown, QStringList{"help"});
+  // From the keyboard: the icon takes Tab focus and answers Space and Enter.
+  EXPECT_EQ(page_->Image3->focusPolicy(), Qt::TabFocus);
+  QWidget* lastTabStop = nullptr;
+  for (QWidget* w = page_->nextInFocusChain(); w != page_; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) != 0 && page_->isAncestorOf(w)) lastTabStop = w;
+  }
+  EXPECT_EQ(lastTabStop, page_->Image3);
+  QTest::keyClick(page_->Image3, Qt::Key_Space);
+  QTest::keyClick(page_->Image3, Qt::Key_Return);
+  QTest::keyClick(page_->Image3, Qt::Key_A);
+  EXPECT_EQ(dialogs_.shown, (QStringList{"help", "help", "help"}));
 }
 
 }  // namespace
