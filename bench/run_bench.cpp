@@ -45,27 +45,31 @@ class QuitAtEnd : public SortRunHost {
   int failed = 0;
 };
 
-void FillJob(SortJob& job, const std::vector<std::string>& photos, const std::string& destination,
-             bool copy) {
-  for (const std::string& path : photos) {
-    job.PhotoPaths << QString::fromStdString(path);
-    job.PhotoNames << QString::fromStdString(fs::path(path).filename().string());
+// What a run over the photos into `destination` works with: the job, the reader and the
+// per-photo step with the default options.
+struct RunParts {
+  RunParts(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
+    for (const std::string& path : photos) {
+      job.PhotoPaths << QString::fromStdString(path);
+      job.PhotoNames << QString::fromStdString(fs::path(path).filename().string());
+    }
+    job.DestinationFolder = QString::fromStdString(destination);
+    job.CopyFiles = copy;
   }
-  job.DestinationFolder = QString::fromStdString(destination);
-  job.CopyFiles = copy;
-}
+  bool Sort(int i) { return step.SortFolders(job, i, options, reader.Params).Sorted(); }
 
-// One wizard run over every photo in `source` into `destination`.
-void SortRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
   SortJob job;
-  FillJob(job, photos, destination, copy);
   TImageEnIO reader;
   PhotoStep step;
   const SortOptions options;
+};
+
+// One wizard run over the photos into `destination`.
+void SortRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
+  RunParts run(photos, destination, copy);
   QuitAtEnd host;
   auto* thread = new TSortingThread(
-      job, reader, [&](int i) { return step.SortFolders(job, i, options, reader.Params).Sorted(); },
-      host);
+      run.job, run.reader, [&](int i) { return run.Sort(i); }, host);
   thread->start();
   host.loop.exec();
   if (host.failed != 0) std::fprintf(stderr, "%d photos failed\n", host.failed);
@@ -74,16 +78,12 @@ void SortRun(const std::vector<std::string>& photos, const std::string& destinat
 // The run's work for each photo on this thread, without the worker and its hand-overs to
 // the main thread: the difference to a run is what the hand-overs cost.
 void WorkAlone(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
-  SortJob job;
-  FillJob(job, photos, destination, copy);
-  TImageEnIO reader;
-  PhotoStep step;
-  const SortOptions options;
+  RunParts run(photos, destination, copy);
   int failed = 0;
   for (int i = 0; i < static_cast<int>(photos.size()); ++i) {
-    reader.ParamsFromFile(job.PhotoPaths.at(i));
-    job.KeepFileName = false;
-    if (!step.SortFolders(job, i, options, reader.Params).Sorted()) ++failed;
+    run.reader.ParamsFromFile(run.job.PhotoPaths.at(i));
+    run.job.KeepFileName = false;
+    if (!run.Sort(i)) ++failed;
   }
   if (failed != 0) std::fprintf(stderr, "%d photos failed\n", failed);
 }
@@ -126,8 +126,20 @@ int main(int argc, char** argv) {
   std::vector<double> copyRatios, moveRatios, handOverShares;
   for (int pair = 0; pair < pairs; ++pair) {
     const std::string ours = root + "/ours", theirs = root + "/theirs";
-    const double run = timed([&] { SortRun(photos, ours, true); });
-    const double cp = timed([&] { Shell("cp -r '" + source + "' '" + theirs + "'"); });
+    // Every other pair runs cp first, so that neither side always meets the disk second.
+    double run = 0;
+    double cp = 0;
+    const auto ourCopy = [&] { run = timed([&] { SortRun(photos, ours, true); }); };
+    const auto theirCopy = [&] {
+      cp = timed([&] { Shell("cp -r '" + source + "' '" + theirs + "'"); });
+    };
+    if (pair % 2 == 0) {
+      ourCopy();
+      theirCopy();
+    } else {
+      theirCopy();
+      ourCopy();
+    }
     copyRatios.push_back(run / cp);
     fs::remove_all(ours);
     fs::remove_all(theirs);

@@ -12,8 +12,8 @@
 namespace kestrova::test {
 namespace {
 
-TiffSpec Camera(ByteOrder order) {
-  TiffSpec tiff{.order = order};
+TiffRecipe Camera(ByteOrder order) {
+  TiffRecipe tiff{.order = order};
   tiff.ifd0 = {TiffEntry::Text(0x010F, "Canon"), TiffEntry::Text(0x0110, "EOS"),
                TiffEntry::Short(0x0112, 1), TiffEntry::Text(0x0132, "2012:06:07 08:09:10")};
   tiff.exif = {TiffEntry::Text(0x9003, "2011:05:03 14:22:10"), TiffEntry::Long(0xA002, 16)};
@@ -35,11 +35,11 @@ std::string LoopingTiff(ByteOrder order) {
 }
 
 std::vector<std::pair<std::string, std::string>> TiffSeeds() {
-  TiffSpec mixed_bits = Camera(ByteOrder::kBig);
+  TiffRecipe mixed_bits = Camera(ByteOrder::kBig);
   mixed_bits.ifd0.insert(mixed_bits.ifd0.begin(), {.tag = 258, .type = 3, .numbers = {8, 8, 16}});
-  TiffSpec thumbnail = Camera(ByteOrder::kLittle);
+  TiffRecipe thumbnail = Camera(ByteOrder::kLittle);
   thumbnail.thumbnail = MakeJpeg(8, 8, false);
-  TiffSpec long_count = Camera(ByteOrder::kLittle);
+  TiffRecipe long_count = Camera(ByteOrder::kLittle);
   long_count.ifd0.push_back({.tag = 0x0110, .data = "x", .count = 2000000});
   return {
       {"camera_ii", BuildTiff(Camera(ByteOrder::kLittle))},

@@ -20,8 +20,8 @@ void TImageEnIO::ParamsFromFile(const QString& path) {
     Params.FileType = kNoFormat;
     return;
   }
-  // A JPEG was opened as a regular file a moment ago; the second open still checks with
-  // O_NONBLOCK and fstat, but needs no stat before it.
+  // A JPEG was found a regular file by the open of the format check a moment ago; the
+  // second open needs no stat before it.
   ReadWith(path, format, [&] {
     return OpenPhotoFile(path, format == kJpegFormat ? PathCheck::kJustChecked : PathCheck::kFull);
   });
@@ -80,7 +80,7 @@ void TImageEnIO::ReadJpegParams(PhotoInput& input) {
       ReadJpegHeader(input, Params.JPEG_MarkerList, source_block_, *start, filled);
   Params.JpegWarnings = header.warnings;
   Params.LastJpegWarning = header.last_warning;
-  if (header.read && !header.no_data) {
+  if (header.read) {
     Params.OriginalWidth = Params.Width = header.width;
     Params.OriginalHeight = Params.Height = header.height;
   } else {

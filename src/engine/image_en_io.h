@@ -51,7 +51,7 @@ class TImageEnIO {
   bool Aborting() const { return aborting_; }
 
   TIOParamsVals Params;
-  // Raised at the end of ParamsFromFileFormat; the program assigns none.
+  // Raised at the end of every read; the program assigns none.
   std::function<void()> OnFinishWork;
 
  private:

@@ -44,9 +44,7 @@ struct SourceManager {
   PhotoInput* input;
   JOCTET* block;
   uint64_t delivered;
-  size_t next_size;
   bool ended;
-  bool any_byte;
 };
 
 struct MarkerSaver {
@@ -97,12 +95,10 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
   SourceManager& source = SessionOf(cinfo).source;
   size_t got = 0;
   if (!source.ended && source.delivered < kMaxHeaderBytes) {
-    got = source.input->Read(
-        source.block, std::min<uint64_t>(source.next_size, kMaxHeaderBytes - source.delivered));
-    source.next_size = std::min(2 * source.next_size, kBlockSize);
+    got = source.input->Read(source.block,
+                             std::min<uint64_t>(kBlockSize, kMaxHeaderBytes - source.delivered));
   }
   if (got > 0) {
-    source.any_byte = true;
     source.delivered += got;
   } else {
     // The data end in fake end-of-image markers, FF D9 over and over: the library ends the
@@ -229,18 +225,13 @@ JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
   session.source.pub.term_source = TermSource;
   session.source.input = &input;
   session.source.block = block.data();
-  session.source.next_size = kBlockSize;
-  if (start < filled) {
-    session.source.pub.next_input_byte = block.data() + start;
-    session.source.pub.bytes_in_buffer = filled - start;
-    session.source.delivered = filled - start;
-    session.source.any_byte = true;
-  }
+  session.source.pub.next_input_byte = block.data() + start;
+  session.source.pub.bytes_in_buffer = filled - start;
+  session.source.delivered = filled - start;
   session.saver.markers = &markers;
 
   JpegHeader header;
   header.read = ReadHeaderGuarded(&session);
-  header.no_data = !session.source.any_byte;
   if (header.read) {
     header.width = static_cast<int32_t>(session.cinfo.image_width);
     header.height = static_cast<int32_t>(session.cinfo.image_height);

@@ -11,9 +11,8 @@ namespace kestrova {
 class PhotoInput;
 
 struct JpegHeader {
-  bool read = false;     // the library read the header up to the first SOS
-  bool no_data = false;  // the input had not a single byte to give
-  int32_t width = 0;     // from the SOF marker, when read
+  bool read = false;  // the library read the header up to the first SOS
+  int32_t width = 0;  // from the SOF marker, when read
   int32_t height = 0;
   int warnings = 0;      // library warnings, counted and never shown
   int last_warning = 0;  // the library's code of the last one
@@ -25,10 +24,11 @@ struct JpegHeader {
 size_t ReadFirstBlock(PhotoInput& input, std::vector<uint8_t>& block);
 
 // Reads a JPEG header with libjpeg-turbo up to the first SOS marker, decoding no picture
-// data. The data begin with the bytes [start, filled) of the first block, and go on from
-// the input's position. The APPn and COM markers met on the way are appended to `markers`
-// in file order, all but the first APP0; they are kept even when the library stops with an
-// error, as an Exif block before a damaged header must still count.
+// data. The data begin with the bytes [start, filled) of the first block (start < filled,
+// as a JPEG start was found there), and go on from the input's position. The APPn and COM markers
+// met on the way are appended to `markers` in file order, all but the first APP0; they are kept
+// even when the library stops with an error, as an Exif block before a damaged header must still
+// count.
 JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
                           std::vector<uint8_t>& block, size_t start, size_t filled);
 

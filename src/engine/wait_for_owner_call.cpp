@@ -47,8 +47,10 @@ void WaitForOwnerCall(QObject& receiver, const std::function<void()>& call) {
   QMetaObject::invokeMethod(
       &receiver, [&call, guard = std::move(guard)] { call(); }, Qt::QueuedConnection);
 
-  // Watching only pays where the owner can run meanwhile on another core.
-  if (std::thread::hardware_concurrency() > 1) {
+  // Watching only pays where the owner can run meanwhile on another core. Asked once: the
+  // library reads the answer from a system file each time.
+  static const bool kOwnerRunsBeside = std::thread::hardware_concurrency() > 1;
+  if (kOwnerRunsBeside) {
     const auto until = std::chrono::steady_clock::now() + kWatchFor;
     while (!answer->given.load(std::memory_order_acquire) &&
            std::chrono::steady_clock::now() < until) {

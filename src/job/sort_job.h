@@ -36,6 +36,9 @@ struct SortJob {
   // Meaningful only while a run starts; the worker disposes of itself at its end.
   TSortingThread* SortingThread = nullptr;
 
+  // A photo a scan found: its path, name and size (as plain digits) appended to the lists.
+  void AppendFoundPhoto(const QString& path, long double size);
+
   // The end of a run: the lists emptied in their order, the stop flag and total reset.
   // DestinationFolder, LastSourceFolder and CopyFiles are kept for the next job.
   void ClearAfterRun();

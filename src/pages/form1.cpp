@@ -17,6 +17,7 @@
 #include "pages/picture_button.h"
 #include "platform/dialogs.h"
 #include "platform/disk_scanner.h"
+#include "platform/disk_scanner_mask.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova {
@@ -25,17 +26,6 @@ namespace {
 constexpr int kFirstDataRows = 12;
 constexpr int kRowHeight = 22;
 enum GridColumn { kNumberColumn = 0, kPathColumn = 1, kCountColumn = 2, kCheckColumn = 3 };
-
-// A size written as a number with fifteen significant digits: the plain digits of a
-// whole byte count below 10^15, which is every real file (and cheaper to write so).
-QString SizeAsNumber(long double size) {
-  constexpr long double kPlainDigitsBelow = 1e15L;
-  if (size >= 0 && size < kPlainDigitsBelow &&
-      size == static_cast<long double>(static_cast<qint64>(size))) {
-    return QString::number(static_cast<qint64>(size));
-  }
-  return QString::number(static_cast<double>(size), 'g', 15);
-}
 
 QString RowNumberText(int row) { return QString(8, u' ') + QString::number(row); }
 
@@ -55,7 +45,7 @@ TForm1::TForm1(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) 
 
   dcDiskScanner1 = new TdcDiskScanner(this);
   dcDiskScanner1->setObjectName(QStringLiteral("dcDiskScanner1"));
-  dcDiskScanner1->SearchMask = QStringLiteral("*.jpg; *.jpeg; *.jpe");
+  dcDiskScanner1->SearchMask = QString::fromLatin1(kPhotoSearchMask);
   dcDiskScanner1->IncludeSubfolders = CheckBox1->isChecked();
   dcDiskScanner1->OnFileFound = [this](TdcDiskScanner& sender, const QString& fileName,
                                        long double fileSize) {
@@ -215,9 +205,7 @@ void TForm1::dcDiskScanner1FileFound(TdcDiskScanner& /*Sender*/, const QString& 
                                      long double FileSize) {
   SortJob& job = main_.Job();
   ++job.FoundCount;
-  job.PhotoPaths.append(FileName);
-  job.PhotoNames.append(FileName.mid(FileName.lastIndexOf(kFolderSeparator) + 1));
-  job.PhotoSizes.append(SizeAsNumber(FileSize));
+  job.AppendFoundPhoto(FileName, FileSize);
   main_.Form5->FoundNumLabel->setText(QString::number(job.FoundCount));
 }
 
@@ -233,12 +221,12 @@ void TForm1::dcDiskScanner1ScanDone(TdcDiskScanner& /*Sender*/, int32_t TotalFil
   main_.Form31->ShowTotalSize();
 }
 
-QStringList TForm1::TickedFolders() const {
-  const QStringList& folders = main_.Job().SourceFolders;
-  QStringList ticked;
-  for (int row = 0; row < folders.size() && row < AdvStringGrid1->rowCount(); ++row) {
+QList<bool> TForm1::TickedFolders() const {
+  const qsizetype folders = main_.Job().SourceFolders.size();
+  QList<bool> ticked(folders, false);
+  for (int row = 0; row < folders && row < AdvStringGrid1->rowCount(); ++row) {
     const QTableWidgetItem* box = AdvStringGrid1->item(row, kCheckColumn);
-    if (box != nullptr && box->checkState() == Qt::Checked) ticked << folders.at(row);
+    ticked[row] = box != nullptr && box->checkState() == Qt::Checked;
   }
   return ticked;
 }
@@ -283,12 +271,7 @@ void TForm1::RemovePhotosFoundBy(const QList<bool>& removedFolders) {
 
 void TForm1::DelCheckedBtnClick() {
   SortJob& job = main_.Job();
-  const QStringList ticked = TickedFolders();
-  QList<bool> removed(job.SourceFolders.size(), false);
-  for (const QString& folder : ticked) {
-    const qsizetype index = job.SourceFolders.indexOf(folder);
-    if (index >= 0) removed[index] = true;
-  }
+  const QList<bool> removed = TickedFolders();
   RemovePhotosFoundBy(removed);
   for (qsizetype index = removed.size() - 1; index >= 0; --index) {
     if (!removed.at(index)) continue;

@@ -70,7 +70,8 @@ class TForm1 : public QWidget {
   void WriteRowNumbers();
   void SetTextCell(int row, int column, const QString& text);
   void PutCheckBox(int folder);
-  QStringList TickedFolders() const;
+  // For each listed folder, whether its row is ticked.
+  QList<bool> TickedFolders() const;
   // Takes out of the job the photos that the scans of the folders marked true found.
   void RemovePhotosFoundBy(const QList<bool>& removedFolders);
 

@@ -142,6 +142,12 @@ void TForm3::ClearBtnClick() {
   Label6->hide();
 }
 
+void TForm3::SetRunButtonsEnabled(bool enabled) {
+  for (PictureButton* button : {StartSortingBtn, BackBtn2, FolderToSaveBtn1, ClearBtn}) {
+    button->setEnabled(enabled);
+  }
+}
+
 void TForm3::StartSortingBtnClick() { StartSorting(); }
 
 void TForm3::StartSorting() {
@@ -161,11 +167,7 @@ void TForm3::StartSorting() {
     TheDialogs().ShowError(*error);
     return;
   }
-  for (QWidget* button :
-       {static_cast<QWidget*>(StartSortingBtn), static_cast<QWidget*>(BackBtn2),
-        static_cast<QWidget*>(FolderToSaveBtn1), static_cast<QWidget*>(ClearBtn)}) {
-    button->setEnabled(false);
-  }
+  SetRunButtonsEnabled(false);
 
   // The worker never reads a widget: it gets a snapshot of the options taken here.
   SortOptions options;

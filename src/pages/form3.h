@@ -50,6 +50,8 @@ class TForm3 : public QWidget {
   void FreeSpaceTest();
   // Label5: the total size of the listed photos.
   void ShowTotalSize();
+  // The buttons a run must keep the user off: start, back, folder and clear.
+  void SetRunButtonsEnabled(bool enabled);
 
  public slots:
   void FolderToSaveBtn1Click();

@@ -45,11 +45,7 @@ void WizardRunHost::FinishRun(const RunSummary& summary) {
   }
   job.ClearAfterRun();
   page3->ShowTotalSize();
-  for (QWidget* button :
-       {static_cast<QWidget*>(page3->StartSortingBtn), static_cast<QWidget*>(page3->BackBtn2),
-        static_cast<QWidget*>(page3->FolderToSaveBtn1), static_cast<QWidget*>(page3->ClearBtn)}) {
-    button->setEnabled(true);
-  }
+  page3->SetRunButtonsEnabled(true);
   main_.Form11->EmptyGrid();
   page3->ProgressBar1->setValue(0);
   SwitchPage(page3, main_.Form11);

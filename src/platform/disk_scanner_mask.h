@@ -6,6 +6,9 @@
 
 namespace kestrova {
 
+// What the program looks for: the photos, by their usual extensions.
+inline constexpr char kPhotoSearchMask[] = "*.jpg; *.jpeg; *.jpe";
+
 // The scanner's search masks: wildcards ("*" any run, "?" one character) separated by
 // ";", blanks around each mask ignored, matched without regard to letter case as the
 // Windows wildcard search does.

@@ -24,8 +24,8 @@ const std::string kDateTime = "2012:06:07 08:09:10";
 constexpr int kPreviousWidth = 111;
 constexpr int kPreviousHeight = 77;
 
-TiffSpec CameraTiff(ByteOrder order = ByteOrder::kLittle) {
-  TiffSpec tiff{.order = order};
+TiffRecipe CameraTiff(ByteOrder order = ByteOrder::kLittle) {
+  TiffRecipe tiff{.order = order};
   tiff.ifd0 = {TiffEntry::Text(0x010F, "Canon"), TiffEntry::Text(0x0110, "EOS 5D"),
                TiffEntry::Text(0x0132, kDateTime)};
   tiff.exif = {TiffEntry::Text(0x9003, kOriginal)};
@@ -35,21 +35,21 @@ TiffSpec CameraTiff(ByteOrder order = ByteOrder::kLittle) {
 // A 64x48 JPEG (JFIF APP0 first) with the segments right after SOI.
 std::string Jpeg(std::string_view segments) { return InsertAfterSoi(MakeJpeg(64, 48), segments); }
 
-std::string WithExif(const TiffSpec& tiff) { return Jpeg(ExifSegment(BuildTiff(tiff))); }
+std::string WithExif(const TiffRecipe& tiff) { return Jpeg(ExifSegment(BuildTiff(tiff))); }
 
 // CameraTiff changed by `change`.
-std::string Changed(const std::function<void(TiffSpec&)>& change) {
-  TiffSpec tiff = CameraTiff();
+std::string Changed(const std::function<void(TiffRecipe&)>& change) {
+  TiffRecipe tiff = CameraTiff();
   change(tiff);
   return WithExif(tiff);
 }
 
 std::string OriginalAs(TiffEntry entry) {
-  return Changed([&](TiffSpec& tiff) { tiff.exif = {std::move(entry)}; });
+  return Changed([&](TiffRecipe& tiff) { tiff.exif = {std::move(entry)}; });
 }
 
 std::string ModelAs(TiffEntry entry) {
-  return Changed([&](TiffSpec& tiff) { tiff.ifd0[1] = std::move(entry); });
+  return Changed([&](TiffRecipe& tiff) { tiff.ifd0[1] = std::move(entry); });
 }
 
 struct Expected {
@@ -62,9 +62,13 @@ struct Expected {
   int height;
 };
 
-// What a 64x48 photo with CameraTiff gives, and what a file that is not read gives.
+// What a 64x48 photo with CameraTiff gives, what a file that is not read gives, and what
+// that photo gives when its header breaks after the Exif block: the EXIF fields, but no
+// format and the previous photo's size.
 const Expected kCamera{3, true, kOriginal, kDateTime, "EOS 5D", 64, 48};
 const Expected kNotRead{0, false, "", "", "", kPreviousWidth, kPreviousHeight};
+const Expected kCameraHeaderBroken{0,        true,           kOriginal,      kDateTime,
+                                   "EOS 5D", kPreviousWidth, kPreviousHeight};
 
 Expected With(Expected e, const std::function<void(Expected&)>& change) {
   change(e);
@@ -109,20 +113,20 @@ std::vector<Case> EdgeCases() {
       {"count 1,048,575 takes the bytes there are", "a.jpg",
        OriginalAs({.tag = 0x9003, .data = kOriginal + '\0', .count = 1048575}), kCamera},
       {"text beyond the block's end is cut", "a.jpg",
-       Changed([](TiffSpec& tiff) { tiff.cut_to = BuildTiff(tiff).size() - 5; }),
+       Changed([](TiffRecipe& tiff) { tiff.cut_to = BuildTiff(tiff).size() - 5; }),
        With(kCamera, [](Expected& e) { e.original = "2011:05:03 14:2"; })},
       {"the first of two entries with a tag", "a.jpg",
-       Changed([](TiffSpec& tiff) { tiff.ifd0.push_back(TiffEntry::Text(0x0110, "Second")); }),
+       Changed([](TiffRecipe& tiff) { tiff.ifd0.push_back(TiffEntry::Text(0x0110, "Second")); }),
        kCamera},
       {"XMP APP1 before the Exif APP1", "a.jpg", Jpeg(xmp + exif), kCamera},
       {"of two Exif blocks the first", "a.jpg",
-       Jpeg(exif + ExifSegment(BuildTiff(TiffSpec{.ifd0 = {TiffEntry::Text(0x0110, "X")}}))),
+       Jpeg(exif + ExifSegment(BuildTiff(TiffRecipe{.ifd0 = {TiffEntry::Text(0x0110, "X")}}))),
        kCamera},
       {"an Exif block after SOS is not seen", "a.jpg", InsertAfterSos(MakeJpeg(64, 48), exif),
        With(kNotRead, [](Expected& e) { e = {3, false, "", "", "", 64, 48}; })},
-      {"no Exif IFD", "a.jpg", Changed([](TiffSpec& tiff) { tiff.exif.clear(); }),
+      {"no Exif IFD", "a.jpg", Changed([](TiffRecipe& tiff) { tiff.exif.clear(); }),
        With(kCamera, [](Expected& e) { e.original.clear(); })},
-      {"an Exif IFD offset out of the block", "a.jpg", Changed([](TiffSpec& tiff) {
+      {"an Exif IFD offset out of the block", "a.jpg", Changed([](TiffRecipe& tiff) {
          tiff.exif.clear();
          tiff.ifd0.push_back({.tag = 0x8769, .type = 4, .numbers = {60000}});
        }),
@@ -138,28 +142,33 @@ std::vector<Case> EdgeCases() {
        {3, true, "", "", "", 64, 48}},
       {"bad byte-order mark",
        "a.jpg",
-       Changed([](TiffSpec& tiff) { tiff.byte_order_mark = "IM"; }),
+       Changed([](TiffRecipe& tiff) { tiff.byte_order_mark = "IM"; }),
        {3, true, "", "", "", 64, 48}},
       {"IFD0 offset 0",
        "a.jpg",
-       Changed([](TiffSpec& tiff) { tiff.ifd0_offset = 0; }),
+       Changed([](TiffRecipe& tiff) { tiff.ifd0_offset = 0; }),
        {3, true, "", "", "", 64, 48}},
       {"IFD0 offset out of the block",
        "a.jpg",
-       Changed([](TiffSpec& tiff) { tiff.ifd0_offset = 0xFFFFFFF0; }),
+       Changed([](TiffRecipe& tiff) { tiff.ifd0_offset = 0xFFFFFFF0; }),
        {3, true, "", "", "", 64, 48}},
       {"BitsPerSample not all equal",
        "a.jpg",
-       Changed([](TiffSpec& tiff) {
+       Changed([](TiffRecipe& tiff) {
          tiff.ifd0.insert(tiff.ifd0.begin(), {.tag = 258, .type = 3, .numbers = {8, 8, 16}});
        }),
        {3, true, "", "", "", 64, 48}},
-      {"BitsPerSample all equal", "a.jpg", Changed([](TiffSpec& tiff) {
+      {"BitsPerSample all equal", "a.jpg", Changed([](TiffRecipe& tiff) {
          tiff.ifd0.insert(tiff.ifd0.begin(), {.tag = 258, .type = 3, .numbers = {8, 8, 8}});
        }),
        kCamera},
       {"JPEG start at 149", "a.jpg", std::string(149, 'x') + camera, kCamera},
       {"JPEG start at 150", "a.jpg", std::string(150, 'x') + camera, kNotRead},
+      // The library goes on reading after the first block the start was found in.
+      {"header past the first block", "a.jpg", Jpeg(Segment(0xED, std::string(65533, 'b')) + exif),
+       kCamera},
+      {"header past the first block, start at 149", "a.jpg",
+       std::string(149, 'x') + Jpeg(Segment(0xED, std::string(65533, 'b')) + exif), kCamera},
       {"upper-case extension", "IMG_0001.JPG", camera, kCamera},
       {"the other JPEG extensions", "a.Jpe", camera, kCamera},
       {"", "a.jif", camera, kCamera},
@@ -169,36 +178,13 @@ std::vector<Case> EdgeCases() {
       {"JPEG bytes without extension", "jpg", camera, kNotRead},
       {"empty file", "a.jpg", "", kNotRead},
       {"header cut after the Exif block keeps EXIF and the previous size", "a.jpg",
-       camera.substr(0, 2 + exif.size()),
-       With(kCamera,
-            [](Expected& e) {
-              e.file_type = 0;
-              e.width = kPreviousWidth;
-              e.height = kPreviousHeight;
-            })},
-      {"header cut inside SOF", "a.jpg", sof_cut,
-       With(kCamera,
-            [](Expected& e) {
-              e.file_type = 0;
-              e.width = kPreviousWidth;
-              e.height = kPreviousHeight;
-            })},
-      {"SOF with width 0", "a.jpg", zero_width,
-       With(kCamera,
-            [](Expected& e) {
-              e.file_type = 0;
-              e.width = kPreviousWidth;
-              e.height = kPreviousHeight;
-            })},
+       camera.substr(0, 2 + exif.size()), kCameraHeaderBroken},
+      {"header cut inside SOF", "a.jpg", sof_cut, kCameraHeaderBroken},
+      {"SOF with width 0", "a.jpg", zero_width, kCameraHeaderBroken},
       // The data source ends in fake EOI bytes, which fill the rest of the saved payload.
       {"Exif block cut inside its payload", "a.jpg", camera.substr(0, 2 + exif.size() - 5),
-       With(kCamera,
-            [](Expected& e) {
-              e.file_type = 0;
-              e.original = "2011:05:03 14:2\xFF\xD9\xFF\xD9\xFF";
-              e.width = kPreviousWidth;
-              e.height = kPreviousHeight;
-            })},
+       With(kCameraHeaderBroken,
+            [](Expected& e) { e.original = "2011:05:03 14:2\xFF\xD9\xFF\xD9\xFF"; })},
   };
 }
 

@@ -49,7 +49,7 @@ TEST(JpegFixture, MakesRealPhotosWithSplicedSegmentsAndPadding) {
 }
 
 TEST(JpegFixture, WritesTiffFieldsInEitherByteOrder) {
-  TiffSpec recipe{.order = ByteOrder::kBig};
+  TiffRecipe recipe{.order = ByteOrder::kBig};
   recipe.ifd0.push_back(TiffEntry::Text(0x0110, "EOS"));
   recipe.exif.push_back(TiffEntry::Short(0x8827, 0x0102));
   const std::string big = BuildTiff(recipe);

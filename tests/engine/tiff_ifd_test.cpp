@@ -83,7 +83,7 @@ TEST(TiffIfd, EntriesBeyondTheBlockReadAsZero) {
 
 TEST(TiffIfd, IntegersFollowTheTypeInEitherByteOrder) {
   for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
-    TiffSpec recipe{.order = order};
+    TiffRecipe recipe{.order = order};
     recipe.ifd0 = {
         {.tag = 1, .type = 1, .numbers = {0xAB, 0xCD}},
         {.tag = 2, .type = 3, .numbers = {0x1234, 0x5678}},
@@ -108,7 +108,7 @@ TEST(TiffIfd, IntegersFollowTheTypeInEitherByteOrder) {
 
 TEST(TiffBlockTexts, TextsAtOffsetsOutsideTheBlockAndOddBitsPerSample) {
   const auto model_with = [](TiffEntry entry, std::vector<TiffEntry> more = {}) {
-    TiffSpec recipe;
+    TiffRecipe recipe;
     recipe.ifd0 = std::move(more);
     recipe.ifd0.push_back(std::move(entry));
     return ReadTiffBlock(BuildTiff(recipe)).model;

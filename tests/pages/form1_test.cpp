@@ -326,6 +326,37 @@ TEST_F(Page1, RemovingAParentOrItsListedSubfolderKeepsThePhotosOfTheOther) {
   }
 }
 
+// A folder whose scan found nothing holds an empty block; photos that no scan of a listed
+// folder counted (as a test or a later change might add) are never taken out.
+TEST_F(Page1, RemovingAroundAnEmptyFolderKeepsEveryOtherPhoto) {
+  const QString a = Folder("A", {{"a.jpg", 1}});
+  const QString empty = Folder("Empty");
+  const QString b = Folder("B", {{"b.jpg", 2}});
+  Add(a);
+  Add(empty);
+  Add(b);
+  ASSERT_EQ(Job().SourceFolderCounts, (QStringList{"1", "0", "1"}));
+  const QString stray = home_.Path() + "/stray.jpg";
+  Job().PhotoPaths << stray;
+  Job().PhotoNames << "stray.jpg";
+  Job().PhotoSizes << "4";
+  Job().TotalPhotoBytes += 4;
+
+  Tick(2);
+  QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+  EXPECT_EQ(Job().SourceFolders, (QStringList{a, b}));
+  EXPECT_EQ(Job().PhotoPaths, (QStringList{a + "/a.jpg", b + "/b.jpg", stray}));
+  EXPECT_EQ(Job().TotalPhotoBytes, 7);
+
+  Tick(1);
+  QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+  EXPECT_EQ(Job().SourceFolders, QStringList{b});
+  EXPECT_EQ(Job().SourceFolderCounts, QStringList{"1"});
+  EXPECT_EQ(Job().PhotoPaths, (QStringList{b + "/b.jpg", stray}));
+  EXPECT_EQ(Job().PhotoNames, (QStringList{"b.jpg", "stray.jpg"}));
+  EXPECT_EQ(Job().TotalPhotoBytes, 6);
+}
+
 TEST_F(Page1, CancelKeepsWhatWasFound) {
   const QString photos = Folder("photos", {{"1.jpg", 1}, {"2.jpg", 2}, {"3.jpg", 4}, {"4.jpg", 8}});
   struct Case {

@@ -1,15 +1,13 @@
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/qt_app_look.h"
 #include "engine/size_text.h"
 #include "engine/sort_options.h"
 #include "pages/form2_fixture.h"
 #include "pages/form3.h"
+#include "pages/look_fixture.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
 #include "platform/free_space.h"
@@ -55,25 +53,7 @@ TEST_F(NavigationTest, GroupsFillThePageBetweenTitleAndButtonsAndHoldTheirRows) 
   ExpectGroupsHoldTheirControls(page);
 }
 
-// The program's own style sheet and font, for one test; the others keep the platform's.
-class Form2Look : public testing::Test {
- protected:
-  void SetUp() override {
-    savedFont_ = QApplication::font();
-    ApplyLook(*qApp);
-  }
-  void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setFont(savedFont_);
-    QApplication::setWindowIcon(QIcon());
-  }
-
-  TempHome home_;
-  RecordingDialogs dialogs_;
-
- private:
-  QFont savedFont_;
-};
+class Form2Look : public test::WithProgramLook {};
 
 TEST_F(Form2Look, GroupsHoldTheirControlsInTheProgramsLook) {
   TMainForm form(true);

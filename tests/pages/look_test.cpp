@@ -7,10 +7,9 @@
 
 #include "app/main_form.h"
 #include "app/qt_app_look.h"
+#include "pages/look_fixture.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
-#include "support/recording_dialogs.h"
-#include "support/temp_home.h"
 
 namespace kestrova {
 namespace {
@@ -24,26 +23,7 @@ bool HasInk(const QImage& image) {
   return false;
 }
 
-// Applies the look for one test and takes it away again, so that the other tests of the
-// process keep the platform's look.
-class Look : public testing::Test {
- protected:
-  void SetUp() override {
-    savedFont_ = QApplication::font();
-    ApplyLook(*qApp);
-  }
-  void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setFont(savedFont_);
-    QApplication::setWindowIcon(QIcon());
-  }
-
-  test::TempHome home_;
-  test::RecordingDialogs dialogs_;
-
- private:
-  QFont savedFont_;
-};
+class Look : public test::WithProgramLook {};
 
 TEST_F(Look, EveryPictureButtonHasANameAndAPictureThatFit) {
   TMainForm form(true);

@@ -302,7 +302,7 @@ TiffEntry TiffEntry::Long(uint16_t tag, uint32_t number) {
   return {.tag = tag, .type = 4, .numbers = {number}};
 }
 
-std::string BuildTiff(const TiffSpec& recipe) {
+std::string BuildTiff(const TiffRecipe& recipe) {
   std::vector<TiffEntry> ifd0 = recipe.ifd0;
   const bool has_exif = !recipe.exif.empty();
   const bool has_ifd1 = !recipe.thumbnail.empty();
@@ -348,7 +348,7 @@ std::string BuildTiff(const TiffSpec& recipe) {
 }
 
 std::string MakePhoto(const PhotoRecipe& recipe) {
-  TiffSpec tiff{.order = recipe.order};
+  TiffRecipe tiff{.order = recipe.order};
   const auto text = [](std::vector<TiffEntry>& ifd, uint16_t tag, const std::string& value) {
     if (!value.empty()) ifd.push_back(TiffEntry::Text(tag, value));
   };

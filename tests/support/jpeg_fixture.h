@@ -14,7 +14,7 @@
 //   const std::string photo = MakePhoto({.date_time_original = "2011:05:03 14:22:10"});
 //   WriteFile(folder + "/IMG_0001.JPG", photo);
 //
-//   TiffSpec tiff{.order = ByteOrder::kBig};
+//   TiffRecipe tiff{.order = ByteOrder::kBig};
 //   tiff.ifd0.push_back(TiffEntry::Text(0x0110, "EOS"));
 //   tiff.ifd0.push_back({.tag = 0x0132, .data = "2011:05:03", .count = 2000000});
 //   tiff.exif.push_back(TiffEntry::Text(0x9003, "2011:05:03 14:22:10"));
@@ -100,7 +100,7 @@ struct TiffEntry {
   static TiffEntry Long(uint16_t tag, uint32_t number);
 };
 
-struct TiffSpec {
+struct TiffRecipe {
   ByteOrder order = ByteOrder::kLittle;
   std::optional<std::string> byte_order_mark{};  // replaces "II"/"MM" (2 bytes)
   std::optional<uint32_t> ifd0_offset{};         // written in the header; IFD0 is at 8 anyway
@@ -115,7 +115,7 @@ struct TiffSpec {
 };
 
 // Lays out header, IFD0, the Exif IFD, IFD1, then the bytes of long values, in that order.
-std::string BuildTiff(const TiffSpec& recipe);
+std::string BuildTiff(const TiffRecipe& recipe);
 
 // A camera-like photo in one call: SOI, the Exif APP1 (Make, Model, DateTime and a few
 // more in IFD0, DateTimeOriginal and a few more in the Exif IFD, an IFD1 thumbnail when
