@@ -83,6 +83,8 @@ void HelpIcon::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void HelpIcon::keyPressEvent(QKeyEvent* event) {
+  // A held key opens help once, not once per repeat.
+  if (event->isAutoRepeat()) return;
   switch (event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:

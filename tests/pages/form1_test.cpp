@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -424,6 +425,9 @@ TEST_F(Page1, HelpIconOpensTheHelpPage) {
   QTest::keyClick(page_->Image3, Qt::Key_Space);
   QTest::keyClick(page_->Image3, Qt::Key_Return);
   QTest::keyClick(page_->Image3, Qt::Key_A);
+  // A held key repeats; help opens once for it.
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QString(" "), true);
+  QCoreApplication::sendEvent(page_->Image3, &repeat);
   EXPECT_EQ(dialogs_.shown, (QStringList{"help", "help", "help"}));
 }
 
