@@ -34,8 +34,7 @@ RunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetu
   counts.Move = !job.CopyFiles;
   if (setup.Bar != nullptr) setup.Bar->Start(counts.Found);
 
-  // One reader for the run, as the wizard has: a photo whose size cannot be read shows
-  // the size read last.
+  // One reader for the run, as the wizard has.
   TImageEnIO reader;
   PhotoStepSetup stepSetup;
   stepSetup.DryRun = setup.DryRun;

@@ -51,6 +51,9 @@ void TImageEnIO::ReadWith(const QString& path, int format, Open open) {
     Params.EXIF_DateTime.clear();
     Params.EXIF_Model.clear();
     Params.EXIF_Make.clear();
+    // Every read starts from no size, so that a photo whose header cannot be read never
+    // shows the size of the photo read before it.
+    Params.OriginalWidth = Params.OriginalHeight = Params.Width = Params.Height = 0;
     Params.JPEG_MarkerList.clear();
     Params.JpegWarnings = 0;
     Params.LastJpegWarning = 0;

@@ -24,7 +24,7 @@ struct TIOParamsVals {
   std::string EXIF_DateTime;
   std::string EXIF_Model;
   std::string EXIF_Make;
-  // Change only when a JPEG header was read; otherwise they keep the last photo's size.
+  // The SOF size when a JPEG header was read; 0 otherwise.
   int32_t OriginalWidth = 0;
   int32_t OriginalHeight = 0;
   int32_t Width = 0;

@@ -22,7 +22,6 @@ namespace {
 const std::string kOriginal = "2011:05:03 14:22:10";
 const std::string kDateTime = "2012:06:07 08:09:10";
 constexpr int kPreviousWidth = 111;
-constexpr int kPreviousHeight = 77;
 
 TiffRecipe CameraTiff(ByteOrder order = ByteOrder::kLittle) {
   TiffRecipe tiff{.order = order};
@@ -64,11 +63,10 @@ struct Expected {
 
 // What a 64x48 photo with CameraTiff gives, what a file that is not read gives, and what
 // that photo gives when its header breaks after the Exif block: the EXIF fields, but no
-// format and the previous photo's size.
+// format and no size (never the previous photo's).
 const Expected kCamera{3, true, kOriginal, kDateTime, "EOS 5D", 64, 48};
-const Expected kNotRead{0, false, "", "", "", kPreviousWidth, kPreviousHeight};
-const Expected kCameraHeaderBroken{0,        true,           kOriginal,      kDateTime,
-                                   "EOS 5D", kPreviousWidth, kPreviousHeight};
+const Expected kNotRead{0, false, "", "", "", 0, 0};
+const Expected kCameraHeaderBroken{0, true, kOriginal, kDateTime, "EOS 5D", 0, 0};
 
 Expected With(Expected e, const std::function<void(Expected&)>& change) {
   change(e);
@@ -177,7 +175,7 @@ std::vector<Case> EdgeCases() {
       {"JPEG bytes under .png", "a.png", camera, kNotRead},
       {"JPEG bytes without extension", "jpg", camera, kNotRead},
       {"empty file", "a.jpg", "", kNotRead},
-      {"header cut after the Exif block keeps EXIF and the previous size", "a.jpg",
+      {"header cut after the Exif block keeps EXIF, not the previous size", "a.jpg",
        camera.substr(0, 2 + exif.size()), kCameraHeaderBroken},
       {"header cut inside SOF", "a.jpg", sof_cut, kCameraHeaderBroken},
       {"SOF with width 0", "a.jpg", zero_width, kCameraHeaderBroken},
@@ -196,7 +194,7 @@ class ImageEnIOTest : public testing::Test {
     return path;
   }
 
-  // Reads a 111x77 photo first, so that sizes left from the previous read show.
+  // Reads a 111x77 photo first, so that sizes left from the previous read would show.
   void ReadAfterPreviousPhoto(TImageEnIO& io, const QString& path) {
     io.ParamsFromFile(previous_);
     ASSERT_EQ(io.Params.OriginalWidth, kPreviousWidth);
@@ -237,9 +235,10 @@ TEST_F(ImageEnIOTest, EdgeCases) {
   }
 }
 
-TEST_F(ImageEnIOTest, SizesStayZeroUntilTheFirstHeaderIsRead) {
+TEST_F(ImageEnIOTest, EveryReadStartsFromNoSize) {
   const std::string camera = WithExif(CameraTiff());
   TImageEnIO io;
+  io.ParamsFromFile(previous_);
   io.ParamsFromFile(Write("cut.jpg", camera.substr(0, camera.size() / 2)));
   EXPECT_EQ(io.Params.FileType, 0);
   EXPECT_TRUE(io.Aborting());
