@@ -1,5 +1,6 @@
 #include "engine/target_name_rule.h"
 
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -17,6 +18,18 @@ std::string DashedChars(std::string_view text, size_t from, size_t to) {
   std::string part(text.substr(from - 1, to - from + 1));
   std::replace(part.begin(), part.end(), ':', '-');
   return part;
+}
+
+// The camera part: the model up to its first zero byte. A model stored with its
+// terminating zero, or with a zero and more bytes after it, names the camera by the
+// text before the zero, as the camera's own software shows it.
+std::string CameraPart(const std::string& model) { return model.substr(0, model.find('\0')); }
+
+// Whether a built name says anything: a name of separators alone (or nothing) would
+// hide the photo (".jpg") or tell nothing about it ("-.jpg").
+bool HasLetterOrDigit(const std::string& name) {
+  const QString text = QString::fromLocal8Bit(name);
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 template <size_t N>
@@ -50,7 +63,7 @@ std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
       PathToNative(options.CustomText),
       DashedChars(date, 1, 10),
       DashedChars(date, 12, 16),
-      params.EXIF_Model,
+      CameraPart(params.EXIF_Model),
       std::to_string(params.OriginalWidth) + "x" + std::to_string(params.OriginalHeight),
   };
   // The same item index stands for different pieces in the two kinds of separator box.
@@ -69,7 +82,7 @@ std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
       base += Piece(kInner, code);
     }
   }
-  return base;
+  return HasLetterOrDigit(base) ? base : NameWithoutExtension(photoName);
 }
 
 bool IsSafeFileName(std::string_view name) {

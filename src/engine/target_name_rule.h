@@ -21,8 +21,9 @@ std::string ExtensionOf(std::string_view photoPath);
 std::string NameWithoutExtension(std::string_view photoName);
 
 // The photo's new file name without extension: its own name when `keepFileName`,
-// otherwise the nine pieces of the name pattern. Bytes; the camera model is used as
-// stored and may hold anything (see IsSafeFileName).
+// otherwise the nine pieces of the name pattern, or again its own name when the pieces
+// hold no letter or digit. Bytes; the camera part is the model up to its first zero byte
+// and may hold anything else (see IsSafeFileName).
 std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
                         std::string_view photoName, bool keepFileName);
 

@@ -158,8 +158,6 @@ TEST(PhotoStep, NamesThatWouldLeaveTheDestinationFailTheirPhotoOnly) {
   } cases[] = {
       {"camera model with a slash", kCamera, "../../evil", "", "x/photo"},
       {"custom text with a slash", kText, "X100", "a/../../b", "x/photo"},
-      {"custom text that is ..", kText, "X100", "..", "x/photo"},
-      {"camera model with a NUL", kCamera, std::string("X1\0", 3), "", "x/photo"},
       {"source folder named ..", kText, "X100", "t", "x/../photo"},
   };
   for (const auto& c : cases) {

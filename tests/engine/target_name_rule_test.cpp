@@ -100,7 +100,7 @@ TEST(TargetNameRule, Parts) {
                {"2011:05:03 14:2", "2011-05-03_14-2"},
                {"2011:05:03", "2011-05-03_"},
                {"2011:05", "2011-05_"},
-               {"", "_"}};
+               {"", "x"}};
   for (const auto& d : dates) {
     SCOPED_TRACE(d.source);
     TIOParamsVals params;
@@ -112,10 +112,54 @@ TEST(TargetNameRule, Parts) {
   EXPECT_EQ(NewNameBase(dateTime, WorkedPhoto(), "IMG_0001.JPG", true), "IMG_0001");
 }
 
-TEST(TargetNameRule, AllBoxesEmptyLeavesTheExtensionAlone) {
-  const SortOptions empty = Renaming({0, 0, 0, 0, 0, 0, 0, 0, 0});
-  EXPECT_EQ(NewPath(empty, WorkedPhoto(), false), kFolder + ".JPG");
-  EXPECT_EQ(NewPath(empty, WorkedPhoto(), false, {kFolder + ".JPG"}), kFolder + " (2).JPG");
+TEST(TargetNameRule, ANameWithoutLetterOrDigitKeepsThePhotosOwnName) {
+  TIOParamsVals undated = WorkedPhoto();
+  undated.EXIF_DateTimeOriginal.clear();
+  undated.EXIF_Model.clear();
+  TIOParamsVals modelOnly = undated;
+  modelOnly.EXIF_Model = "X100";
+  const struct {
+    std::array<int, 9> boxes;
+    TIOParamsVals params;
+    const char* name;
+  } cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0}, WorkedPhoto(), "IMG_0001.JPG"},
+      {{1, 0, 0, 0, 0, 0, 0, 0, 0}, WorkedPhoto(), "IMG_0001.JPG"},
+      {{3, 0, 1, 0, 2, 0, 0, 0, 4}, WorkedPhoto(), "IMG_0001.JPG"},
+      {{0, kDate, 3, kTime, 0, 0, 0, 0, 0}, undated, "IMG_0001.JPG"},
+      {{0, kCamera, 0, 0, 0, 0, 0, 0, 0}, undated, "IMG_0001.JPG"},
+      // One letter or digit of the pattern's own parts is enough.
+      {{0, kCamera, 2, kDate, 0, 0, 0, 0, 0}, modelOnly, "X100-.JPG"},
+      {{0, kResolution, 0, 0, 0, 0, 0, 0, 0}, undated, "4000x3000.JPG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NewPath(Renaming(c.boxes), c.params, false), kFolder + c.name);
+  }
+  EXPECT_EQ(NewPath(Renaming({}), WorkedPhoto(), false, {kFolder + "IMG_0001.JPG"}),
+            kFolder + "IMG_0001 (2).JPG");
+  // A custom text of dots alone would name the folder itself or its parent.
+  SortOptions dots = Renaming({0, kText, 0, 0, 0, 0, 0, 0, 0});
+  dots.CustomText = "..";
+  EXPECT_EQ(NewPath(dots, WorkedPhoto(), false), kFolder + "IMG_0001.JPG");
+}
+
+TEST(TargetNameRule, CameraPartEndsAtTheModelsFirstZeroByte) {
+  const struct {
+    std::string model;
+    const char* base;
+  } cases[] = {{std::string("GR\0", 3), "GR"},
+               {std::string("ION230\0\x01\x02more", 12), "ION230"},
+               {"X100", "X100"},
+               {std::string("\0GR", 3), "IMG_0001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    TIOParamsVals params = WorkedPhoto();
+    params.EXIF_Model = c.model;
+    EXPECT_EQ(
+        NewNameBase(Renaming({0, kCamera, 0, 0, 0, 0, 0, 0, 0}), params, "IMG_0001.JPG", false),
+        c.base);
+  }
 }
 
 TEST(TargetNameRule, ExtensionKeepsItsCaseAndComesFromTheFileName) {
