@@ -62,7 +62,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     job.KeepFileName = true;
     result.NoExif = true;
   }
-  const std::string folder = destination + kFolderSeparator + folderText + kFolderSeparator;
+  const std::string folder = TargetFolderPath(destination, folderText);
   job.TargetFolder = PathFromNative(folder);
   if (!options.RenameImages) job.KeepFileName = true;
   if (!IsSafeFolderText(folderText)) {

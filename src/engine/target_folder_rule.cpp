@@ -114,6 +114,23 @@ std::string FolderTextFor(const SortOptions& options, std::string_view dateSourc
   return text;
 }
 
+std::string TargetFolderPath(std::string_view destination, std::string_view folderText) {
+  std::string folder(destination);
+  while (!folder.empty() && folder.back() == kFolderSeparator) folder.pop_back();
+  folder += kFolderSeparator;
+  size_t start = 0;
+  while (start < folderText.size()) {
+    size_t end = folderText.find(kFolderSeparator, start);
+    if (end == std::string_view::npos) end = folderText.size();
+    if (end > start) {
+      folder.append(folderText.substr(start, end - start));
+      folder += kFolderSeparator;
+    }
+    start = end + 1;
+  }
+  return folder;
+}
+
 bool IsSafeFolderText(std::string_view folderText) {
   if (folderText.find('\0') != std::string_view::npos) return false;
   size_t start = 0;

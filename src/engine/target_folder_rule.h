@@ -37,6 +37,11 @@ std::optional<std::string> SourceFolderName(const QStringList& gridPaths, const 
 std::string FolderTextFor(const SortOptions& options, std::string_view dateSource,
                           const QString& photoPath);
 
+// The photo's full target folder, ending in one separator: the destination and the
+// folder text joined with one separator between names. The empty names of an empty
+// pattern or of a source at a root add nothing (never "//" in a target). Bytes.
+std::string TargetFolderPath(std::string_view destination, std::string_view folderText);
+
 // False when some folder name in the text is "." or ".." or holds a NUL byte: such a
 // text could lead out of the destination or be cut short by the system.
 bool IsSafeFolderText(std::string_view folderText);

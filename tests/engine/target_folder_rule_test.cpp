@@ -171,6 +171,26 @@ TEST(TargetFolderRule, FolderTextsThatCouldLeaveTheDestinationAreRefused) {
   }
 }
 
+TEST(TargetFolderRule, TargetFolderPathHasOneSeparatorBetweenNames) {
+  const struct {
+    const char* destination;
+    const char* folderText;
+    const char* folder;
+  } cases[] = {
+      {"/D", "2011/05/03", "/D/2011/05/03/"},
+      {"/D", "", "/D/"},                  // no folder structure
+      {"/D", "Trip/", "/D/Trip/"},        // kept structure without pattern
+      {"/D", "/2011/05", "/D/2011/05/"},  // kept structure of a root
+      {"/D/", "Not Sorted", "/D/Not Sorted/"},
+      {"/", "2011", "/2011/"},
+      {"/", "", "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.destination) + " + " + c.folderText);
+    EXPECT_EQ(TargetFolderPath(c.destination, c.folderText), c.folder);
+  }
+}
+
 TEST(TargetFolderRule, NoExifReportLine) {
   EXPECT_EQ(NoExifReportLine("/p/x.jpg"), "File /p/x.jpg doesnt has exif data");
 }
