@@ -24,6 +24,10 @@ FileOpResult Published(std::string name) { return {std::move(name), FileOp::Rena
 // have a slower way that does the same.
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
+// A photo is read only as the regular file the scan found: never through a link that
+// took its place, never blocking on a FIFO.
+constexpr int kOpenPhoto = O_RDONLY | O_NONBLOCK | O_NOFOLLOW;
+
 std::string InFolder(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == kFolderSeparator) return folder + name;
   return folder + kFolderSeparator + name;
@@ -85,6 +89,11 @@ class Steps {
 
   FileOpResult Move(const std::string& source, const std::string& folder,
                     const NextFreeName& names) const {
+    // A rename takes whatever is at the path: a folder or link put there in place of the
+    // photo since the scan would be moved as if it were the photo.
+    struct stat before {};
+    if (::lstat(source.c_str(), &before) != 0) return Failure(FileOp::OpenSource, errno);
+    if (!S_ISREG(before.st_mode)) return Failure(FileOp::OpenSource, EINVAL);
     std::string refused;  // a name that was free but could not be used across file systems
     const NextFreeName offer = [&] {
       return refused.empty() ? names() : std::exchange(refused, {});
@@ -120,7 +129,7 @@ class Steps {
     }
 
     UniqueFd photo;
-    if (const int error = Open(FileOp::OpenSource, source, O_RDONLY | O_NONBLOCK, photo)) {
+    if (const int error = Open(FileOp::OpenSource, source, kOpenPhoto, photo)) {
       return Failure(FileOp::OpenSource, error);
     }
     struct stat info {};
@@ -299,6 +308,12 @@ QString DescribeFailure(const FileOpResult& result) {
       what = "cannot open the folder";
       break;
     case FileOp::OpenSource:
+      // What stands at the photo's path is no longer a plain file.
+      if (result.Error == EINVAL || result.Error == ELOOP) {
+        return QStringLiteral("cannot read the photo: not a regular file");
+      }
+      what = "cannot read the photo";
+      break;
     case FileOp::Read:
       what = "cannot read the photo";
       break;
@@ -360,7 +375,7 @@ FileOpResult FileOperations::Copy(const std::string& source, const std::string& 
                                   const NextFreeName& names) const {
   const Steps steps(hook_);
   UniqueFd photo;
-  if (const int error = steps.Open(FileOp::OpenSource, source, O_RDONLY | O_NONBLOCK, photo)) {
+  if (const int error = steps.Open(FileOp::OpenSource, source, kOpenPhoto, photo)) {
     return Failure(FileOp::OpenSource, error);
   }
   struct stat info {};

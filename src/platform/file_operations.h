@@ -29,7 +29,9 @@ using NextFreeName = std::function<std::string()>;
 bool NameTakenOnDisk(const std::string& path);
 
 // Creating folders, copying and moving without ever replacing a file. Paths are bytes
-// as the system takes them; names are plain file names inside `folder`.
+// as the system takes them; names are plain file names inside `folder`. Only a regular
+// file is copied or moved: a link, folder, FIFO or device at the source fails at
+// OpenSource and stays where it is.
 class FileOperations {
  public:
   explicit FileOperations(FileOpHook* hook = nullptr) : hook_(hook) {}

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -163,14 +164,40 @@ TEST(FileOperations, NameTakenMeansAnythingButAFolder) {
   EXPECT_FALSE(ReadFile(f.root + "/elsewhere"));
 }
 
-TEST(FileOperations, ASourceThatIsNoRegularFileFailsWithoutWaiting) {
-  Fixture f;
-  ::unlink(f.source.c_str());
-  ASSERT_EQ(::mkfifo(f.source.c_str(), 0644), 0);
-  const FileOpResult result = FileOperations().Copy(f.source, f.target, f.Names());
-  EXPECT_FALSE(result.Ok());
-  EXPECT_EQ(DescribeFailure(result), "cannot read the photo: Invalid argument");
-  EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG"}));
+TEST(FileOperations, OnlyARegularFileIsCopiedOrMovedAndNothingWaits) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } kinds[] = {
+      {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"folder holding a file",
+       [](const std::string& path) {
+         ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+         WriteFile(path + "/inside.jpg", "inside");
+       }},
+      {"link to a file",
+       [](const std::string& path) {
+         WriteFile(path + ".real", kPhoto);
+         ASSERT_EQ(::symlink((path + ".real").c_str(), path.c_str()), 0);
+       }},
+      {"link to a folder",
+       [](const std::string& path) { ASSERT_EQ(::symlink("/", path.c_str()), 0); }},
+  };
+  for (const auto& kind : kinds) {
+    for (const bool copy : {true, false}) {
+      SCOPED_TRACE(std::string(kind.what) + (copy ? ", copy" : ", move"));
+      Fixture f;
+      ::unlink(f.source.c_str());
+      kind.make(f.source);
+      const std::set<std::string> before = EntriesBelow(f.root);
+      const FileOperations ops;
+      const FileOpResult result =
+          copy ? ops.Copy(f.source, f.target, f.Names()) : ops.Move(f.source, f.target, f.Names());
+      EXPECT_FALSE(result.Ok());
+      EXPECT_EQ(DescribeFailure(result), "cannot read the photo: not a regular file");
+      EXPECT_EQ(EntriesBelow(f.root), before);
+    }
+  }
 }
 
 class CountingHook : public FileOpHook {
