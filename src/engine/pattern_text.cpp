@@ -132,10 +132,15 @@ FolderPatternBoxes ParseFolderPattern(const QString& text) {
   // The row is one unbroken run from part box 1: part, separator, part, ...
   size_t box = 0;
   const Token* previous = nullptr;
+  const Token* last = tokens.list.empty() ? nullptr : &tokens.list.back();
   for (const Token& token : tokens.list) {
     const bool partBox = box % 2 == 0;
     if (box == result.Boxes.size()) {
-      result.Error = QStringLiteral("no separator can follow the sixth part");
+      // No box follows the sixth part. A folder separator there ends the last folder, as
+      // every preset's text ends, and the folder rule drops it anyway.
+      if (&token == last && token.text == kFolderSeparatorText) break;
+      result.Error = QStringLiteral("no separator but %1 can follow the sixth part")
+                         .arg(Quoted(kFolderSeparatorText));
     } else if (token.part && !partBox) {
       result.Error = QStringLiteral("a separator must stand between %1 and %2")
                          .arg(Quoted(previous->text), Quoted(token.text));

@@ -21,8 +21,9 @@ using FolderPatternBoxes = PatternBoxes<11>;
 using NamePatternBoxes = PatternBoxes<9>;
 
 // Parts "Year", "Month", "Day", "Season", each but the first after one separator ("/",
-// "-", "_"), up to six, optionally a separator after the last but the sixth. The row is
-// filled from part box 1 on, as page 2 keeps it; "" leaves it empty.
+// "-", "_"), up to six, optionally a separator after the last (after the sixth only "/",
+// which has no box and ends the folder as it would anyway). The row is filled from part
+// box 1 on, as page 2 keeps it; "" leaves it empty.
 FolderPatternBoxes ParseFolderPattern(const QString& text);
 
 // Parts "FileName", "Text" (or "CustomText", as the presets write it), "Date", "Time",

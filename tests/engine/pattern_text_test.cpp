@@ -28,6 +28,8 @@ TEST(ParseFolderPattern, SetsTheRowFromPartBoxOne) {
       {"Year-", {1, 2, N, N, N, N, N, N, N, N, N}},
       {"", {N, N, N, N, N, N, N, N, N, N, N}},
       {"Year/Year-Month/Year-Month-Day", {1, 1, 1, 2, 2, 1, 1, 2, 2, 2, 3}},
+      // Page 2 shows its first preset so; the last "/" has no box and changes nothing.
+      {"Year/Year-Month/Year-Month-Day/", {1, 1, 1, 2, 2, 1, 1, 2, 2, 2, 3}},
   };
   for (const FolderCase& c : cases) {
     const FolderPatternBoxes parsed = ParseFolderPattern(QString::fromUtf8(c.text));
@@ -48,7 +50,8 @@ TEST(ParseFolderPattern, NamesWhatTheRowCannotHold) {
       {"Year/-Month", "two separators in a row: \"/-\""},
       {"YearMonth", "a separator must stand between \"Year\" and \"Month\""},
       {"Year/Year/Year/Year/Year/Year/Year", "more than six parts"},
-      {"Year/Year/Year/Year/Year/Year/", "no separator can follow the sixth part"},
+      {"Year/Year/Year/Year/Year/Year-", "no separator but \"/\" can follow the sixth part"},
+      {"Year/Year/Year/Year/Year/Year//", "no separator but \"/\" can follow the sixth part"},
   };
   for (const auto& [text, error] : cases) {
     const FolderPatternBoxes parsed = ParseFolderPattern(QString::fromUtf8(text));
