@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/places.h"
 #include "engine/pattern_text.h"
@@ -41,19 +42,57 @@ CommandLine Refused(QString error) {
   return line;
 }
 
-// The option as the user wrote it, for a message: "-x" or "--name". getopt tells only the
-// short letter (0 for an unknown long option); the word comes from the argument itself.
-QString OptionText(char** argv, int shortOption) {
-  const QString argument = PathFromNative(argv[::optind - 1]);
-  QString word = argument.left(argument.indexOf(QLatin1Char('=')));
-  if (shortOption == 0) return word;
+// The long options that the word after "--" names: the one spelled out in full, else
+// those it abbreviates, as getopt reads them.
+std::vector<const option*> LongOptionsNamed(const QString& word) {
+  std::vector<const option*> found;
   for (const option& known : kOptions) {
-    if (known.val == shortOption && known.name != nullptr &&
-        word == QStringLiteral("--") + QLatin1String(known.name)) {
-      return word;
-    }
+    if (known.name == nullptr) continue;
+    const QString name = QLatin1String(known.name);
+    if (name == word) return {&known};
+    if (name.startsWith(word)) found.push_back(&known);
   }
-  return QStringLiteral("-") + QChar(shortOption);
+  return found;
+}
+
+QString LongName(const option& known) { return QStringLiteral("--") + QLatin1String(known.name); }
+
+bool IsLongOptionCode(int code) {
+  for (const option& known : kOptions) {
+    if (known.name != nullptr && known.val == code) return true;
+  }
+  return false;
+}
+
+// What is wrong with the option getopt refused, said of the option as given. getopt tells
+// only a short letter or code: 0 for a long option that fits none or several, a known
+// code for a long option given a value it does not take (a known short option is never
+// refused), and for a missing value it has passed the option's argument. The word of a
+// long option is read again from that argument.
+QString OptionProblem(char** argv, bool missingValue) {
+  const bool isLong = missingValue ? QByteArray(argv[::optind - 1]).startsWith("--")
+                                   : ::optopt == 0 || IsLongOptionCode(::optopt);
+  if (!isLong) {
+    const QString option = QStringLiteral("-") + QChar(::optopt);
+    return missingValue ? QStringLiteral("option %1 needs a value").arg(option)
+                        : QStringLiteral("unknown option %1").arg(option);
+  }
+  const QString argument = PathFromNative(argv[::optind - 1]);
+  const qsizetype equals = argument.indexOf(QLatin1Char('='));
+  const QString word = argument.mid(2, equals < 0 ? -1 : equals - 2);
+  const std::vector<const option*> named = LongOptionsNamed(word);
+  if (named.empty() || word.isEmpty()) {
+    return QStringLiteral("unknown option %1").arg(argument.left(equals));
+  }
+  if (named.size() > 1) {
+    QStringList names;
+    for (const option* known : named) names.append(LongName(*known));
+    return QStringLiteral("option --%1 is ambiguous: it could be %2")
+        .arg(word, names.join(QStringLiteral(", ")));
+  }
+  const QString option = LongName(*named.front());
+  if (missingValue) return QStringLiteral("option %1 needs a value").arg(option);
+  return QStringLiteral("option %1 takes no value").arg(option);
 }
 
 QString WorkingFolderProblem() {
@@ -154,10 +193,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         line.Action = CliAction::Version;
         return line;
       case ':':
-        return Refused(QStringLiteral("option ") + OptionText(argv, ::optopt) +
-                       QStringLiteral(" needs a value"));
+        return Refused(OptionProblem(argv, true));
       default:
-        return Refused(QStringLiteral("unknown option ") + OptionText(argv, ::optopt));
+        return Refused(OptionProblem(argv, false));
     }
   }
 

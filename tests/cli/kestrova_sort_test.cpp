@@ -141,6 +141,12 @@ TEST_F(KestrovaSortTest, UsageErrorsNameTheProblemAndTouchNothing) {
       {{"-x", c, s}, "unknown option -x"},
       {{c, s, "-f"}, "option -f needs a value"},
       {{c, s, "--rename"}, "option --rename needs a value"},
+      {{c, s, "--fold"}, "option --folders needs a value"},
+      {{"--move=x", c, s}, "option --move takes no value"},
+      {{"--js=1", c, s}, "option --json takes no value"},
+      {{"--mo", c, s}, "option --mo is ambiguous: it could be --move, --month-words"},
+      {{"--frob=1", c, s}, "unknown option --frob"},
+      {{"--move", "-mx", c, s}, "unknown option -x"},
       {{"-f", "Year/Week", c, s},
        "folder pattern \"Year/Week\": unknown part \"Week\"; the parts are Year, Month, Day, "
        "Season"},
