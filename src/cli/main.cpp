@@ -12,6 +12,7 @@
 #include "cli/progress_bar.h"
 #include "cli/report.h"
 #include "cli/sort_run.h"
+#include "engine/repeated_photos.h"
 #include "job/sort_job.h"
 
 namespace kestrova {
@@ -42,6 +43,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
       if (bar) bar->Searching(found);
     });
   }
+  DropRepeatedPhotos(job);
 
   const std::unique_ptr<Report> report =
       options.Json ? MakeJsonReport(stdout) : MakeTextReport(stdout);

@@ -12,6 +12,7 @@
 #include "app/space_checker.h"
 #include "engine/image_en_io.h"
 #include "engine/photo_step.h"
+#include "engine/repeated_photos.h"
 #include "engine/size_text.h"
 #include "engine/sort_options.h"
 #include "engine/sorting_thread.h"
@@ -168,6 +169,7 @@ void TForm3::StartSorting() {
     return;
   }
   SetRunButtonsEnabled(false);
+  DropRepeatedPhotos(job);
 
   // The worker never reads a widget: it gets a snapshot of the options taken here.
   SortOptions options;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <map>
@@ -171,6 +172,45 @@ TEST_F(Wizard, StopAfterTheSecondPhotoLeavesTheRestInPlace) {
   EXPECT_EQ(ReadTree(kept).size(), sources.size() - 2);
   EXPECT_EQ(dialogs.shown.last(), kQuestion);
   ExpectBackOnPageOneWithEmptyJob();
+}
+
+// Kept holds Kept/Trip: both listed, page 1 shows each folder's own count, and a run
+// still handles each photo once.
+TEST_F(Wizard, AFolderAndItsSubfolderListedSortEachPhotoOnce) {
+  std::vector<int> bar;
+  QObject::connect(form.Form31->ProgressBar1, &QProgressBar::valueChanged,
+                   [&bar](int value) { bar.push_back(value); });
+  for (const bool copy : {true, false}) {
+    SCOPED_TRACE(copy ? "copy" : "move");
+    QDir(destination).removeRecursively();
+    const Tree sources = ReadTree(kept);
+    dialogs.shown.clear();
+    dialogs.folders = {kept, kept + "/Trip"};
+    Click(form.Form11->AddFolderBtn);
+    Click(form.Form11->AddFolderBtn);
+    ASSERT_EQ(form.Job().PhotoPaths.size(), 6);
+    EXPECT_EQ(form.Form11->AdvStringGrid1->item(1, 2)->text(), "1");
+    Click(form.Form11->NextStepBtn1);
+    Click(form.Form21->NexSteptBtn2);
+    dialogs.folders = {destination};
+    QDir().mkpath(destination);
+    Click(form.Form31->FolderToSaveBtn1);
+    Click(copy ? form.Form31->RadioButton2 : form.Form31->RadioButton1);
+    bar.clear();
+    dialogs.answers = {false};
+    Click(form.Form31->StartSortingBtn);
+
+    EXPECT_EQ(form.Form6->SortedNumLabel->text(), "5");
+    EXPECT_EQ(bar, (std::vector<int>{25, 50, 75, 100, 0}));
+    EXPECT_EQ(dialogs.shown.filter(QRegularExpression("^(plain|question)")),
+              (QStringList{kNoExif, kQuestion}))
+        << "no photo failed";
+    const Tree sorted = ReadTree(destination);
+    EXPECT_EQ(sorted.size(), 5U);
+    EXPECT_EQ(sorted.at("2010/12/24/beach.jpg"), sources.at("Trip/beach.jpg"));
+    EXPECT_EQ(ReadTree(kept).size(), copy ? sources.size() : 1U);
+    ExpectBackOnPageOneWithEmptyJob();
+  }
 }
 
 }  // namespace
