@@ -196,6 +196,63 @@ TEST_F(KestrovaSortTest, AFailedPhotoIsNamedWithItsReasonAndTheRunGoesOn) {
   EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/X100 good.jpg")), good);
 }
 
+TEST_F(KestrovaSortTest, SourcesListedTwiceSortEachPhotoOnce) {
+  const std::string a = Photo(Camera() + "/a.jpg", "2011:05:03 14:22:10");
+  const std::string b = Photo(Camera() + "/day1/b.jpg", "2011:05:04 09:00:00");
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    QStringList arguments = {"--json", Camera(), Camera() + "/day1", Camera() + "/./day1",
+                             Sorted()};
+    if (move) arguments.prepend("--move");
+    const SortProcess run = RunSort(arguments);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(run.Out).object();
+    EXPECT_EQ(report["photos"].toArray().size(), 2);
+    EXPECT_EQ(report["summary"].toObject()["found"].toInt(), 2);
+    EXPECT_EQ(report["summary"].toObject()["failed"].toInt(), 0);
+    EXPECT_EQ(EntriesBelow(Native(Sorted())),
+              (std::set<std::string>{"2011/", "2011/05/", "2011/05/03/", "2011/05/03/a.jpg",
+                                     "2011/05/04/", "2011/05/04/b.jpg"}));
+    EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/a.jpg")), a);
+    EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/04/b.jpg")), b);
+    const std::set<std::string> left = {"a.jpg", "day1/", "day1/b.jpg"};
+    EXPECT_EQ(EntriesBelow(Native(Camera())), move ? std::set<std::string>{"day1/"} : left);
+    std::filesystem::remove_all(Native(Sorted()));
+  }
+}
+
+// Each name holds only its own photo's data, whatever was read before it.
+TEST_F(KestrovaSortTest, NamePartsComeFromThePhotoAlone) {
+  QDir().mkpath(Camera());
+  // A 640x480 photo of a camera that stores "GR" with its terminating zero in four bytes,
+  // then one whose header breaks before its frame size, of a camera that writes a zero
+  // and more bytes after its model.
+  WriteFile(Camera() + "/a.jpg", MakePhoto({.width = 640, .height = 480, .model = "GR"}));
+  const std::string whole =
+      MakePhoto({.width = 320, .height = 240, .model = std::string("ION230\0\x01\x02", 9)});
+  WriteFile(Camera() + "/b_broken.jpg", whole.substr(0, whole.find("\xFF\xC0")));
+  const struct {
+    QStringList options;
+    QStringList targets;  // below the destination, in the photos' order
+  } cases[] = {
+      {{"-r", "FileName Resolution", "--folders", ""}, {"a 640x480.jpg", "b_broken 0x0.jpg"}},
+      {{"-r", "Camera_FileName"}, {"2011/05/03/GR_a.jpg", "2011/05/03/ION230_b_broken.jpg"}},
+      {{"-r", "", "--folders", ""}, {"a.jpg", "b_broken.jpg"}},
+      {{"-r", "-_", "--folders", ""}, {"a.jpg", "b_broken.jpg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    const SortProcess run = RunSort(c.options + QStringList{"--json", Camera(), Sorted()});
+    EXPECT_EQ(run.ExitCode, 0) << run.Out.toStdString() << run.Err.toStdString();
+    const QJsonArray photos = QJsonDocument::fromJson(run.Out).object()["photos"].toArray();
+    ASSERT_EQ(photos.size(), c.targets.size());
+    for (int i = 0; i < photos.size(); ++i) {
+      EXPECT_EQ(photos[i].toObject()["target"].toString(), Sorted() + "/" + c.targets[i]);
+    }
+    std::filesystem::remove_all(Native(Sorted()));
+  }
+}
+
 TEST_F(KestrovaSortTest, OddBytesInNamesAreEscapedInBothReports) {
   // A quote, a backslash, a control byte and a byte that is not UTF-8.
   const std::string name = "q\"uo\\te\x01\xff.jpg";
