@@ -14,7 +14,7 @@
 namespace kestrova {
 namespace {
 
-enum LongOnly { kJson = 1000, kVersion };
+enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck };
 
 constexpr option kOptions[] = {
     {"move", no_argument, nullptr, 'm'},
@@ -26,6 +26,7 @@ constexpr option kOptions[] = {
     {"dry-run", no_argument, nullptr, 'n'},
     {"json", no_argument, nullptr, kJson},
     {"quiet", no_argument, nullptr, 'q'},
+    {"no-space-check", no_argument, nullptr, kNoSpaceCheck},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -185,6 +186,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case 'q':
         options.Quiet = true;
+        break;
+      case kNoSpaceCheck:
+        options.CheckSpace = false;
         break;
       case 'h':
         line.Action = CliAction::Help;

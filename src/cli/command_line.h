@@ -18,6 +18,7 @@ struct CliOptions {
   bool DryRun = false;
   bool Json = false;
   bool Quiet = false;
+  bool CheckSpace = true;  // the destination's free space is tested before a run
 };
 
 enum class CliAction { Run, Help, Version, UsageError };

@@ -27,6 +27,7 @@ Options:
   -n, --dry-run                change nothing; report where each photo would go
       --json                   write the report as JSON
   -q, --quiet                  show no progress bar
+      --no-space-check         start even when the destination seems too full
   -h, --help                   show this help and exit
       --version                show the version and exit
 
@@ -34,8 +35,12 @@ The report has one line per photo, "SOURCE -> TARGET" or "SOURCE: failed: REASON
 then a summary. A progress bar shows on a terminal. The first Ctrl-C stops after the
 photo in hand.
 
+Before a copy, or a move from another file system, the destination must have as much
+free space as the photos take, as the wizard asks; else nothing is touched.
+
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
-was refused, nothing touched; 130 stopped by Ctrl-C.
+was refused, or the destination has too little free space, nothing touched; 130 stopped
+by Ctrl-C.
 
 Examples:
   kestrova-sort ~/Camera ~/Pictures/Sorted

@@ -12,6 +12,7 @@
 #include "cli/progress_bar.h"
 #include "cli/report.h"
 #include "cli/sort_run.h"
+#include "cli/space_check.h"
 #include "engine/repeated_photos.h"
 #include "job/sort_job.h"
 
@@ -44,6 +45,12 @@ int Run(const CliOptions& options, FileOpHook* hook) {
     });
   }
   DropRepeatedPhotos(job);
+  if (options.CheckSpace && !options.DryRun) {
+    if (const QString problem = SpaceProblem(job, options.Move); !problem.isEmpty()) {
+      bar.reset();
+      return Refuse(problem + QStringLiteral("; --no-space-check starts all the same"));
+    }
+  }
 
   const std::unique_ptr<Report> report =
       options.Json ? MakeJsonReport(stdout) : MakeTextReport(stdout);

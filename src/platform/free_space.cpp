@@ -1,5 +1,6 @@
 #include "platform/free_space.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <filesystem>
@@ -7,19 +8,35 @@
 #include "platform/path_codec.h"
 
 namespace kestrova {
+namespace {
 
-double FreeBytesFor(const QString& path) {
-  if (path.isEmpty()) return -1;
+// The path's nearest folder that exists: a destination need not exist before a run.
+std::optional<std::filesystem::path> NearestExistingFolder(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
   std::filesystem::path folder(PathToNative(path));
-  if (folder.is_relative()) return -1;
+  if (folder.is_relative()) return std::nullopt;
   std::error_code ec;
   while (!std::filesystem::is_directory(folder, ec)) {
-    if (!folder.has_relative_path()) return -1;
+    if (!folder.has_relative_path()) return std::nullopt;
     folder = folder.parent_path();
   }
+  return folder;
+}
+
+}  // namespace
+
+double FreeBytesFor(const QString& path) {
+  const std::optional<std::filesystem::path> folder = NearestExistingFolder(path);
   struct statvfs info {};
-  if (statvfs(folder.c_str(), &info) != 0) return -1;
+  if (!folder || statvfs(folder->c_str(), &info) != 0) return -1;
   return static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
+}
+
+std::optional<uint64_t> FileSystemOf(const QString& path) {
+  const std::optional<std::filesystem::path> folder = NearestExistingFolder(path);
+  struct stat info {};
+  if (!folder || ::stat(folder->c_str(), &info) != 0) return std::nullopt;
+  return static_cast<uint64_t>(info.st_dev);
 }
 
 }  // namespace kestrova

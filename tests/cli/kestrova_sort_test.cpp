@@ -1,14 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <filesystem>
 
 #include "cli/sort_process.h"
 #include "platform/path_codec.h"
+#include "platform/unique_fd.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 
@@ -251,6 +255,53 @@ TEST_F(KestrovaSortTest, NamePartsComeFromThePhotoAlone) {
     }
     std::filesystem::remove_all(Native(Sorted()));
   }
+}
+
+// A sparse "photo" of 10 TiB is more than any test machine's disk has free.
+TEST_F(KestrovaSortTest, TooLittleFreeSpaceRefusesTheRunAsTheWizardDoes) {
+  QDir().mkpath(Camera());
+  const std::string huge = Native(Camera()) + "/huge.jpg";
+  const UniqueFd file(::open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  if (!file || ::ftruncate(file.get(), off_t{10} << 40) != 0) {
+    GTEST_SKIP() << "this file system takes no sparse file of 10 TiB";
+  }
+  const QRegularExpression refused(
+      "^kestrova-sort: not enough free space in \"" + QRegularExpression::escape(Sorted()) +
+      "\": [0-9.]+ MB free, the photos need 10485760 MB; --no-space-check starts all the "
+      "same\n$");
+  const std::set<std::string> before = EntriesBelow(Native(Root()));
+  const SortProcess copy = RunSort({Camera(), Sorted()});
+  EXPECT_EQ(copy.ExitCode, 2);
+  EXPECT_TRUE(refused.match(QString::fromUtf8(copy.Err)).hasMatch()) << copy.Err.toStdString();
+  EXPECT_EQ(copy.Out, QByteArray());
+  EXPECT_EQ(EntriesBelow(Native(Root())), before);
+
+  // Without the test the copy starts; the seam ends it at its first file operation.
+  const SortProcess unchecked =
+      RunSort({"--no-space-check", Camera(), Sorted()}, {{"KESTROVA_SORT_KILL_AFTER_OPS", "1"}});
+  EXPECT_TRUE(unchecked.Crashed);
+  EXPECT_EQ(unchecked.Err, QByteArray());
+
+  // A move within one file system writes nothing: it is not refused.
+  const SortProcess move = RunSort({"--move", Camera(), Sorted()});
+  EXPECT_EQ(move.ExitCode, 0) << move.Err.toStdString();
+  EXPECT_EQ(EntriesBelow(Native(Sorted())),
+            (std::set<std::string>{"Not Sorted/", "Not Sorted/huge.jpg"}));
+
+  // A move from another file system copies: it is refused like a copy.
+  QTemporaryDir memory(QStringLiteral("/dev/shm/kestrova-XXXXXX"));
+  struct stat here {};
+  struct stat there {};
+  if (!memory.isValid() || ::stat(Native(Root()).c_str(), &here) != 0 ||
+      ::stat(Native(memory.path()).c_str(), &there) != 0 || here.st_dev == there.st_dev) {
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  }
+  const std::string elsewhere = Native(memory.path()) + "/huge.jpg";
+  const UniqueFd other(::open(elsewhere.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  ASSERT_TRUE(other && ::ftruncate(other.get(), off_t{10} << 40) == 0);
+  const SortProcess across = RunSort({"--move", memory.path(), Sorted()});
+  EXPECT_EQ(across.ExitCode, 2);
+  EXPECT_TRUE(across.Err.contains("the photos need 10485760 MB")) << across.Err.toStdString();
 }
 
 TEST_F(KestrovaSortTest, OddBytesInNamesAreEscapedInBothReports) {
