@@ -26,7 +26,8 @@ std::set<std::string> EntriesBelow(const std::string& root) {
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(root, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    std::string relative = fs::relative(it->path(), root).string();
+    // Lexically: a link is listed under its own name, not its target's.
+    std::string relative = it->path().lexically_relative(root).string();
     if (it->is_directory() && !it->is_symlink()) relative += '/';
     entries.insert(relative);
   }
