@@ -6,6 +6,7 @@
 #include "engine/target_folder_rule.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
+#include "platform/temp_files.h"
 
 namespace kestrova {
 namespace {
@@ -88,6 +89,10 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     result.Status = PhotoStatus::Planned;
     return result;
   }
+
+  // A copy killed in an earlier run left its temporary file here; clear such leftovers
+  // once per folder and run.
+  if (swept_.insert(folder).second) RemoveAbandonedTemps(folder);
 
   // The name found first, then the following ones for as long as publishing finds them
   // taken.

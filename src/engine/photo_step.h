@@ -44,7 +44,8 @@ struct PhotoStepSetup {
 };
 
 // The work of a run for one photo, shared by the wizard's worker and the command-line
-// tool. Use one object for a whole run.
+// tool. Use one object for a whole run: the first photo put into a folder also clears it
+// of temporary files that killed copies left there.
 class PhotoStep {
  public:
   explicit PhotoStep(PhotoStepSetup setup = {});
@@ -63,6 +64,7 @@ class PhotoStep {
   PhotoStepSetup setup_;
   FileOperations files_;
   std::unordered_set<std::string> planned_;
+  std::unordered_set<std::string> swept_;  // folders cleared of abandoned temporary files
 };
 
 }  // namespace kestrova

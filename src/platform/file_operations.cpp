@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/folder_separator.h"
+#include "platform/temp_files.h"
 #include "platform/unique_fd.h"
 
 namespace kestrova {
@@ -31,14 +30,6 @@ constexpr int kOpenPhoto = O_RDONLY | O_NONBLOCK | O_NOFOLLOW;
 std::string InFolder(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == kFolderSeparator) return folder + name;
   return folder + kFolderSeparator + name;
-}
-
-std::string TempName() {
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  char text[40];
-  std::snprintf(text, sizeof text, ".kestrova-%016llx.tmp",
-                static_cast<unsigned long long>(random()));
-  return text;
 }
 
 // One copy or move, with every disk operation passed by the hook.
@@ -73,11 +64,17 @@ class Steps {
     std::string tempName;
     int error = EEXIST;
     for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
-      tempName = TempName();
+      tempName = NewTempName();
       error = Do(FileOp::CreateTemp, [&] {
         temp.Reset(::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         return temp.get();
       });
+      // Taken by another run's sweep in the moment between creating and locking: that
+      // sweep removes it, and this copy takes another name.
+      if (error == 0 && !ClaimTemp(temp.get())) {
+        temp.Reset();
+        error = EEXIST;
+      }
     }
     if (error != 0) return Failure(FileOp::CreateTemp, error);
 
@@ -181,7 +178,10 @@ class Steps {
         return Failure(FileOp::Flush, error);
       }
     }
-    // Some file systems report a failed write only when the file is closed.
+    // Some file systems report a failed write only when the file is closed. A second
+    // descriptor keeps the temporary file locked, so that no sweep takes it before it
+    // is published.
+    const UniqueFd lockHolder(::dup(temp.get()));
     if (::close(temp.Release()) != 0 && errno != EINTR) return Failure(FileOp::Write, errno);
 
     FileOpResult published = Publish(dir, tempName, names);

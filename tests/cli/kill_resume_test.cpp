@@ -15,7 +15,7 @@ namespace {
 
 // A move across file systems, killed with SIGKILL right after its k-th file operation,
 // loses no photo, and a second run finishes it: every photo at its target once, none left
-// at the source.
+// at the source, and no temporary file of the killed run left behind.
 
 constexpr int kPhotos = 300;
 
@@ -106,6 +106,9 @@ TEST_P(KillAndResumeTest, NoPhotoIsLostAndASecondRunFinishesTheMove) {
     ASSERT_EQ(ReadFile(sortedPath + photo.target), photo.bytes) << photo.target;
   }
   EXPECT_EQ(PhotoFilesBelow(sortedPath).size(), static_cast<size_t>(kPhotos)) << "none twice";
+  for (const std::string& entry : EntriesBelow(sortedPath)) {
+    EXPECT_FALSE(IsLeftoverTemp(entry)) << entry << " outlived the run that left it";
+  }
   EXPECT_TRUE(PhotoFilesBelow(cardPath).empty()) << "none left at the source";
 }
 
