@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 
 #include "app/main_form.h"
 #include "pages/form1.h"
+#include "pages/form2.h"
 #include "pages/form3.h"
 #include "pages/form6.h"
 #include "pages/picture_button.h"
@@ -43,8 +45,11 @@ class SortRun : public testing::Test {
   }
 
   void AddPhoto(const QString& name, const test::PhotoRecipe& recipe) {
+    AddFile(name, test::MakePhoto(recipe));
+  }
+
+  void AddFile(const QString& name, const std::string& bytes) {
     const QString path = source + "/" + name;
-    const std::string bytes = test::MakePhoto(recipe);
     test::WriteFile(path, bytes);
     SortJob& job = form.Job();
     if (job.SourceFolders.isEmpty()) {
@@ -173,6 +178,38 @@ TEST_F(SortRun, GridIsEmptiedWithItsRowsKept) {
   Start();
   EXPECT_EQ(grid->rowCount(), rows);
   EXPECT_EQ(form.Form11->GridPaths().join(""), "");
+}
+
+// Each name holds only its own photo's data: a 640x480 photo of a camera that stores "GR"
+// with its terminating zero, then one whose header breaks before its frame size, of a
+// camera that writes a zero and more bytes after its model.
+TEST_F(SortRun, NamePartsComeFromThePhotoAlone) {
+  // No folder structure; the name pattern Camera_FileName Resolution, or no part at all.
+  for (int box = 2; box <= 12; ++box) {
+    form.Form21->findChild<QComboBox*>(QString("ComboBox%1").arg(box))->setCurrentIndex(0);
+  }
+  form.Form21->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+  const struct {
+    std::array<int, 9> boxes;
+    QStringList names;
+  } cases[] = {
+      {{0, 5, 3, 1, 1, 6, 0, 0, 0}, {"GR_a 640x480.jpg", "ION230_b_broken 0x0.jpg"}},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0}, {"a.jpg", "b_broken.jpg"}},
+  };
+  for (const auto& c : cases) {
+    for (size_t box = 0; box < c.boxes.size(); ++box) {
+      form.Form21->findChild<QComboBox*>(QString("ComboBox%1").arg(14 + box))
+          ->setCurrentIndex(c.boxes[box]);
+    }
+    AddPhoto("a.jpg", {.width = 640, .height = 480, .model = "GR"});
+    const std::string whole =
+        test::MakePhoto({.width = 320, .height = 240, .model = std::string("ION230\0\x01\x02", 9)});
+    AddFile("b_broken.jpg", whole.substr(0, whole.find("\xFF\xC0")));
+    Start();
+    EXPECT_EQ(dialogs.shown.last(), kQuestion);
+    EXPECT_EQ(QDir(destination).entryList(QDir::Files), c.names);
+    QDir(destination).removeRecursively();
+  }
 }
 
 }  // namespace
