@@ -4,6 +4,7 @@
 #   share/kestrova3/help/index.html        (the program opens it from here, offline)
 #   share/applications/kestrova3.desktop
 #   share/icons/hicolor/{48x48,256x256}/apps/kestrova3.png, scalable/apps/kestrova3.svg
+#   share/metainfo/example.kestrova.kestrova3.metainfo.xml   (what a software centre shows)
 #   share/man/man1/*.1                     (each man page found in docs/)
 
 install(TARGETS kestrova-sort RUNTIME DESTINATION bin)
@@ -21,6 +22,8 @@ if(KESTROVA_GUI)
   # ../share/kestrova3/help/index.html beside its own binary.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/ DESTINATION share/kestrova3/help)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/kestrova3.desktop DESTINATION share/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/example.kestrova.kestrova3.metainfo.xml
+          DESTINATION share/metainfo)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/kestrova3.svg
           DESTINATION share/icons/hicolor/scalable/apps)
 
