@@ -2,6 +2,7 @@
 # Linux desktop looks for it; `cpack` in the build folder makes kestrova3_<version>_<arch>.deb.
 #   bin/kestrova, bin/kestrova-sort
 #   share/kestrova3/help/index.html        (the program opens it from here, offline)
+#   share/kestrova3/translations/*.qm      (the texts in other languages, see translations/)
 #   share/applications/kestrova3.desktop
 #   share/icons/hicolor/{48x48,256x256}/apps/kestrova3.png, scalable/apps/kestrova3.svg
 #   share/metainfo/example.kestrova.kestrova3.metainfo.xml   (what a software centre shows)
@@ -90,10 +91,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kestrova 3 developers <maintainers@kestrova
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # dpkg-shlibdeps (dpkg-dev) names the libraries, with the versions the build linked
 # against. Qt's platform plugins (to open a window at all) are loaded at run time, so
-# they are named here. xdg-utils opens the help page and the sorted folder.
+# they are named here. xdg-utils opens the help page and the sorted folder; Qt's own
+# translations word the standard buttons (Yes, No) in the user's language.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(KESTROVA_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 endif()
 include(CPack)

@@ -1,8 +1,10 @@
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <optional>
 
+#include "app/translation_loader.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
@@ -55,7 +57,9 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   report->Summary(counts, options.Destination);
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "kestrova-sort: the report could not be written in full\n");
+    const QString problem =
+        QCoreApplication::translate("kestrova-sort", "the report could not be written in full");
+    std::fprintf(stderr, "kestrova-sort: %s\n", Printable(problem).c_str());
     return counts.Stopped ? kInterrupted : kSomeFailed;
   }
   if (counts.Stopped) return kInterrupted;
@@ -67,10 +71,13 @@ int Run(const CliOptions& options, FileOpHook* hook) {
 
 int main(int argc, char** argv) {
   using namespace kestrova;
+  // The application object carries the translation of the user's language.
+  QCoreApplication app(argc, argv);
+  InstallTranslations(app);
   const CommandLine line = ParseCommandLine(argc, argv);
   switch (line.Action) {
     case CliAction::Help:
-      std::fputs(HelpText(), stdout);
+      std::fputs(HelpText().toLocal8Bit().constData(), stdout);
       return kAllSorted;
     case CliAction::Version:
       std::printf("kestrova-sort %s\n", KESTROVA_VERSION);
