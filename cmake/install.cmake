@@ -2,18 +2,42 @@
 # Linux desktop looks for it; `cpack` in the build folder makes kestrova3_<version>_<arch>.deb.
 #   bin/kestrova, bin/kestrova-sort
 #   share/kestrova3/help/index.html        (the program opens it from here, offline)
+#   share/kestrova3/translations/*.qm      (the texts in other languages, see translations/)
 #   share/applications/kestrova3.desktop
 #   share/icons/hicolor/{48x48,256x256}/apps/kestrova3.png, scalable/apps/kestrova3.svg
-#   share/man/man1/*.1                     (each man page found in docs/)
+#   share/metainfo/example.kestrova.kestrova3.metainfo.xml   (what a software centre shows)
+#   share/man/man1/*.1.gz                  (each man page found in docs/)
+#   share/doc/kestrova3/copyright, changelog.gz
 
 install(TARGETS kestrova-sort RUNTIME DESTINATION bin)
+
+# Debian keeps man pages and changelogs compressed, without a time stamp in the gzip
+# header so that the package is reproducible.
+find_program(KESTROVA_GZIP gzip REQUIRED)
+function(kestrova_install_gzipped source destination)
+  get_filename_component(name ${source} NAME)
+  set(compressed ${PROJECT_BINARY_DIR}/gzipped/${name}.gz)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/gzipped
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${PROJECT_BINARY_DIR}/gzipped/${name}
+    COMMAND ${KESTROVA_GZIP} -9nf ${PROJECT_BINARY_DIR}/gzipped/${name}
+    DEPENDS ${source}
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "gzip_${name}" target)
+  add_custom_target(${target} ALL DEPENDS ${compressed})
+  install(FILES ${compressed} DESTINATION ${destination})
+endfunction()
 
 # Re-checked at every build, so a man page added later is installed without a new
 # configure.
 file(GLOB KESTROVA_MAN_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.1)
-if(KESTROVA_MAN_PAGES)
-  install(FILES ${KESTROVA_MAN_PAGES} DESTINATION share/man/man1)
-endif()
+foreach(page IN LISTS KESTROVA_MAN_PAGES)
+  kestrova_install_gzipped(${page} share/man/man1)
+endforeach()
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/kestrova3)
+kestrova_install_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog share/doc/kestrova3)
 
 if(KESTROVA_GUI)
   install(TARGETS kestrova RUNTIME DESTINATION bin)
@@ -21,6 +45,8 @@ if(KESTROVA_GUI)
   # ../share/kestrova3/help/index.html beside its own binary.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/ DESTINATION share/kestrova3/help)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/kestrova3.desktop DESTINATION share/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/example.kestrova.kestrova3.metainfo.xml
+          DESTINATION share/metainfo)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/kestrova3.svg
           DESTINATION share/icons/hicolor/scalable/apps)
 
@@ -61,30 +87,15 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kestrova 3 developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kestrova 3 developers <maintainers@kestrova.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# The libraries come from dpkg-shlibdeps, with the versions the build linked against;
-# Qt's platform plugins (to open a window at all) are loaded at run time, so they are
-# named here. xdg-utils opens the help page and the sorted folder.
-find_program(KESTROVA_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(KESTROVA_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(KESTROVA_DEB_LIBRARIES)
-else()
-  set(KESTROVA_DEB_LIBRARIES
-      "libc6 (>= 2.36), libstdc++6 (>= 12), libqt6core6 (>= 6.4), libqt6concurrent6 (>= 6.4), libjpeg62-turbo (>= 1:2.1)")
-  if(KESTROVA_GUI)
-    string(APPEND KESTROVA_DEB_LIBRARIES
-           ", libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4)")
-  endif()
-endif()
+# dpkg-shlibdeps (dpkg-dev) names the libraries, with the versions the build linked
+# against. Qt's platform plugins (to open a window at all) are loaded at run time, so
+# they are named here. xdg-utils opens the help page and the sorted folder; Qt's own
+# translations word the standard buttons (Yes, No) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(KESTROVA_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-  if(KESTROVA_DEB_LIBRARIES)
-    string(PREPEND CPACK_DEBIAN_PACKAGE_DEPENDS "${KESTROVA_DEB_LIBRARIES}, ")
-  endif()
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KESTROVA_DEB_LIBRARIES}")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 endif()
 include(CPack)

@@ -4,11 +4,13 @@
 #include "app/main_form.h"
 #include "app/qt_app_look.h"
 #include "app/single_instance.h"
+#include "app/translation_loader.h"
 #include "platform/dialogs.h"
 #include "platform/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  kestrova::InstallTranslations(app);
   QApplication::setApplicationName(kestrova::kApplicationTitle);
   QApplication::setApplicationVersion(QStringLiteral(KESTROVA_VERSION));
   kestrova::ApplyLook(app);

@@ -18,7 +18,7 @@ namespace kestrova {
 
 TMainForm::TMainForm(bool instanceOwned, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QStringLiteral("Kestrova 3 - perfect order of your photos"));
+  setWindowTitle(tr("Kestrova 3 - perfect order of your photos"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -50,7 +50,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate(bool instanceOwned) {
   if (!instanceOwned) {
-    TheDialogs().ShowError(QStringLiteral("Application is already running"));
+    TheDialogs().ShowError(tr("Application is already running"));
     terminated_ = true;
     return;
   }

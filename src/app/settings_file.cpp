@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -28,7 +29,7 @@ QString SettingsFolder() {
 }
 
 QString ErrorText(const QString& path, int error) {
-  return QStringLiteral("Cannot open file \"%1\". %2")
+  return QCoreApplication::translate("kestrova::SettingsFile", "Cannot open file \"%1\". %2")
       .arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -75,56 +76,66 @@ QString OptionProblem(char** argv, bool missingValue) {
                                    : ::optopt == 0 || IsLongOptionCode(::optopt);
   if (!isLong) {
     const QString option = QStringLiteral("-") + QChar(::optopt);
-    return missingValue ? QStringLiteral("option %1 needs a value").arg(option)
-                        : QStringLiteral("unknown option %1").arg(option);
+    return missingValue
+               ? QCoreApplication::translate("kestrova-sort", "option %1 needs a value").arg(option)
+               : QCoreApplication::translate("kestrova-sort", "unknown option %1").arg(option);
   }
   const QString argument = PathFromNative(argv[::optind - 1]);
   const qsizetype equals = argument.indexOf(QLatin1Char('='));
   const QString word = argument.mid(2, equals < 0 ? -1 : equals - 2);
   const std::vector<const option*> named = LongOptionsNamed(word);
   if (named.empty() || word.isEmpty()) {
-    return QStringLiteral("unknown option %1").arg(argument.left(equals));
+    return QCoreApplication::translate("kestrova-sort", "unknown option %1")
+        .arg(argument.left(equals));
   }
   if (named.size() > 1) {
     QStringList names;
     for (const option* known : named) names.append(LongName(*known));
-    return QStringLiteral("option --%1 is ambiguous: it could be %2")
+    return QCoreApplication::translate("kestrova-sort", "option --%1 is ambiguous: it could be %2")
         .arg(word, names.join(QStringLiteral(", ")));
   }
   const QString option = LongName(*named.front());
-  if (missingValue) return QStringLiteral("option %1 needs a value").arg(option);
-  return QStringLiteral("option %1 takes no value").arg(option);
+  if (missingValue)
+    return QCoreApplication::translate("kestrova-sort", "option %1 needs a value").arg(option);
+  return QCoreApplication::translate("kestrova-sort", "option %1 takes no value").arg(option);
 }
 
 QString WorkingFolderProblem() {
-  return QStringLiteral("the working folder cannot be found: ") +
-         QString::fromLocal8Bit(std::strerror(errno));
+  return QCoreApplication::translate("kestrova-sort", "the working folder cannot be found: %1")
+      .arg(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // Fills the options from the operands once the flags are read.
 QString TakePlaces(CliOptions& options, const QStringList& operands) {
   if (operands.size() < 2) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "kestrova-sort",
         "a SOURCE folder and the DESTINATION are needed; usage: kestrova-sort [OPTIONS] "
         "SOURCE... DESTINATION");
   }
   for (qsizetype i = 0; i + 1 < operands.size(); ++i) {
-    if (operands[i].isEmpty()) return QStringLiteral("a source folder is empty text");
+    if (operands[i].isEmpty()) {
+      return QCoreApplication::translate("kestrova-sort", "a source folder is empty text");
+    }
     const std::string source = AbsolutePath(PathToNative(operands[i]));
     if (source.empty()) return WorkingFolderProblem();
     if (const QString problem = SourceProblem(source); !problem.isEmpty()) {
-      return QStringLiteral("source ") + Quoted(operands[i]) + QStringLiteral(": ") + problem;
+      return QCoreApplication::translate("kestrova-sort", "source %1: %2")
+          .arg(Quoted(operands[i]), problem);
     }
     // The wizard lists a folder once, however often it is chosen.
     const QString folder = PathFromNative(source);
     if (!options.Sources.contains(folder)) options.Sources.append(folder);
   }
   const QString& destination = operands.back();
-  if (destination.isEmpty()) return QStringLiteral("the destination is empty text");
+  if (destination.isEmpty()) {
+    return QCoreApplication::translate("kestrova-sort", "the destination is empty text");
+  }
   const std::string absolute = AbsolutePath(PathToNative(destination));
   if (absolute.empty()) return WorkingFolderProblem();
   if (const QString problem = DestinationProblem(absolute); !problem.isEmpty()) {
-    return QStringLiteral("destination ") + Quoted(destination) + QStringLiteral(": ") + problem;
+    return QCoreApplication::translate("kestrova-sort", "destination %1: %2")
+        .arg(Quoted(destination), problem);
   }
   options.Destination = PathFromNative(absolute);
   options.Sort.GridPaths = options.Sources;
@@ -163,8 +174,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case 'r': {
         const NamePatternBoxes name = ParseNamePattern(value);
         if (!name.Ok()) {
-          return Refused(QStringLiteral("name pattern ") + Quoted(value) + QStringLiteral(": ") +
-                         name.Error);
+          return Refused(QCoreApplication::translate("kestrova-sort", "name pattern %1: %2")
+                             .arg(Quoted(value), name.Error));
         }
         options.Sort.RenameImages = true;
         options.Sort.NameBoxes = name.Boxes;
@@ -173,8 +184,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case 't':
         // Page 2 lets no "/" be typed: in a name it would lead into another folder.
         if (value.contains(QLatin1Char('/'))) {
-          return Refused(QStringLiteral("custom text ") + Quoted(value) +
-                         QStringLiteral(": a file name cannot hold \"/\""));
+          return Refused(QCoreApplication::translate(
+                             "kestrova-sort", "custom text %1: a file name cannot hold \"/\"")
+                             .arg(Quoted(value)));
         }
         options.Sort.CustomText = value;
         break;
@@ -206,8 +218,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (folderPatternGiven) {
     const FolderPatternBoxes folders = ParseFolderPattern(folderPattern);
     if (!folders.Ok()) {
-      return Refused(QStringLiteral("folder pattern ") + Quoted(folderPattern) +
-                     QStringLiteral(": ") + folders.Error);
+      return Refused(QCoreApplication::translate("kestrova-sort", "folder pattern %1: %2")
+                         .arg(Quoted(folderPattern), folders.Error));
     }
     options.Sort.FolderBoxes = folders.Boxes;
   }

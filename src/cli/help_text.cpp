@@ -1,9 +1,12 @@
 #include "cli/help_text.h"
 
+#include <QCoreApplication>
+
 namespace kestrova {
 
-const char* HelpText() {
-  return R"HELP(Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
+QString HelpText() {
+  return QCoreApplication::translate("kestrova-sort",
+                                     R"HELP(Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
 
 Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
 subfolders into folders below DESTINATION by the date each was taken, the way the
@@ -46,7 +49,7 @@ Examples:
   kestrova-sort ~/Camera ~/Pictures/Sorted
   kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
   kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted > plan.json
-)HELP";
+)HELP");
 }
 
 }  // namespace kestrova

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QString>
+
 namespace kestrova {
 
-// What --help prints.
-const char* HelpText();
+// What --help prints, in the user's language.
+QString HelpText();
 
 }  // namespace kestrova

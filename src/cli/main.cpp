@@ -1,8 +1,10 @@
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <optional>
 
+#include "app/translation_loader.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
@@ -48,7 +50,9 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   if (options.CheckSpace && !options.DryRun) {
     if (const QString problem = SpaceProblem(job, options.Move); !problem.isEmpty()) {
       bar.reset();
-      return Refuse(problem + QStringLiteral("; --no-space-check starts all the same"));
+      return Refuse(
+          QCoreApplication::translate("kestrova-sort", "%1; --no-space-check starts all the same")
+              .arg(problem));
     }
   }
 
@@ -64,7 +68,9 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   report->Summary(counts, options.Destination);
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "kestrova-sort: the report could not be written in full\n");
+    const QString problem =
+        QCoreApplication::translate("kestrova-sort", "the report could not be written in full");
+    std::fprintf(stderr, "kestrova-sort: %s\n", Printable(problem).c_str());
     return counts.Stopped ? kInterrupted : kSomeFailed;
   }
   if (counts.Stopped) return kInterrupted;
@@ -76,10 +82,13 @@ int Run(const CliOptions& options, FileOpHook* hook) {
 
 int main(int argc, char** argv) {
   using namespace kestrova;
+  // The application object carries the translation of the user's language.
+  QCoreApplication app(argc, argv);
+  InstallTranslations(app);
   const CommandLine line = ParseCommandLine(argc, argv);
   switch (line.Action) {
     case CliAction::Help:
-      std::fputs(HelpText(), stdout);
+      std::fputs(HelpText().toLocal8Bit().constData(), stdout);
       return kAllSorted;
     case CliAction::Version:
       std::printf("kestrova-sort %s\n", KESTROVA_VERSION);

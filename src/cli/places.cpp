@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,12 @@ namespace kestrova {
 namespace {
 
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString NotAFolder() { return QCoreApplication::translate("kestrova-sort", "not a folder"); }
+
+QString CannotBeCreated(const QString& reason) {
+  return QCoreApplication::translate("kestrova-sort", "cannot be created: %1").arg(reason);
+}
 
 }  // namespace
 
@@ -54,7 +61,7 @@ std::string AbsolutePath(std::string_view path) {
 QString SourceProblem(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return SystemReason(errno);
-  if (!S_ISDIR(info.st_mode)) return QStringLiteral("not a folder");
+  if (!S_ISDIR(info.st_mode)) return NotAFolder();
   return {};
 }
 
@@ -65,19 +72,19 @@ QString DestinationProblem(const std::string& path) {
     struct stat info {};
     if (::stat(existing.c_str(), &info) == 0) {
       if (!S_ISDIR(info.st_mode)) {
-        return existing == path ? QStringLiteral("not a folder")
-                                : QStringLiteral("cannot be created: ") + SystemReason(ENOTDIR);
+        return existing == path ? NotAFolder() : CannotBeCreated(SystemReason(ENOTDIR));
       }
       break;
     }
-    if (errno != ENOENT) return QStringLiteral("cannot be created: ") + SystemReason(errno);
+    if (errno != ENOENT) return CannotBeCreated(SystemReason(errno));
     existing.resize(existing.rfind(kFolderSeparator));
     if (existing.empty()) existing = std::string(1, kFolderSeparator);
   }
   if (::access(existing.c_str(), W_OK | X_OK) != 0) {
-    return (existing == path ? QStringLiteral("cannot be written: ")
-                             : QStringLiteral("cannot be created: ")) +
-           SystemReason(errno);
+    const QString reason = SystemReason(errno);
+    return existing == path
+               ? QCoreApplication::translate("kestrova-sort", "cannot be written: %1").arg(reason)
+               : CannotBeCreated(reason);
   }
   return {};
 }

@@ -3,9 +3,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "cli/output_text.h"
 
 namespace kestrova {
 namespace {
@@ -61,7 +64,7 @@ void ProgressBar::Draw(const std::string& line) {
 
 void ProgressBar::Searching(int found) {
   if (!Due()) return;
-  Draw("Searching... " + std::to_string(found) + " found");
+  Draw(Printable(QCoreApplication::translate("kestrova-sort", "Searching... %1 found").arg(found)));
 }
 
 void ProgressBar::Start(int total) {
@@ -75,12 +78,14 @@ void ProgressBar::Done(int done) {
   if (!Due()) return;
   const double seconds = std::chrono::duration<double>(Clock::now() - started_).count();
   const double rate = seconds > 0 ? done / seconds : 0;
-  std::string status = std::to_string(done) + "/" + std::to_string(total_) + " photos";
+  std::string status =
+      Printable(QCoreApplication::translate("kestrova-sort", "%1/%2 photos").arg(done).arg(total_));
   if (done > 0 && rate > 0) {
     char speed[32];
     std::snprintf(speed, sizeof speed, "  %.1f/s", rate);
     status += speed;
-    status += "  " + Duration((total_ - done) / rate) + " left";
+    status += "  " + Printable(QCoreApplication::translate("kestrova-sort", "%1 left")
+                                   .arg(QString::fromStdString(Duration((total_ - done) / rate))));
   }
   const int barWidth = std::clamp(Columns() - 3 - static_cast<int>(status.size()) - 2, 10, 40);
   const int filled = total_ > 0 ? barWidth * done / total_ : barWidth;

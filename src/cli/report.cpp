@@ -1,5 +1,6 @@
 #include "cli/report.h"
 
+#include <QCoreApplication>
 #include <string>
 
 #include "cli/output_text.h"
@@ -11,8 +12,24 @@ void Write(std::FILE* out, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), out);
 }
 
-std::string Count(int number, const char* one, const char* many) {
-  return std::to_string(number) + " " + (number == 1 ? one : many);
+QString SummaryText(const RunCounts& counts) {
+  const QString found = counts.Found == 1
+                            ? QCoreApplication::translate("kestrova-sort", "%1 photo found")
+                            : QCoreApplication::translate("kestrova-sort", "%1 photos found");
+  QString line = QCoreApplication::translate("kestrova-sort",
+                                             "%1: %2 sorted, %3 sent to \"Not Sorted\", %4 failed")
+                     .arg(found.arg(counts.Found))
+                     .arg(counts.Sorted)
+                     .arg(counts.NotSorted)
+                     .arg(counts.Failed);
+  if (counts.NotHandled > 0 || counts.Stopped) {
+    line += QCoreApplication::translate("kestrova-sort", ", %1 not handled").arg(counts.NotHandled);
+    if (counts.Stopped) line += QCoreApplication::translate("kestrova-sort", " (stopped)");
+  }
+  if (counts.DryRun) {
+    line += QCoreApplication::translate("kestrova-sort", " (dry run, nothing changed)");
+  }
+  return line;
 }
 
 class TextReport : public Report {
@@ -21,24 +38,22 @@ class TextReport : public Report {
 
   void Photo(const QString& source, const PhotoStepResult& result) override {
     std::string line = Printable(source);
-    line += result.Sorted() ? " -> " + Printable(result.TargetPath)
-                            : ": failed: " + Printable(result.Reason);
+    line +=
+        result.Sorted()
+            ? " -> " + Printable(result.TargetPath)
+            : Printable(
+                  QCoreApplication::translate("kestrova-sort", ": failed: %1").arg(result.Reason));
     Write(out_, line + "\n");
   }
 
   void Summary(const RunCounts& counts, const QString& /*destination*/) override {
     // The wizard's own words, as its message box shows them.
-    if (counts.NoExifReport) Write(out_, "Some files does not has an Exif data\n");
-    std::string line = Count(counts.Found, "photo", "photos") +
-                       " found: " + std::to_string(counts.Sorted) + " sorted, " +
-                       std::to_string(counts.NotSorted) + " sent to \"Not Sorted\", " +
-                       std::to_string(counts.Failed) + " failed";
-    if (counts.NotHandled > 0 || counts.Stopped) {
-      line += ", " + std::to_string(counts.NotHandled) + " not handled";
-      if (counts.Stopped) line += " (stopped)";
+    if (counts.NoExifReport) {
+      Write(out_, Printable(QCoreApplication::translate("kestrova-sort",
+                                                        "Some files does not has an Exif data")) +
+                      "\n");
     }
-    if (counts.DryRun) line += " (dry run, nothing changed)";
-    Write(out_, line + "\n");
+    Write(out_, Printable(SummaryText(counts)) + "\n");
   }
 
  private:

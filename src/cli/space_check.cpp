@@ -1,5 +1,6 @@
 #include "cli/space_check.h"
 
+#include <QCoreApplication>
 #include <optional>
 #include <unordered_map>
 
@@ -36,11 +37,14 @@ QString SpaceProblem(const SortJob& job, bool move) {
   if (needed <= 0) return {};
   const double free = FreeBytesFor(job.DestinationFolder);
   if (free < 0) {
-    return QStringLiteral("the free space of \"%1\" cannot be measured, and the photos need %2")
+    return QCoreApplication::translate(
+               "kestrova-sort",
+               "the free space of \"%1\" cannot be measured, and the photos need %2")
         .arg(job.DestinationFolder, SizeText(needed));
   }
   if (free >= needed) return {};
-  return QStringLiteral("not enough free space in \"%1\": %2 free, the photos need %3")
+  return QCoreApplication::translate("kestrova-sort",
+                                     "not enough free space in \"%1\": %2 free, the photos need %3")
       .arg(job.DestinationFolder, SizeText(free), SizeText(needed));
 }
 

@@ -65,39 +65,38 @@ TForm1::TForm1(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) 
 
 void TForm1::BuildControls() {
   Image2 = new PageHeader(QStringLiteral("Image2"),
-                          QStringLiteral("Step 1. Select folders with photos to be sorted"),
+                          tr("Step 1. Select folders with photos to be sorted"),
                           QRect(8, 0, 560, 28), this);
 
-  GroupBox1 = new QGroupBox(QStringLiteral(" Select photos to sort "), this);
+  GroupBox1 = new QGroupBox(tr(" Select photos to sort "), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  GroupBox1->setAccessibleName(QStringLiteral("Select photos to sort"));
+  GroupBox1->setAccessibleName(tr("Select photos to sort"));
   GroupBox1->setGeometry(8, 40, 649, 457);
 
-  AddFolderBtn = new PictureButton(QStringLiteral("AddFolderBtn"), QStringLiteral("Add folder"),
+  AddFolderBtn = new PictureButton(QStringLiteral("AddFolderBtn"), "Add folder",
                                    QRect(16, 32, 182, 41), GroupBox1);
-  Label2 = new QLabel(QStringLiteral("Already selected folders:"), GroupBox1);
+  Label2 = new QLabel(tr("Already selected folders:"), GroupBox1);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setAccessibleName(Label2->text());
   Label2->move(18, 92);
   Label2->adjustSize();
 
-  CheckBox2 = new QCheckBox(QStringLiteral("Keep folder structure"), GroupBox1);
+  CheckBox2 = new QCheckBox(tr("Keep folder structure"), GroupBox1);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
   CheckBox2->setAccessibleName(CheckBox2->text());
-  CheckBox2->setToolTip(QStringLiteral("Takes name of last folder in every path from table above"));
+  CheckBox2->setToolTip(tr("Takes name of last folder in every path from table above"));
   CheckBox2->move(18, 420);
   CheckBox2->adjustSize();
 
-  CheckBox1 = new QCheckBox(QStringLiteral("Include subfolders"), GroupBox1);
+  CheckBox1 = new QCheckBox(tr("Include subfolders"), GroupBox1);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox1->setAccessibleName(CheckBox1->text());
   CheckBox1->setChecked(true);
   CheckBox1->hide();
 
-  DelCheckedBtn =
-      new PictureButton(QStringLiteral("DelCheckedBtn"), QStringLiteral("Delete selected"),
-                        QRect(494, 418, 139, 25), GroupBox1);
-  NextStepBtn1 = new PictureButton(QStringLiteral("NextStepBtn1"), QStringLiteral("Next step"),
+  DelCheckedBtn = new PictureButton(QStringLiteral("DelCheckedBtn"), "Delete selected",
+                                    QRect(494, 418, 139, 25), GroupBox1);
+  NextStepBtn1 = new PictureButton(QStringLiteral("NextStepBtn1"), "Next step",
                                    QRect(483, 503, 179, 41), this);
 }
 
@@ -105,10 +104,9 @@ void TForm1::BuildGrid() {
   AdvStringGrid1 = new QTableWidget(kFirstDataRows, 4, GroupBox1);
   QTableWidget* grid = AdvStringGrid1;
   grid->setObjectName(QStringLiteral("AdvStringGrid1"));
-  grid->setAccessibleName(QStringLiteral("Already selected folders"));
+  grid->setAccessibleName(tr("Already selected folders"));
   grid->setGeometry(16, 114, 617, 292);
-  grid->setHorizontalHeaderLabels(
-      {QString(), QStringLiteral("Path"), QStringLiteral("Number of photos"), QString()});
+  grid->setHorizontalHeaderLabels({QString(), tr("Path"), tr("Number of photos"), QString()});
   const int widths[] = {64, 336, 169, 32};
   for (int column = 0; column < 4; ++column) grid->setColumnWidth(column, widths[column]);
   grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -17,9 +17,8 @@ namespace kestrova {
 
 TForm2::TForm2(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) {
   setObjectName(QStringLiteral("Form21"));
-  Image1 =
-      new PageHeader(QStringLiteral("Image1"), QStringLiteral("Step 2. Sort and rename options"),
-                     QRect(8, 0, 444, 28), this);
+  Image1 = new PageHeader(QStringLiteral("Image1"), tr("Step 2. Sort and rename options"),
+                          QRect(8, 0, 444, 28), this);
 
   // The two groups share the space between the title and the buttons.
   GroupBox1 = new FolderStructureGroup(this);
@@ -27,9 +26,8 @@ TForm2::TForm2(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) 
   GroupBox2 = new FileNameGroup(this);
   GroupBox2->setGeometry(8, 262, 649, 235);
 
-  BackBtn1 = new PictureButton(QStringLiteral("BackBtn1"), QStringLiteral("Back"),
-                               QRect(357, 503, 120, 41), this);
-  NexSteptBtn2 = new PictureButton(QStringLiteral("NexSteptBtn2"), QStringLiteral("Next step"),
+  BackBtn1 = new PictureButton(QStringLiteral("BackBtn1"), "Back", QRect(357, 503, 120, 41), this);
+  NexSteptBtn2 = new PictureButton(QStringLiteral("NexSteptBtn2"), "Next step",
                                    QRect(483, 503, 179, 41), this);
   Image3 = new HelpIcon(QStringLiteral("Image3"), QPoint(637, 3), this);
   connect(Image3, &HelpIcon::clicked, this, &TForm2::Image3Click);

@@ -23,8 +23,8 @@ constexpr int kSeparatorBoxWidth = 32;
 bool IsSeparatorPosition(int position) { return position % 2 == 1; }
 
 QStringList PartItems() {
-  return {QString(), QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Day"),
-          QStringLiteral("Season")};
+  return {QString(), FolderStructureGroup::tr("Year"), FolderStructureGroup::tr("Month"),
+          FolderStructureGroup::tr("Day"), FolderStructureGroup::tr("Season")};
 }
 
 QStringList SeparatorItems() {
@@ -63,29 +63,28 @@ QString PresetText(const FolderRow& row) {
 }
 
 QString Placeholder() {
-  return QString(59, QLatin1Char(' ')) + QStringLiteral("Folder structure preview");
+  return QString(59, QLatin1Char(' ')) + FolderStructureGroup::tr("Folder structure preview");
 }
 
 }  // namespace
 
 FolderStructureGroup::FolderStructureGroup(QWidget* parent)
-    : QGroupBox(QStringLiteral(" Sorting options (folder structure) "), parent) {
+    : QGroupBox(tr(" Sorting options (folder structure) "), parent) {
   setObjectName(QStringLiteral("GroupBox1"));
 
-  Label5 = NewLabel(QStringLiteral("Label5"), QStringLiteral("Presets:"), this);
+  Label5 = NewLabel(QStringLiteral("Label5"), tr("Presets:"), this);
   QStringList presetItems{QString()};
   for (const FolderRow& preset : kPresets) presetItems << PresetText(preset);
-  ComboBox1 = NewDropDown(QStringLiteral("ComboBox1"), QStringLiteral("Folder structure presets"),
-                          presetItems, this);
+  ComboBox1 =
+      NewDropDown(QStringLiteral("ComboBox1"), tr("Folder structure presets"), presetItems, this);
   Label5->setBuddy(ComboBox1);
 
-  Label6 =
-      NewLabel(QStringLiteral("Label6"), QStringLiteral("Choose your own folder structure:"), this);
+  Label6 = NewLabel(QStringLiteral("Label6"), tr("Choose your own folder structure:"), this);
   for (int position = 0; position < kRowSize; ++position) {
     const int number = position / 2 + 1;
     const QString accessibleName = IsSeparatorPosition(position)
-                                       ? QStringLiteral("Folder separator %1").arg(number)
-                                       : QStringLiteral("Folder part %1").arg(number);
+                                       ? tr("Folder separator %1").arg(number)
+                                       : tr("Folder part %1").arg(number);
     QComboBox* box = NewDropDown(QStringLiteral("ComboBox%1").arg(position + 2), accessibleName,
                                  ItemsAt(position), this);
     box->setFixedWidth(IsSeparatorPosition(position) ? kSeparatorBoxWidth : kPartBoxWidth);
@@ -103,10 +102,9 @@ FolderStructureGroup::FolderStructureGroup(QWidget* parent)
   ComboBox11 = row_[9];
   ComboBox12 = row_[10];
 
-  Edit4 =
-      NewStructureField(QStringLiteral("Edit4"), QStringLiteral("Folder structure preview"), this);
+  Edit4 = NewStructureField(QStringLiteral("Edit4"), tr("Folder structure preview"), this);
 
-  CheckBox1 = new QCheckBox(QStringLiteral("Write month in words"), this);
+  CheckBox1 = new QCheckBox(tr("Write month in words"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox1->setAccessibleName(CheckBox1->text());
 
@@ -196,9 +194,8 @@ void FolderStructureGroup::RowSelect(int position, int index) {
   }
   if (position > 0 && row_.at(position - 1)->currentIndex() < 0) {
     chosen->setCurrentIndex(-1);
-    TheDialogs().ShowPlain(IsSeparatorPosition(position)
-                               ? QStringLiteral("Choose previous folder")
-                               : QStringLiteral("Choose previous separator"));
+    TheDialogs().ShowPlain(IsSeparatorPosition(position) ? tr("Choose previous folder")
+                                                         : tr("Choose previous separator"));
     return;
   }
   ComboBox1->setCurrentIndex(-1);

@@ -33,18 +33,18 @@ QStringList ItemsOf(Kind kind) {
       return {QString(), QStringLiteral("-"), QStringLiteral("_"), QStringLiteral("("),
               QStringLiteral(")")};
     case Kind::InnerSeparator:
-      return {QString(),           QStringLiteral("Space"), QStringLiteral("-"),
-              QStringLiteral("_"), QStringLiteral("("),     QStringLiteral(")")};
+      return {QString(),           FileNameGroup::tr("Space"), QStringLiteral("-"),
+              QStringLiteral("_"), QStringLiteral("("),        QStringLiteral(")")};
     case Kind::Part:
       break;
   }
   return {QString(),
-          QStringLiteral("FileName"),
-          QStringLiteral("Text"),
-          QStringLiteral("Date"),
-          QStringLiteral("Time"),
-          QStringLiteral("Camera"),
-          QStringLiteral("Resolution")};
+          FileNameGroup::tr("FileName"),
+          FileNameGroup::tr("Text"),
+          FileNameGroup::tr("Date"),
+          FileNameGroup::tr("Time"),
+          FileNameGroup::tr("Camera"),
+          FileNameGroup::tr("Resolution")};
 }
 
 int WidthOf(int position) {
@@ -54,11 +54,11 @@ int WidthOf(int position) {
 }
 
 QString AccessibleNameAt(int position) {
-  if (position == kLeading) return QStringLiteral("Leading separator");
-  if (position == kTrailing) return QStringLiteral("Trailing separator");
+  if (position == kLeading) return FileNameGroup::tr("Leading separator");
+  if (position == kTrailing) return FileNameGroup::tr("Trailing separator");
   const int number = (position + 1) / 2;
-  return KindAt(position) == Kind::Part ? QStringLiteral("Name part %1").arg(number)
-                                        : QStringLiteral("Name separator %1").arg(number);
+  return KindAt(position) == Kind::Part ? FileNameGroup::tr("Name part %1").arg(number)
+                                        : FileNameGroup::tr("Name separator %1").arg(number);
 }
 
 struct NamePreset {
@@ -67,19 +67,32 @@ struct NamePreset {
 };
 
 const std::array<NamePreset, 13> kPresets{{
-    {"FileName(Date)", {-1, 1, 4, 3, 5, -1, -1, -1, -1}},
-    {"(Date)FileName", {3, 3, 5, 1, -1, -1, -1, -1, -1}},
-    {"CustomText_FileName_Date", {-1, 2, 3, 1, 3, 3, -1, -1, -1}},
-    {"Date_FileName_CustomText", {-1, 3, 3, 1, 3, 2, -1, -1, -1}},
-    {"CustomText Date_Time", {-1, 2, 1, 3, 3, 4, -1, -1, -1}},
-    {"Date_Time CustomText", {-1, 3, 3, 4, 1, 2, -1, -1, -1}},
-    {"FileName Date_Time", {-1, 1, 1, 3, 3, 4, -1, -1, -1}},
-    {"Date_Time FileName", {-1, 3, 3, 4, 1, 1, -1, -1, -1}},
-    {"Camera FileName", {-1, 5, 1, 1, -1, -1, -1, -1, -1}},
-    {"FileName(Camera)", {-1, 1, 4, 5, 5, -1, -1, -1, -1}},
-    {"Resolution FileName", {-1, 6, 1, 1, -1, -1, -1, -1, -1}},
-    {"FileName Resolution", {-1, 1, 1, 6, -1, -1, -1, -1, -1}},
-    {"Camera FileName(Resolution)", {-1, 5, 1, 1, 4, 6, 5, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "FileName(Date)"),
+     {-1, 1, 4, 3, 5, -1, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "(Date)FileName"),
+     {3, 3, 5, 1, -1, -1, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "CustomText_FileName_Date"),
+     {-1, 2, 3, 1, 3, 3, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Date_FileName_CustomText"),
+     {-1, 3, 3, 1, 3, 2, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "CustomText Date_Time"),
+     {-1, 2, 1, 3, 3, 4, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Date_Time CustomText"),
+     {-1, 3, 3, 4, 1, 2, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "FileName Date_Time"),
+     {-1, 1, 1, 3, 3, 4, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Date_Time FileName"),
+     {-1, 3, 3, 4, 1, 1, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Camera FileName"),
+     {-1, 5, 1, 1, -1, -1, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "FileName(Camera)"),
+     {-1, 1, 4, 5, 5, -1, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Resolution FileName"),
+     {-1, 6, 1, 1, -1, -1, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "FileName Resolution"),
+     {-1, 1, 1, 6, -1, -1, -1, -1, -1}},
+    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Camera FileName(Resolution)"),
+     {-1, 5, 1, 1, 4, 6, 5, -1, -1}},
 }};
 
 // The ten characters the custom text refuses when typed: those a Windows file name may
@@ -90,37 +103,35 @@ bool IsRefused(QChar character) {
 }
 
 QString Placeholder() {
-  return QString(54, QLatin1Char(' ')) + QStringLiteral("New filenames structure preview");
+  return QString(54, QLatin1Char(' ')) + FileNameGroup::tr("New filenames structure preview");
 }
 
 }  // namespace
 
-FileNameGroup::FileNameGroup(QWidget* parent)
-    : QGroupBox(QStringLiteral(" Rename files "), parent) {
+FileNameGroup::FileNameGroup(QWidget* parent) : QGroupBox(tr(" Rename files "), parent) {
   setObjectName(QStringLiteral("GroupBox2"));
 
-  CheckBox2 = new QCheckBox(QStringLiteral("Rename images"), this);
+  CheckBox2 = new QCheckBox(tr("Rename images"), this);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
   CheckBox2->setAccessibleName(CheckBox2->text());
-  Label4 = NewLabel(QStringLiteral("Label4"), QStringLiteral("Custom text:"), this);
+  Label4 = NewLabel(QStringLiteral("Label4"), tr("Custom text:"), this);
   Label4->setStyleSheet(QStringLiteral("font-weight: bold;"));
   Edit3 = new QLineEdit(this);
   Edit3->setObjectName(QStringLiteral("Edit3"));
-  Edit3->setAccessibleName(QStringLiteral("Custom text"));
+  Edit3->setAccessibleName(tr("Custom text"));
   Edit3->setFixedWidth(201);
   Edit3->installEventFilter(this);
   Label4->setBuddy(Edit3);
-  Label1 = NewLabel(QStringLiteral("Label1"), QStringLiteral("(eg. MyPhoto, BillsPhoto)"), this);
+  Label1 = NewLabel(QStringLiteral("Label1"), tr("(eg. MyPhoto, BillsPhoto)"), this);
 
-  Label2 = NewLabel(QStringLiteral("Label2"), QStringLiteral("Presets:"), this);
+  Label2 = NewLabel(QStringLiteral("Label2"), tr("Presets:"), this);
   QStringList presetItems{QString()};
-  for (const NamePreset& preset : kPresets) presetItems << QString::fromLatin1(preset.text);
-  ComboBox13 = NewDropDown(QStringLiteral("ComboBox13"), QStringLiteral("File name presets"),
-                           presetItems, this);
+  for (const NamePreset& preset : kPresets) presetItems << tr(preset.text);
+  ComboBox13 =
+      NewDropDown(QStringLiteral("ComboBox13"), tr("File name presets"), presetItems, this);
   Label2->setBuddy(ComboBox13);
 
-  Label3 = NewLabel(QStringLiteral("Label3"),
-                    QStringLiteral("Choose your own filenames structure:"), this);
+  Label3 = NewLabel(QStringLiteral("Label3"), tr("Choose your own filenames structure:"), this);
   for (int position = 0; position < kRowSize; ++position) {
     QComboBox* box = NewDropDown(QStringLiteral("ComboBox%1").arg(position + 14),
                                  AccessibleNameAt(position), ItemsOf(KindAt(position)), this);
@@ -137,8 +148,7 @@ FileNameGroup::FileNameGroup(QWidget* parent)
   ComboBox21 = row_[7];
   ComboBox22 = row_[8];
 
-  Edit1 = NewStructureField(QStringLiteral("Edit1"),
-                            QStringLiteral("New filenames structure preview"), this);
+  Edit1 = NewStructureField(QStringLiteral("Edit1"), tr("New filenames structure preview"), this);
   ShowStructure(Edit1, Placeholder());
 
   auto* firstLine = new QHBoxLayout;

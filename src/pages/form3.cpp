@@ -45,64 +45,57 @@ QLabel* NamedLabel(const char* name, const QString& text, QPoint at, QWidget* pa
 TForm3::TForm3(TMainForm& main, QWidget* parent)
     : QWidget(parent), main_(main), runHost_(new WizardRunHost(main, this)) {
   setObjectName(QStringLiteral("Form31"));
-  Image2 = new PageHeader(QStringLiteral("Image2"),
-                          QStringLiteral("Step 3. Select output folder & save"),
+  Image2 = new PageHeader(QStringLiteral("Image2"), tr("Step 3. Select output folder & save"),
                           QRect(8, 0, 444, 28), this);
 
-  GroupBox1 = Named(new QGroupBox(QStringLiteral(" Select folder for processed photos "), this),
-                    "GroupBox1");
+  GroupBox1 = Named(new QGroupBox(tr(" Select folder for processed photos "), this), "GroupBox1");
   GroupBox1->setGeometry(8, 40, 649, 457);
   QWidget* box = GroupBox1;
 
   Edit1 = Named(new QLineEdit(box), "Edit1");
   Edit1->setGeometry(16, 34, 449, 23);
   Edit1->setEnabled(false);
-  Edit1->setAccessibleName(QStringLiteral("Destination folder"));
-  FolderToSaveBtn1 =
-      new PictureButton(QStringLiteral("FolderToSaveBtn1"), QStringLiteral("Select folder"),
-                        QRect(480, 34, 127, 23), box);
-  ClearBtn = new PictureButton(QStringLiteral("ClearBtn"), QStringLiteral("\u2715"),
-                               QRect(613, 34, 22, 23), box);
-  ClearBtn->setAccessibleName(QStringLiteral("Clear destination"));
-  ClearBtn->setToolTip(QStringLiteral("Clear destination"));
+  Edit1->setAccessibleName(tr("Destination folder"));
+  FolderToSaveBtn1 = new PictureButton(QStringLiteral("FolderToSaveBtn1"), "Select folder",
+                                       QRect(480, 34, 127, 23), box);
+  ClearBtn = new PictureButton(QStringLiteral("ClearBtn"), "\u2715", QRect(613, 34, 22, 23), box);
+  ClearBtn->setAccessibleName(tr("Clear destination"));
+  ClearBtn->setToolTip(tr("Clear destination"));
 
-  CheckBox1 = Named(new QCheckBox(QStringLiteral("Create shortcut on desktop"), box), "CheckBox1");
+  CheckBox1 = Named(new QCheckBox(tr("Create shortcut on desktop"), box), "CheckBox1");
   CheckBox1->move(16, 70);
   RadioButton2 = Named(new QRadioButton(box), "RadioButton2");
   RadioButton2->move(16, 100);
-  RadioButton2->setAccessibleName(QStringLiteral("Copy files"));
+  RadioButton2->setAccessibleName(tr("Copy files"));
   RadioButton2->setChecked(true);
-  Image3 = NamedLabel("Image3", QStringLiteral("Copy files"), QPoint(31, 102), box);
+  Image3 = NamedLabel("Image3", tr("Copy files"), QPoint(31, 102), box);
   Image3->setBuddy(RadioButton2);
   RadioButton1 = Named(new QRadioButton(box), "RadioButton1");
   RadioButton1->move(146, 100);
-  RadioButton1->setAccessibleName(QStringLiteral("Move files"));
-  Image4 = NamedLabel("Image4", QStringLiteral("Move files"), QPoint(160, 103), box);
+  RadioButton1->setAccessibleName(tr("Move files"));
+  Image4 = NamedLabel("Image4", tr("Move files"), QPoint(160, 103), box);
   Image4->setBuddy(RadioButton1);
 
-  Label1 = NamedLabel("Label1", QStringLiteral("Avaliable disk space:"), QPoint(16, 152), box);
+  Label1 = NamedLabel("Label1", tr("Avaliable disk space:"), QPoint(16, 152), box);
   Label3 = NamedLabel("Label3", QString(), QPoint(141, 152), box);
   Label3->setMinimumWidth(200);
-  Label4 = NamedLabel("Label4", QStringLiteral("Files size:"), QPoint(17, 174), box);
+  Label4 = NamedLabel("Label4", tr("Files size:"), QPoint(17, 174), box);
   Label5 = NamedLabel("Label5", QStringLiteral("0 MB"), QPoint(80, 174), box);
   Label5->setMinimumWidth(200);
-  Label6 =
-      NamedLabel("Label6", QStringLiteral("Not enough free space on disk"), QPoint(16, 206), box);
+  Label6 = NamedLabel("Label6", tr("Not enough free space on disk"), QPoint(16, 206), box);
   Label6->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   Label6->adjustSize();
   Label6->hide();
-  Label2 = NamedLabel("Label2", QStringLiteral("Sorting process:"), QPoint(16, 386), box);
+  Label2 = NamedLabel("Label2", tr("Sorting process:"), QPoint(16, 386), box);
   Label2->setStyleSheet(QStringLiteral("font-weight: bold;"));
   ProgressBar1 = Named(new QProgressBar(box), "ProgressBar1");
   ProgressBar1->setGeometry(17, 408, 619, 33);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
 
-  BackBtn2 = new PictureButton(QStringLiteral("BackBtn2"), QStringLiteral("Back"),
-                               QRect(325, 503, 120, 41), this);
-  StartSortingBtn =
-      new PictureButton(QStringLiteral("StartSortingBtn"), QStringLiteral("Start sorting"),
-                        QRect(451, 503, 206, 41), this);
+  BackBtn2 = new PictureButton(QStringLiteral("BackBtn2"), "Back", QRect(325, 503, 120, 41), this);
+  StartSortingBtn = new PictureButton(QStringLiteral("StartSortingBtn"), "Start sorting",
+                                      QRect(451, 503, 206, 41), this);
 
   Image5 = new HelpIcon(QStringLiteral("Image5"), QPoint(637, 3), this);
   connect(Image5, &HelpIcon::clicked, this, &TForm3::Image5Click);
@@ -154,13 +147,12 @@ void TForm3::StartSortingBtnClick() { StartSorting(); }
 void TForm3::StartSorting() {
   SortJob& job = main_.Job();
   if (job.PhotoNames.isEmpty()) {
-    TheDialogs().ShowInformation(
-        QStringLiteral("No files to sort! Please select folders with \"jpeg\" files"));
+    TheDialogs().ShowInformation(tr("No files to sort! Please select folders with \"jpeg\" files"));
     SwitchPage(this, main_.Form11);
     return;
   }
   if (Edit1->text().isEmpty()) {
-    TheDialogs().ShowInformation(QStringLiteral("Please select folder for processed photos"));
+    TheDialogs().ShowInformation(tr("Please select folder for processed photos"));
     return;
   }
   job.CopyFiles = RadioButton2->isChecked();

@@ -13,7 +13,7 @@ namespace kestrova {
 
 TForm5::TForm5(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) {
   setObjectName(QStringLiteral("Form5"));
-  setWindowTitle(QStringLiteral("Searching files..."));
+  setWindowTitle(tr("Searching files..."));
   // A title bar without system menu, and so without a close button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
@@ -23,7 +23,7 @@ TForm5::TForm5(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) 
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
 
-  Label1 = new QLabel(QStringLiteral("Searching... Please wait..."), this);
+  Label1 = new QLabel(tr("Searching... Please wait..."), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setAccessibleName(Label1->text());
   Label1->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -31,15 +31,15 @@ TForm5::TForm5(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) 
   // The count ends just before "found".
   FoundNumLabel = new QLabel(QStringLiteral("0"), this);
   FoundNumLabel->setObjectName(QStringLiteral("FoundNumLabel"));
-  FoundNumLabel->setAccessibleName(QStringLiteral("Photos found"));
+  FoundNumLabel->setAccessibleName(tr("Photos found"));
   FoundNumLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   FoundNumLabel->setGeometry(10, 25, 120, 16);
-  Label3 = new QLabel(QStringLiteral("found"), this);
+  Label3 = new QLabel(tr("found"), this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setAccessibleName(Label3->text());
   Label3->setGeometry(134, 25, 60, 16);
-  AdvGlowButton1 = new PictureButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Cancel"),
-                                     QRect(219, 10, 75, 26), this);
+  AdvGlowButton1 =
+      new PictureButton(QStringLiteral("AdvGlowButton1"), "Cancel", QRect(219, 10, 75, 26), this);
   connect(AdvGlowButton1, &QPushButton::clicked, this, &TForm5::AdvGlowButton1Click);
   hide();
 }

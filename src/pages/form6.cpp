@@ -9,7 +9,7 @@ namespace kestrova {
 
 TForm6::TForm6(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) {
   setObjectName(QStringLiteral("Form6"));
-  setWindowTitle(QStringLiteral("Sorting photos..."));
+  setWindowTitle(tr("Sorting photos..."));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
   setFixedSize(304, 82);
@@ -18,7 +18,7 @@ TForm6::TForm6(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) 
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
 
-  Label1 = new QLabel(QStringLiteral("Sorting... Please wait..."), this);
+  Label1 = new QLabel(tr("Sorting... Please wait..."), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setStyleSheet(QStringLiteral("font-weight: bold;"));
   Label1->setGeometry(12, 12, 200, 16);
@@ -26,11 +26,11 @@ TForm6::TForm6(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) 
   SortedNumLabel->setObjectName(QStringLiteral("SortedNumLabel"));
   SortedNumLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SortedNumLabel->setGeometry(12, 34, 90, 16);
-  Label3 = new QLabel(QStringLiteral("sorted"), this);
+  Label3 = new QLabel(tr("sorted"), this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setGeometry(106, 34, 60, 16);
-  AdvGlowButton1 = new PictureButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Stop"),
-                                     QRect(206, 30, 86, 41), this);
+  AdvGlowButton1 =
+      new PictureButton(QStringLiteral("AdvGlowButton1"), "Stop", QRect(206, 30, 86, 41), this);
   connect(AdvGlowButton1, &QPushButton::clicked, this, &TForm6::AdvGlowButton1Click);
   hide();
 }

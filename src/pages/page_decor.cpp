@@ -66,8 +66,8 @@ void PageHeader::paintEvent(QPaintEvent* event) {
 HelpIcon::HelpIcon(const QString& objectName, const QPoint& position, QWidget* parent)
     : QLabel(parent), art_(LoadArt(QStringLiteral(":/icons/help.svg"), this)) {
   setObjectName(objectName);
-  setAccessibleName(QStringLiteral("Help"));
-  setToolTip(QStringLiteral("Help"));
+  setAccessibleName(tr("Help"));
+  setToolTip(tr("Help"));
   setGeometry(QRect(position, QSize(24, 24)));
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);

@@ -1,9 +1,9 @@
 #include "pages/picture_button.h"
 
 #include <QIcon>
-#include <QStringView>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <cstring>
 
 #include "pages/look_resources.h"
 
@@ -12,22 +12,31 @@ namespace {
 
 enum class Placement { BeforeWords, AfterWords, Alone };
 
+// The faces in English: the key of the picture, and the source text of the words shown.
 struct FaceArt {
-  QStringView face;
+  const char* face;
   const char* picture;
   Placement placement;
 };
 
 constexpr FaceArt kFaces[] = {
-    {u"Add folder", ":/icons/folder-add.svg", Placement::BeforeWords},
-    {u"Delete selected", ":/icons/bin.svg", Placement::BeforeWords},
-    {u"Next step", ":/icons/next.svg", Placement::AfterWords},
-    {u"Back", ":/icons/back.svg", Placement::BeforeWords},
-    {u"Select folder", ":/icons/folder.svg", Placement::BeforeWords},
-    {u"\u2715", ":/icons/cross.svg", Placement::Alone},
-    {u"Start sorting", ":/icons/start.svg", Placement::BeforeWords},
-    {u"Cancel", ":/icons/cancel.svg", Placement::BeforeWords},
-    {u"Stop", ":/icons/stop.svg", Placement::BeforeWords},
+    {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Add folder"), ":/icons/folder-add.svg",
+     Placement::BeforeWords},
+    {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Delete selected"), ":/icons/bin.svg",
+     Placement::BeforeWords},
+    {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Next step"), ":/icons/next.svg",
+     Placement::AfterWords},
+    {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Back"), ":/icons/back.svg",
+     Placement::BeforeWords},
+    {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Select folder"), ":/icons/folder.svg",
+     Placement::BeforeWords},
+    {"\u2715", ":/icons/cross.svg", Placement::Alone},
+    {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Start sorting"), ":/icons/start.svg",
+     Placement::BeforeWords},
+    {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Cancel"), ":/icons/cancel.svg",
+     Placement::BeforeWords},
+    {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Stop"), ":/icons/stop.svg",
+     Placement::BeforeWords},
 };
 
 // The tall buttons at the foot of a page get larger words and pictures (style sheet
@@ -36,19 +45,19 @@ constexpr int kLargeButtonHeight = 36;
 
 }  // namespace
 
-PictureButton::PictureButton(const QString& objectName, const QString& face, const QRect& geometry,
+PictureButton::PictureButton(const QString& objectName, const char* face, const QRect& geometry,
                              QWidget* parent)
-    : QPushButton(face, parent) {
+    : QPushButton(tr(face), parent) {
   LoadLookResources();
   setObjectName(objectName);
-  setAccessibleName(face);
+  setAccessibleName(text());
   setGeometry(geometry);
   setCursor(Qt::PointingHandCursor);
 
   const bool large = geometry.height() >= kLargeButtonHeight;
   setProperty("large", large);
   for (const FaceArt& art : kFaces) {
-    if (art.face != face) continue;
+    if (std::strcmp(art.face, face) != 0) continue;
     setIcon(QIcon(QString::fromLatin1(art.picture)));
     pictureOnly_ = art.placement == Placement::Alone;
     // The right-to-left direction puts the icon after the words, as the arrow of a

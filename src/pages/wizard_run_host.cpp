@@ -24,10 +24,13 @@ void WizardRunHost::ShowProgress(int sortedCount, int percent) {
 }
 
 QString WizardRunHost::FailureText(const RunSummary& summary) {
-  return QStringLiteral("%1 %2 could not be %3.")
-      .arg(summary.failed)
-      .arg(summary.failed == 1 ? QStringLiteral("photo") : QStringLiteral("photos"),
-           summary.copied ? QStringLiteral("copied") : QStringLiteral("moved"));
+  // Whole sentences, so that a translation can inflect the words of each.
+  const bool one = summary.failed == 1;
+  const QString text =
+      summary.copied
+          ? (one ? tr("%1 photo could not be copied.") : tr("%1 photos could not be copied."))
+          : (one ? tr("%1 photo could not be moved.") : tr("%1 photos could not be moved."));
+  return text.arg(summary.failed);
 }
 
 void WizardRunHost::FinishRun(const RunSummary& summary) {
@@ -37,10 +40,9 @@ void WizardRunHost::FinishRun(const RunSummary& summary) {
 
   page3->ProgressBar1->setValue(100);
   main_.Form6->CloseFromRun();
-  if (summary.noExif) dialogs.ShowPlain(QStringLiteral("Some files does not has an Exif data"));
+  if (summary.noExif) dialogs.ShowPlain(tr("Some files does not has an Exif data"));
   if (summary.failed > 0) dialogs.ShowPlain(FailureText(summary));
-  if (dialogs.AskYesNo(
-          QStringLiteral("Sorting complete. Do you want open folder with sorted files?"))) {
+  if (dialogs.AskYesNo(tr("Sorting complete. Do you want open folder with sorted files?"))) {
     dialogs.OpenFolder(page3->Edit1->text());
   }
   job.ClearAfterRun();

@@ -37,8 +37,9 @@ QString QtDialogs::BrowseForFolder(const QString& startFolder, bool offerNewFold
   // The read-only model is what hides the new-folder button of Qt's own dialog.
   if (!offerNewFolder) options |= QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog;
   const QString start = QFileInfo(startFolder).isDir() ? startFolder : QString();
-  return QFileDialog::getExistingDirectory(QApplication::activeWindow(),
-                                           QStringLiteral("Select folder"), start, options);
+  return QFileDialog::getExistingDirectory(
+      QApplication::activeWindow(),
+      QCoreApplication::translate("kestrova::QtDialogs", "Select folder"), start, options);
 }
 
 void QtDialogs::OpenFolder(const QString& folder) {

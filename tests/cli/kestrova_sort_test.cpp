@@ -187,6 +187,36 @@ TEST_F(KestrovaSortTest, UsageErrorsNameTheProblemAndTouchNothing) {
   EXPECT_EQ(RunSort({"--version"}).Out, QByteArray("kestrova-sort " KESTROVA_VERSION "\n"));
 }
 
+// The user's language comes from LANG once LC_ALL is out of the way; a language without
+// a translation keeps the English texts.
+TEST_F(KestrovaSortTest, SpeaksTheUsersLanguageWhereTranslated) {
+  Photo(Camera() + "/a.jpg", "2011:05:03 14:22:10");
+  struct Case {
+    const char* lang;
+    const char* help;
+    const char* refusal;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", "Aufruf: kestrova-sort [OPTIONEN] QUELLE... ZIEL\n",
+       "kestrova-sort: unbekannte Option --frobnicate\n",
+       "1 Foto gefunden: 1 sortiert, 0 nach \"Not Sorted\", 0 fehlgeschlagen (Probelauf, nichts "
+       "geändert)\n"},
+      {"fr_FR.UTF-8", "Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION\n",
+       "kestrova-sort: unknown option --frobnicate\n",
+       "1 photo found: 1 sorted, 0 sent to \"Not Sorted\", 0 failed (dry run, nothing changed)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    const std::map<QString, QString> language{{"LC_ALL", ""}, {"LANG", c.lang}};
+    EXPECT_TRUE(RunSort({"--help"}, language).Out.startsWith(c.help));
+    EXPECT_EQ(RunSort({"--frobnicate", Camera(), Sorted()}, language).Err, c.refusal);
+    const SortProcess run = RunSort({"--dry-run", Camera(), Sorted()}, language);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Out.endsWith(c.summary)) << run.Out.toStdString();
+  }
+}
+
 TEST_F(KestrovaSortTest, AFailedPhotoIsNamedWithItsReasonAndTheRunGoesOn) {
   Photo(Camera() + "/bad.jpg", "2011:05:03 14:22:10", "Evil/Cam");
   const std::string good = Photo(Camera() + "/good.jpg", "2011:05:03 14:22:10", "X100");

@@ -1,0 +1,68 @@
+// The wizard in the user's language: German texts from the built translation, the
+// buttons keeping their pictures; a language without a translation keeps English.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include "app/main_form.h"
+#include "app/translation_loader.h"
+#include "pages/form1.h"
+#include "pages/form2.h"
+#include "pages/form2_folder_group.h"
+#include "pages/form3.h"
+#include "pages/picture_button.h"
+#include "pages/wizard_run_host.h"
+#include "support/qt_printers.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_home.h"
+
+namespace kestrova {
+namespace {
+
+class TranslatedWizardTest : public ::testing::Test {
+ protected:
+  // Every other test of this process expects the English texts.
+  void TearDown() override {
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+      QCoreApplication::removeTranslator(translator);
+      translator->deleteLater();
+    }
+  }
+
+  test::TempHome home_;
+  test::RecordingDialogs dialogs_;
+};
+
+TEST_F(TranslatedWizardTest, GermanShowsGermanTextsAndKeepsThePictures) {
+  ASSERT_TRUE(InstallTranslations(*QCoreApplication::instance(),
+                                  QLocale(QLocale::German, QLocale::Germany)));
+  TMainForm form(true);
+  EXPECT_EQ(form.windowTitle(), "Kestrova 3 - perfekte Ordnung für Ihre Fotos");
+  for (const auto& [button, words] :
+       {std::pair{form.Form11->AddFolderBtn, "Ordner hinzufügen"},
+        std::pair{form.Form11->NextStepBtn1, "Weiter"},
+        std::pair{form.Form31->StartSortingBtn, "Sortieren starten"}}) {
+    EXPECT_EQ(button->text(), QString::fromUtf8(words));
+    EXPECT_FALSE(button->icon().isNull()) << words;
+  }
+  EXPECT_EQ(form.Form21->GroupBox1->ComboBox2->itemText(1), "Jahr");
+
+  RunSummary summary;
+  summary.copied = false;
+  summary.failed = 2;
+  EXPECT_EQ(WizardRunHost::FailureText(summary), "2 Fotos konnten nicht verschoben werden.");
+}
+
+TEST_F(TranslatedWizardTest, LanguageWithoutTranslationKeepsEnglish) {
+  EXPECT_FALSE(InstallTranslations(*QCoreApplication::instance(),
+                                   QLocale(QLocale::French, QLocale::France)));
+  TMainForm form(true);
+  EXPECT_EQ(form.windowTitle(), "Kestrova 3 - perfect order of your photos");
+  EXPECT_EQ(form.Form11->NextStepBtn1->text(), "Next step");
+  EXPECT_EQ(form.Form21->GroupBox1->ComboBox2->itemText(1), "Year");
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,649 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>kestrova-sort</name>
+    <message>
+        <source>the working folder cannot be found: %1</source>
+        <translation>der Arbeitsordner ist nicht zu finden: %1</translation>
+    </message>
+    <message>
+        <source>a SOURCE folder and the DESTINATION are needed; usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION</source>
+        <translation>ein QUELL-Ordner und das ZIEL werden gebraucht; Aufruf: kestrova-sort [OPTIONEN] QUELLE... ZIEL</translation>
+    </message>
+    <message>
+        <source>a source folder is empty text</source>
+        <translation>ein Quellordner ist leerer Text</translation>
+    </message>
+    <message>
+        <source>source %1: %2</source>
+        <translation>Quelle %1: %2</translation>
+    </message>
+    <message>
+        <source>the destination is empty text</source>
+        <translation>das Ziel ist leerer Text</translation>
+    </message>
+    <message>
+        <source>destination %1: %2</source>
+        <translation>Ziel %1: %2</translation>
+    </message>
+    <message>
+        <source>name pattern %1: %2</source>
+        <translation>Namensmuster %1: %2</translation>
+    </message>
+    <message>
+        <source>custom text %1: a file name cannot hold &quot;/&quot;</source>
+        <translation>eigener Text %1: ein Dateiname kann kein &quot;/&quot; enthalten</translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation>Option %1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>folder pattern %1: %2</source>
+        <translation>Ordnermuster %1: %2</translation>
+    </message>
+    <message>
+        <source>the report could not be written in full</source>
+        <translation>der Bericht konnte nicht vollständig geschrieben werden</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>kein Ordner</translation>
+    </message>
+    <message>
+        <source>cannot be created: %1</source>
+        <translation>kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot be written: %1</source>
+        <translation>kann nicht beschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Searching... %1 found</source>
+        <translation>Suche... %1 gefunden</translation>
+    </message>
+    <message>
+        <source>%1/%2 photos</source>
+        <translation>%1/%2 Fotos</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>noch %1</translation>
+    </message>
+    <message>
+        <source>%1 photo found</source>
+        <translation>%1 Foto gefunden</translation>
+    </message>
+    <message>
+        <source>%1 photos found</source>
+        <translation>%1 Fotos gefunden</translation>
+    </message>
+    <message>
+        <source>%1: %2 sorted, %3 sent to &quot;Not Sorted&quot;, %4 failed</source>
+        <translation>%1: %2 sortiert, %3 nach &quot;Not Sorted&quot;, %4 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>, %1 not handled</source>
+        <translation>, %1 nicht bearbeitet</translation>
+    </message>
+    <message>
+        <source> (stopped)</source>
+        <translation> (angehalten)</translation>
+    </message>
+    <message>
+        <source> (dry run, nothing changed)</source>
+        <translation> (Probelauf, nichts geändert)</translation>
+    </message>
+    <message>
+        <source>: failed: %1</source>
+        <translation>: fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Some files does not has an Exif data</source>
+        <translation>Einige Dateien haben keine Exif-Daten</translation>
+    </message>
+    <message>
+        <source>option --%1 is ambiguous: it could be %2</source>
+        <translation>Option --%1 ist mehrdeutig: gemeint sein kann %2</translation>
+    </message>
+    <message>
+        <source>option %1 takes no value</source>
+        <translation>Option %1 nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
+
+Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
+subfolders into folders below DESTINATION by the date each was taken, the way the
+Kestrova 3 wizard does. Photos without a date go to DESTINATION/Not Sorted under their
+own names. No file is ever overwritten: a taken name gets &quot; (2)&quot;, &quot; (3)&quot;, ...
+
+Options:
+  -m, --move                   move the photos (default: copy them)
+  -f, --folders PATTERN        the folder structure as page 2 of the wizard shows it:
+                               &quot;Year/Month/Day/&quot; (default), &quot;Year-Month/&quot;,
+                               &quot;Year/Season&quot;, &quot;&quot; for none; parts Year, Month, Day,
+                               Season; separators &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; up to six parts
+  -w, --month-words            write the month in words (&quot;May&quot;, not &quot;05&quot;)
+  -k, --keep-folder-structure  head the folders with the name of the SOURCE folder
+  -r, --rename PATTERN         rename the photos after a name pattern: &quot;Date_Time&quot;,
+                               &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
+                               &quot;Camera FileName(Resolution)&quot;; parts FileName, Text,
+                               Date, Time, Camera, Resolution; separators space, &quot;-&quot;,
+                               &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; up to four parts
+  -t, --text TEXT              the custom text that the part Text stands for
+  -n, --dry-run                change nothing; report where each photo would go
+      --json                   write the report as JSON
+  -q, --quiet                  show no progress bar
+      --no-space-check         start even when the destination seems too full
+  -h, --help                   show this help and exit
+      --version                show the version and exit
+
+The report has one line per photo, &quot;SOURCE -&gt; TARGET&quot; or &quot;SOURCE: failed: REASON&quot;,
+then a summary. A progress bar shows on a terminal. The first Ctrl-C stops after the
+photo in hand.
+
+Before a copy, or a move from another file system, the destination must have as much
+free space as the photos take, as the wizard asks; else nothing is touched.
+
+Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
+was refused, or the destination has too little free space, nothing touched; 130 stopped
+by Ctrl-C.
+
+Examples:
+  kestrova-sort ~/Camera ~/Pictures/Sorted
+  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
+  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
+</source>
+        <translation>Aufruf: kestrova-sort [OPTIONEN] QUELLE... ZIEL
+
+Sortiert die JPEG-Fotos (*.jpg, *.jpeg, *.jpe) jedes QUELL-Ordners und seiner
+Unterordner nach dem Aufnahmedatum in Ordner unter ZIEL, so wie es der Assistent von
+Kestrova 3 tut. Fotos ohne Datum kommen unter ihrem Namen nach ZIEL/Not Sorted. Keine
+Datei wird je überschrieben: ein vergebener Name erhält &quot; (2)&quot;, &quot; (3)&quot;, ...
+
+Optionen:
+  -m, --move                   die Fotos verschieben (sonst: kopieren)
+  -f, --folders MUSTER         die Ordnerstruktur, wie Seite 2 des Assistenten sie
+                               zeigt: &quot;Year/Month/Day/&quot; (Vorgabe), &quot;Year-Month/&quot;,
+                               &quot;Year/Season&quot;, &quot;&quot; für keine; Teile Year, Month, Day,
+                               Season; Trenner &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; bis zu sechs Teile
+  -w, --month-words            den Monat in Worten schreiben (&quot;May&quot;, nicht &quot;05&quot;)
+  -k, --keep-folder-structure  den Ordnern den Namen des QUELL-Ordners voranstellen
+  -r, --rename MUSTER          die Fotos nach einem Namensmuster umbenennen:
+                               &quot;Date_Time&quot;, &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
+                               &quot;Camera FileName(Resolution)&quot;; Teile FileName, Text,
+                               Date, Time, Camera, Resolution; Trenner Leerzeichen,
+                               &quot;-&quot;, &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; bis zu vier Teile
+  -t, --text TEXT              der eigene Text, für den der Teil Text steht
+  -n, --dry-run                nichts ändern; berichten, wohin jedes Foto käme
+      --json                   den Bericht als JSON schreiben
+  -q, --quiet                  keinen Fortschrittsbalken zeigen
+      --no-space-check         auch starten, wenn das Ziel zu voll scheint
+  -h, --help                   diese Hilfe zeigen und beenden
+      --version                die Version zeigen und beenden
+
+Der Bericht hat eine Zeile je Foto, &quot;QUELLE -&gt; ZIEL&quot; oder
+&quot;QUELLE: fehlgeschlagen: GRUND&quot;, dann eine Zusammenfassung. Auf einem Terminal zeigt
+sich ein Fortschrittsbalken. Das erste Strg-C hält nach dem Foto in Arbeit an.
+
+Vor dem Kopieren, oder dem Verschieben aus einem anderen Dateisystem, muss das Ziel so viel
+freien Platz haben, wie die Fotos brauchen, wie es der Assistent verlangt; sonst wird
+nichts berührt.
+
+Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
+oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit
+Strg-C angehalten.
+
+Beispiele:
+  kestrova-sort ~/Camera ~/Pictures/Sorted
+  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
+  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
+</translation>
+    </message>
+    <message>
+        <source>%1; --no-space-check starts all the same</source>
+        <translation>%1; --no-space-check startet trotzdem</translation>
+    </message>
+    <message>
+        <source>the free space of &quot;%1&quot; cannot be measured, and the photos need %2</source>
+        <translation>der freie Platz von &quot;%1&quot; lässt sich nicht messen, und die Fotos brauchen %2</translation>
+    </message>
+    <message>
+        <source>not enough free space in &quot;%1&quot;: %2 free, the photos need %3</source>
+        <translation>nicht genug freier Platz in &quot;%1&quot;: %2 frei, die Fotos brauchen %3</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::FileNameGroup</name>
+    <message>
+        <source>Space</source>
+        <translation>Leerz.</translation>
+    </message>
+    <message>
+        <source>FileName</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Leading separator</source>
+        <translation>Trennzeichen am Anfang</translation>
+    </message>
+    <message>
+        <source>Trailing separator</source>
+        <translation>Trennzeichen am Ende</translation>
+    </message>
+    <message>
+        <source>Name part %1</source>
+        <translation>Namensteil %1</translation>
+    </message>
+    <message>
+        <source>Name separator %1</source>
+        <translation>Namenstrenner %1</translation>
+    </message>
+    <message>
+        <source>FileName(Date)</source>
+        <translation>Dateiname(Datum)</translation>
+    </message>
+    <message>
+        <source>(Date)FileName</source>
+        <translation>(Datum)Dateiname</translation>
+    </message>
+    <message>
+        <source>CustomText_FileName_Date</source>
+        <translation>EigenerText_Dateiname_Datum</translation>
+    </message>
+    <message>
+        <source>Date_FileName_CustomText</source>
+        <translation>Datum_Dateiname_EigenerText</translation>
+    </message>
+    <message>
+        <source>CustomText Date_Time</source>
+        <translation>EigenerText Datum_Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Date_Time CustomText</source>
+        <translation>Datum_Uhrzeit EigenerText</translation>
+    </message>
+    <message>
+        <source>FileName Date_Time</source>
+        <translation>Dateiname Datum_Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Date_Time FileName</source>
+        <translation>Datum_Uhrzeit Dateiname</translation>
+    </message>
+    <message>
+        <source>Camera FileName</source>
+        <translation>Kamera Dateiname</translation>
+    </message>
+    <message>
+        <source>FileName(Camera)</source>
+        <translation>Dateiname(Kamera)</translation>
+    </message>
+    <message>
+        <source>Resolution FileName</source>
+        <translation>Auflösung Dateiname</translation>
+    </message>
+    <message>
+        <source>FileName Resolution</source>
+        <translation>Dateiname Auflösung</translation>
+    </message>
+    <message>
+        <source>Camera FileName(Resolution)</source>
+        <translation>Kamera Dateiname(Auflösung)</translation>
+    </message>
+    <message>
+        <source>New filenames structure preview</source>
+        <translation>Vorschau der neuen Dateinamen</translation>
+    </message>
+    <message>
+        <source> Rename files </source>
+        <translation> Dateien umbenennen </translation>
+    </message>
+    <message>
+        <source>Rename images</source>
+        <translation>Bilder umbenennen</translation>
+    </message>
+    <message>
+        <source>Custom text:</source>
+        <translation>Eigener Text:</translation>
+    </message>
+    <message>
+        <source>Custom text</source>
+        <translation>Eigener Text</translation>
+    </message>
+    <message>
+        <source>(eg. MyPhoto, BillsPhoto)</source>
+        <translation>(z. B. MeinFoto, BillsFoto)</translation>
+    </message>
+    <message>
+        <source>Presets:</source>
+        <translation>Vorlagen:</translation>
+    </message>
+    <message>
+        <source>File name presets</source>
+        <translation>Vorlagen für Dateinamen</translation>
+    </message>
+    <message>
+        <source>Choose your own filenames structure:</source>
+        <translation>Eigenes Muster für Dateinamen wählen:</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::FolderStructureGroup</name>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Season</source>
+        <translation>Jahreszeit</translation>
+    </message>
+    <message>
+        <source>Folder structure preview</source>
+        <translation>Vorschau der Ordnerstruktur</translation>
+    </message>
+    <message>
+        <source> Sorting options (folder structure) </source>
+        <translation> Sortieroptionen (Ordnerstruktur) </translation>
+    </message>
+    <message>
+        <source>Presets:</source>
+        <translation>Vorlagen:</translation>
+    </message>
+    <message>
+        <source>Folder structure presets</source>
+        <translation>Vorlagen für die Ordnerstruktur</translation>
+    </message>
+    <message>
+        <source>Choose your own folder structure:</source>
+        <translation>Eigene Ordnerstruktur wählen:</translation>
+    </message>
+    <message>
+        <source>Folder separator %1</source>
+        <translation>Ordnertrenner %1</translation>
+    </message>
+    <message>
+        <source>Folder part %1</source>
+        <translation>Ordnerteil %1</translation>
+    </message>
+    <message>
+        <source>Write month in words</source>
+        <translation>Monat in Worten schreiben</translation>
+    </message>
+    <message>
+        <source>Choose previous folder</source>
+        <translation>Wählen Sie zuerst den vorigen Ordner</translation>
+    </message>
+    <message>
+        <source>Choose previous separator</source>
+        <translation>Wählen Sie zuerst das vorige Trennzeichen</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::HelpIcon</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::PictureButton</name>
+    <message>
+        <source>Add folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>Markierte löschen</translation>
+    </message>
+    <message>
+        <source>Next step</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Select folder</source>
+        <translation>Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Start sorting</source>
+        <translation>Sortieren starten</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbruch</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::QtDialogs</name>
+    <message>
+        <source>Select folder</source>
+        <translation>Ordner wählen</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::SettingsFile</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geöffnet werden. %2</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm1</name>
+    <message>
+        <source>Step 1. Select folders with photos to be sorted</source>
+        <translation>Schritt 1. Ordner mit den zu sortierenden Fotos wählen</translation>
+    </message>
+    <message>
+        <source> Select photos to sort </source>
+        <translation> Fotos zum Sortieren wählen </translation>
+    </message>
+    <message>
+        <source>Select photos to sort</source>
+        <translation>Fotos zum Sortieren wählen</translation>
+    </message>
+    <message>
+        <source>Already selected folders:</source>
+        <translation>Bereits gewählte Ordner:</translation>
+    </message>
+    <message>
+        <source>Keep folder structure</source>
+        <translation>Ordnerstruktur beibehalten</translation>
+    </message>
+    <message>
+        <source>Takes name of last folder in every path from table above</source>
+        <translation>Nimmt den Namen des letzten Ordners jedes Pfads aus der Tabelle oben</translation>
+    </message>
+    <message>
+        <source>Include subfolders</source>
+        <translation>Unterordner einbeziehen</translation>
+    </message>
+    <message>
+        <source>Already selected folders</source>
+        <translation>Bereits gewählte Ordner</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Number of photos</source>
+        <translation>Anzahl der Fotos</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm2</name>
+    <message>
+        <source>Step 2. Sort and rename options</source>
+        <translation>Schritt 2. Sortier- und Umbenennungsoptionen</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm3</name>
+    <message>
+        <source>Step 3. Select output folder &amp; save</source>
+        <translation>Schritt 3. Zielordner wählen &amp; speichern</translation>
+    </message>
+    <message>
+        <source> Select folder for processed photos </source>
+        <translation> Ordner für die bearbeiteten Fotos wählen </translation>
+    </message>
+    <message>
+        <source>Destination folder</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <source>Clear destination</source>
+        <translation>Ziel leeren</translation>
+    </message>
+    <message>
+        <source>Create shortcut on desktop</source>
+        <translation>Verknüpfung auf dem Schreibtisch anlegen</translation>
+    </message>
+    <message>
+        <source>Copy files</source>
+        <translation>Dateien kopieren</translation>
+    </message>
+    <message>
+        <source>Move files</source>
+        <translation>Dateien verschieben</translation>
+    </message>
+    <message>
+        <source>Avaliable disk space:</source>
+        <translation>Freier Speicherplatz:</translation>
+    </message>
+    <message>
+        <source>Files size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Not enough free space on disk</source>
+        <translation>Nicht genug freier Speicherplatz</translation>
+    </message>
+    <message>
+        <source>Sorting process:</source>
+        <translation>Sortiervorgang:</translation>
+    </message>
+    <message>
+        <source>No files to sort! Please select folders with &quot;jpeg&quot; files</source>
+        <translation>Keine Dateien zum Sortieren! Bitte wählen Sie Ordner mit &quot;jpeg&quot;-Dateien</translation>
+    </message>
+    <message>
+        <source>Please select folder for processed photos</source>
+        <translation>Bitte wählen Sie einen Ordner für die bearbeiteten Fotos</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm5</name>
+    <message>
+        <source>Searching files...</source>
+        <translation>Dateien werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Searching... Please wait...</source>
+        <translation>Suche... Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Photos found</source>
+        <translation>Gefundene Fotos</translation>
+    </message>
+    <message>
+        <source>found</source>
+        <translation>gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm6</name>
+    <message>
+        <source>Sorting photos...</source>
+        <translation>Fotos werden sortiert...</translation>
+    </message>
+    <message>
+        <source>Sorting... Please wait...</source>
+        <translation>Sortieren... Bitte warten...</translation>
+    </message>
+    <message>
+        <source>sorted</source>
+        <translation>sortiert</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TMainForm</name>
+    <message>
+        <source>Kestrova 3 - perfect order of your photos</source>
+        <translation>Kestrova 3 - perfekte Ordnung für Ihre Fotos</translation>
+    </message>
+    <message>
+        <source>Application is already running</source>
+        <translation>Das Programm läuft bereits</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::WizardRunHost</name>
+    <message>
+        <source>%1 photo could not be copied.</source>
+        <translation>%1 Foto konnte nicht kopiert werden.</translation>
+    </message>
+    <message>
+        <source>%1 photos could not be copied.</source>
+        <translation>%1 Fotos konnten nicht kopiert werden.</translation>
+    </message>
+    <message>
+        <source>%1 photo could not be moved.</source>
+        <translation>%1 Foto konnte nicht verschoben werden.</translation>
+    </message>
+    <message>
+        <source>%1 photos could not be moved.</source>
+        <translation>%1 Fotos konnten nicht verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Some files does not has an Exif data</source>
+        <translation>Einige Dateien haben keine Exif-Daten</translation>
+    </message>
+    <message>
+        <source>Sorting complete. Do you want open folder with sorted files?</source>
+        <translation>Sortieren abgeschlossen. Möchten Sie den Ordner mit den sortierten Dateien öffnen?</translation>
+    </message>
+</context>
+</TS>
