@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@
 
 #include "bench_timing.h"
 #include "engine/image_en_io.h"
-#include "engine/photo_step.h"
+#include "engine/sort_run.h"
 #include "engine/sorting_thread.h"
 #include "job/sort_job.h"
 #include "support/jpeg_fixture.h"
@@ -45,8 +46,8 @@ class QuitAtEnd : public SortRunHost {
   int failed = 0;
 };
 
-// What a run over the photos into `destination` works with: the job, the reader and the
-// per-photo step with the default options.
+// What a run over the photos into `destination` works with: the job and the reader, with
+// the default options.
 struct RunParts {
   RunParts(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
     for (const std::string& path : photos) {
@@ -56,20 +57,16 @@ struct RunParts {
     job.DestinationFolder = QString::fromStdString(destination);
     job.CopyFiles = copy;
   }
-  bool Sort(int i) { return step.SortFolders(job, i, options, reader.Params).Sorted(); }
 
   SortJob job;
   TImageEnIO reader;
-  PhotoStep step;
-  const SortOptions options;
 };
 
 // One wizard run over the photos into `destination`.
 void SortRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
   RunParts run(photos, destination, copy);
   QuitAtEnd host;
-  auto* thread = new TSortingThread(
-      run.job, run.reader, [&](int i) { return run.Sort(i); }, host);
+  auto* thread = new TSortingThread(run.job, run.reader, SortOptions{}, host);
   thread->start();
   host.loop.exec();
   if (host.failed != 0) std::fprintf(stderr, "%d photos failed\n", host.failed);
@@ -79,13 +76,9 @@ void SortRun(const std::vector<std::string>& photos, const std::string& destinat
 // the main thread: the difference to a run is what the hand-overs cost.
 void WorkAlone(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
   RunParts run(photos, destination, copy);
-  int failed = 0;
-  for (int i = 0; i < static_cast<int>(photos.size()); ++i) {
-    run.reader.ParamsFromFile(run.job.PhotoPaths.at(i));
-    run.job.KeepFileName = false;
-    if (!run.Sort(i)) ++failed;
-  }
-  if (failed != 0) std::fprintf(stderr, "%d photos failed\n", failed);
+  const std::atomic<bool> never{false};
+  const SortRunCounts counts = SortPhotos(run.job, SortOptions{}, run.reader, {}, never);
+  if (counts.Failed != 0) std::fprintf(stderr, "%d photos failed\n", counts.Failed);
 }
 
 void Shell(const std::string& command) {

@@ -13,9 +13,10 @@
 #include "cli/photo_scan.h"
 #include "cli/progress_bar.h"
 #include "cli/report.h"
-#include "cli/sort_run.h"
 #include "cli/space_check.h"
+#include "engine/image_en_io.h"
 #include "engine/repeated_photos.h"
+#include "engine/sort_run.h"
 #include "job/sort_job.h"
 
 namespace kestrova {
@@ -58,12 +59,18 @@ int Run(const CliOptions& options, FileOpHook* hook) {
 
   const std::unique_ptr<Report> report =
       options.Json ? MakeJsonReport(stdout) : MakeTextReport(stdout);
+  if (bar) bar->Start(static_cast<int>(job.PhotoPaths.size()));
+  const bool barSharesTheTerminal = bar && ::isatty(STDOUT_FILENO) == 1;
   SortRunSetup setup;
   setup.DryRun = options.DryRun;
   setup.Hook = hook;
-  setup.Bar = bar ? &*bar : nullptr;
-  setup.EraseBarForLines = ::isatty(STDOUT_FILENO) == 1;
-  const RunCounts counts = SortPhotos(job, options.Sort, setup, InterruptRequested(), *report);
+  setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
+    if (barSharesTheTerminal) bar->Erase();
+    report->Photo(job.PhotoPaths.at(i), result);
+    if (bar) bar->Done(static_cast<int>(i + 1));
+  };
+  TImageEnIO reader;
+  const SortRunCounts counts = SortPhotos(job, options.Sort, reader, setup, InterruptRequested());
   bar.reset();
   report->Summary(counts, options.Destination);
 

@@ -12,7 +12,7 @@ void Write(std::FILE* out, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), out);
 }
 
-QString SummaryText(const RunCounts& counts) {
+QString SummaryText(const SortRunCounts& counts) {
   const QString found = counts.Found == 1
                             ? QCoreApplication::translate("kestrova-sort", "%1 photo found")
                             : QCoreApplication::translate("kestrova-sort", "%1 photos found");
@@ -46,9 +46,9 @@ class TextReport : public Report {
     Write(out_, line + "\n");
   }
 
-  void Summary(const RunCounts& counts, const QString& /*destination*/) override {
+  void Summary(const SortRunCounts& counts, const QString& /*destination*/) override {
     // The wizard's own words, as its message box shows them.
-    if (counts.NoExifReport) {
+    if (counts.NoExif) {
       Write(out_, Printable(QCoreApplication::translate("kestrova-sort",
                                                         "Some files does not has an Exif data")) +
                       "\n");
@@ -76,7 +76,7 @@ class JsonReport : public Report {
     Write(out_, entry);
   }
 
-  void Summary(const RunCounts& counts, const QString& destination) override {
+  void Summary(const SortRunCounts& counts, const QString& destination) override {
     const auto flag = [](bool value) { return value ? "true" : "false"; };
     std::string summary = "\n],\n\"summary\":{";
     summary += "\"found\":" + std::to_string(counts.Found);

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "engine/target_folder_rule.h"
+#include "engine/target_name_rule.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
+#include "platform/same_photo.h"
 #include "platform/temp_files.h"
 
 namespace kestrova {
@@ -33,20 +35,38 @@ const char* PhotoStatusName(PhotoStatus status) {
   return "failed";
 }
 
-PhotoStep::PhotoStep(PhotoStepSetup setup) : setup_(std::move(setup)), files_(setup_.Hook) {}
+PhotoStep::PhotoStep(PhotoStepSetup setup) : setup_(setup), files_(setup_.Hook) {}
 
 bool PhotoStep::Taken(const std::string& path) const {
-  if (planned_.count(path) != 0) return true;
-  if (setup_.NameTaken) return setup_.NameTaken(path);
   // A real run leaves the test to publishing, which never replaces and moves on to the
   // next name: the same names result, without a look-up ahead of each photo.
-  return setup_.DryRun && NameTakenOnDisk(path);
+  return setup_.DryRun && (planned_.count(path) != 0 || NameTakenOnDisk(path));
+}
+
+// A move across file systems that was killed after its copy was published but before the
+// source was removed left the photo twice. Run again, the same move would add a copy
+// under the next free name; instead it ends where the earlier one put the copy: the
+// first name the rules would try that holds the photo's own bytes, the earlier names
+// holding other files as always. A target of this run is taken like any file, so a
+// second photo with the same bytes is a photo of its own.
+std::optional<std::string> PhotoStep::EarlierCopyName(const std::string& folder,
+                                                      const std::string& base,
+                                                      const std::string& extension,
+                                                      const std::string& source) const {
+  bool onDisk = false;  // of the name looked at last: the one found
+  FreeNameSearch names(folder, base, extension, [&](const std::string& path) {
+    if (moved_.count(path) != 0 || planned_.count(path) != 0) return true;
+    onDisk = NameTakenOnDisk(path);
+    return onDisk && !HoldsCopyOf(path, source);
+  });
+  std::string name = names.Next();
+  if (!onDisk) return std::nullopt;
+  return name;
 }
 
 PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
                                        const TIOParamsVals& params) {
   PhotoStepResult result;
-  job.KeepFileName = false;
   const QString& photoPath = job.PhotoPaths.at(i);
   const std::string destination = PathToNative(job.DestinationFolder);
   // A relative or empty destination would put photos wherever the program was started.
@@ -55,29 +75,44 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   }
 
   std::string folderText;
+  bool keepFileName = !options.RenameImages;
   if (HasUsableDate(params)) {
     folderText = FolderTextFor(options, DateSourceOf(params), photoPath);
   } else {
     job.NoExifReport.append(NoExifReportLine(photoPath));
     folderText = kNotSortedFolder;
-    job.KeepFileName = true;
+    keepFileName = true;
     result.NoExif = true;
   }
   const std::string folder = TargetFolderPath(destination, folderText);
-  job.TargetFolder = PathFromNative(folder);
-  if (!options.RenameImages) job.KeepFileName = true;
   if (!IsSafeFolderText(folderText)) {
     return Failed(result,
                   QStringLiteral("the folder name is not valid: ") + PathFromNative(folderText));
   }
 
   const std::string base =
-      NewNameBase(options, params, PathToNative(job.PhotoNames.at(i)), job.KeepFileName);
+      NewNameBase(options, params, PathToNative(job.PhotoNames.at(i)), keepFileName);
   const std::string source = PathToNative(photoPath);
   const std::string extension = ExtensionOf(source);
   if (!IsSafeFileName(base + extension)) {
     return Failed(
         result, QStringLiteral("the file name is not valid: ") + PathFromNative(base + extension));
+  }
+
+  if (!job.CopyFiles) {
+    if (const std::optional<std::string> copy = EarlierCopyName(folder, base, extension, source)) {
+      result.TargetPath = PathFromNative(folder + *copy);
+      if (setup_.DryRun) {
+        planned_.insert(folder + *copy);
+        result.Status = PhotoStatus::Planned;
+        return result;
+      }
+      const FileOpResult done = files_.FinishMove(source, folder + *copy);
+      if (!done.Ok()) return Failed(result, DescribeFailure(done));
+      moved_.insert(folder + *copy);
+      result.Status = PhotoStatus::Moved;
+      return result;
+    }
   }
 
   FreeNameSearch names(folder, base, extension,
@@ -115,7 +150,12 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   }
   if (!done.Ok()) return Failed(result, DescribeFailure(done));
   result.TargetPath = PathFromNative(folder + done.Name);
-  result.Status = job.CopyFiles ? PhotoStatus::Copied : PhotoStatus::Moved;
+  if (job.CopyFiles) {
+    result.Status = PhotoStatus::Copied;
+  } else {
+    moved_.insert(folder + done.Name);
+    result.Status = PhotoStatus::Moved;
+  }
   return result;
 }
 

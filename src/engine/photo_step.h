@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
 #include "engine/image_en_io.h"
 #include "engine/sort_options.h"
-#include "engine/target_name_rule.h"
 #include "job/sort_job.h"
 #include "platform/file_op_hook.h"
 #include "platform/file_operations.h"
@@ -32,13 +32,9 @@ struct PhotoStepResult {
 };
 
 struct PhotoStepSetup {
-  // Plan only: no folder is made and no file touched. A name planned for an earlier
-  // photo of the same step counts as taken, as the real run would have taken it.
+  // Plan only: no folder is made and no file touched. Names on disk and those planned
+  // for earlier photos of the same step count as taken, as the real run would find them.
   bool DryRun = false;
-  // Whether a path is taken, asked before publishing. Empty: the disk's own test
-  // (NameTakenOnDisk) in a dry run; none in a real run, where publishing refuses taken
-  // names by itself.
-  NameTakenTest NameTaken;
   // Sees, and in tests fails, each file operation; not owned.
   FileOpHook* Hook = nullptr;
 };
@@ -50,21 +46,26 @@ class PhotoStep {
  public:
   explicit PhotoStep(PhotoStepSetup setup = {});
 
-  // Photo `i` of the job, whose metadata is `params`: the folder rule sets
-  // job.TargetFolder and job.KeepFileName (and adds a NoExifReport line for a photo
-  // without usable date), the name rule finds a free name, then the folders are made
-  // and the photo copied (job.CopyFiles) or moved, never replacing a file. A failure is
-  // returned with its reason; the caller counts it and goes on.
+  // Photo `i` of the job, whose metadata is `params`: the folder rule gives its target
+  // folder (and a NoExifReport line for a photo without usable date), the name rule a
+  // free name, then the folders are made and the photo copied (job.CopyFiles) or moved,
+  // never replacing a file. A move finds where an interrupted earlier move of the same
+  // photo left its copy, and only removes the source. A failure is returned with its
+  // reason; the caller counts it and goes on.
   PhotoStepResult SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
                               const TIOParamsVals& params);
 
  private:
   bool Taken(const std::string& path) const;
+  std::optional<std::string> EarlierCopyName(const std::string& folder, const std::string& base,
+                                             const std::string& extension,
+                                             const std::string& source) const;
 
   PhotoStepSetup setup_;
   FileOperations files_;
-  std::unordered_set<std::string> planned_;
-  std::unordered_set<std::string> swept_;  // folders cleared of abandoned temporary files
+  std::unordered_set<std::string> planned_;  // targets of a dry run so far
+  std::unordered_set<std::string> moved_;    // targets of a move run so far
+  std::unordered_set<std::string> swept_;    // folders cleared of abandoned temporary files
 };
 
 }  // namespace kestrova

@@ -1,7 +1,6 @@
 #include "engine/sorting_thread.h"
 
 #include <cstdint>
-#include <exception>
 
 #include "engine/image_en_io.h"
 #include "engine/wait_for_owner_call.h"
@@ -9,9 +8,13 @@
 
 namespace kestrova {
 
-TSortingThread::TSortingThread(SortJob& job, TImageEnIO& reader, PhotoStepFunction step,
-                               SortRunHost& host)
-    : job_(job), reader_(reader), step_(std::move(step)), host_(host) {
+TSortingThread::TSortingThread(SortJob& job, TImageEnIO& reader, SortOptions options,
+                               SortRunHost& host, SortRunSetup setup)
+    : job_(job),
+      reader_(reader),
+      options_(std::move(options)),
+      host_(host),
+      setup_(std::move(setup)) {
   connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
@@ -29,30 +32,26 @@ int TSortingThread::ProgressFor(int i, int n) {
 void TSortingThread::run() { Execute(); }
 
 void TSortingThread::Execute() {
+  const int n = static_cast<int>(job_.PhotoPaths.size());
+  setup_.PhotoDone = [this, n, observer = std::move(setup_.PhotoDone)](
+                         qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts) {
+    if (observer) observer(i, result, counts);
+    // An error inside the photo's step ends the run before its counter moves on.
+    if (counts.EndedByError) return;
+    SetProgress(static_cast<int>(i) + 1, n > 1 ? ProgressFor(static_cast<int>(i), n) : -1);
+  };
+  const SortRunCounts counts = SortPhotos(job_, options_, reader_, setup_, job_.StopRequested);
+
   RunSummary summary;
   summary.copied = job_.CopyFiles;
-  const int n = static_cast<int>(job_.PhotoPaths.size());
-  int i = 0;
-  try {
-    for (; i < n; ++i) {
-      if (job_.StopRequested) continue;
-      reader_.ParamsFromFile(job_.PhotoPaths.at(i));
-      job_.KeepFileName = false;
-      if (!step_(i)) ++summary.failed;
-      if (n > 1) job_.ProgressPercent = ProgressFor(i, n);
-      SetProgress(i + 1);
-    }
-  } catch (const std::exception&) {
-    // An error inside a photo's step ends the loop; the run still ends as usual. The
-    // photo in hand and those after it stay where they are, and the user is told so.
-    summary.failed += n - i;
-  }
-  summary.noExif = !job_.NoExifReport.isEmpty();
+  // Photos left alone after an error are told as not copied or moved; after a stop they
+  // are the user's choice.
+  summary.failed = counts.Failed + (counts.EndedByError ? counts.NotHandled : 0);
+  summary.noExif = counts.NoExif;
   SortingCompleteProc(summary);
 }
 
-void TSortingThread::SetProgress(int sortedCount) {
-  const int percent = job_.PhotoPaths.size() > 1 ? job_.ProgressPercent : -1;
+void TSortingThread::SetProgress(int sortedCount, int percent) {
   OnMainThread([this, sortedCount, percent] { host_.ShowProgress(sortedCount, percent); });
 }
 

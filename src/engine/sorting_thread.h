@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/sort_options.h"
+#include "engine/sort_run.h"
 
 namespace kestrova {
 
@@ -31,16 +32,16 @@ class SortRunHost : public QObject {
   virtual void FinishRun(const RunSummary& summary) = 0;
 };
 
-// One photo's step of a run: reads nothing but what it is given; true when the photo was
-// copied or moved, false when that failed (the run counts it and goes on).
-using PhotoStepFunction = std::function<bool(int index)>;
-
-// The worker of one run: photos strictly in list order, StopRequested tested before
-// each, one hand-over to the main thread per photo. It disposes of itself when done.
+// The wizard's worker of one run: the engine's run (SortPhotos) on a thread of its own,
+// with the counter and bar handed to the main thread after each photo and the end of the
+// run after the loop, the worker waiting for each. It disposes of itself when done.
 class TSortingThread : public QThread {
   Q_OBJECT
  public:
-  TSortingThread(SortJob& job, TImageEnIO& reader, PhotoStepFunction step, SortRunHost& host);
+  // `setup` goes to the run; its PhotoDone, if any, sees each photo before the counter
+  // and bar are handed over.
+  TSortingThread(SortJob& job, TImageEnIO& reader, SortOptions options, SortRunHost& host,
+                 SortRunSetup setup = {});
 
   // The percent published after photo i of n (n > 1): i * 100 / (n - 1), half to even.
   static int ProgressFor(int i, int n);
@@ -50,14 +51,15 @@ class TSortingThread : public QThread {
 
  private:
   void Execute();
-  void SetProgress(int sortedCount);
+  void SetProgress(int sortedCount, int percent);
   void SortingCompleteProc(const RunSummary& summary);
   void OnMainThread(const std::function<void()>& call);
 
   SortJob& job_;
   TImageEnIO& reader_;
-  PhotoStepFunction step_;
+  const SortOptions options_;
   SortRunHost& host_;
+  SortRunSetup setup_;
 };
 
 }  // namespace kestrova

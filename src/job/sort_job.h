@@ -7,11 +7,9 @@
 
 namespace kestrova {
 
-class TSortingThread;
-
 // The one place where the pages and the worker of a run meet. Only the main thread
-// touches it outside a run; during a run the worker writes the per-photo fields and
-// NoExifReport, and the main thread only sets StopRequested.
+// touches it outside a run; during a run the worker writes NoExifReport, and the main
+// thread only sets StopRequested.
 struct SortJob {
   QStringList SourceFolders;
   QStringList SourceFolderCounts;
@@ -22,19 +20,13 @@ struct SortJob {
 
   QString LastSourceFolder;
   QString DestinationFolder;
-  QString TargetFolder;
 
   double TotalPhotoBytes = 0;
   double FreeSpaceBytes = 0;
   int32_t FoundCount = 0;
 
-  bool KeepFileName = false;
   std::atomic<bool> StopRequested{false};
   bool CopyFiles = false;
-  int32_t ProgressPercent = 0;
-
-  // Meaningful only while a run starts; the worker disposes of itself at its end.
-  TSortingThread* SortingThread = nullptr;
 
   // A photo a scan found: its path, name and size (as plain digits) appended to the lists.
   void AppendFoundPhoto(const QString& path, long double size);

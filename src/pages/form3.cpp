@@ -11,7 +11,6 @@
 #include "app/settings_file.h"
 #include "app/space_checker.h"
 #include "engine/image_en_io.h"
-#include "engine/photo_step.h"
 #include "engine/repeated_photos.h"
 #include "engine/size_text.h"
 #include "engine/sort_options.h"
@@ -168,15 +167,7 @@ void TForm3::StartSorting() {
   main_.Form21->FillOptions(options);
   options.KeepFolderStructure = main_.Form11->CheckBox2->isChecked();
   options.GridPaths = main_.Form11->GridPaths();
-  TImageEnIO& reader = main_.Form11->ImageEnIO1;
-  auto step = std::make_shared<PhotoStep>();
-  auto* thread = new TSortingThread(
-      job, reader,
-      [&job, &reader, step, options](int i) {
-        return step->SortFolders(job, i, options, reader.Params).Sorted();
-      },
-      *runHost_);
-  job.SortingThread = thread;
+  auto* thread = new TSortingThread(job, main_.Form11->ImageEnIO1, std::move(options), *runHost_);
   thread->start();
   main_.Form6->exec();
 }

@@ -394,4 +394,24 @@ FileOpResult FileOperations::Move(const std::string& source, const std::string& 
   return Steps(hook_).Move(source, folder, names);
 }
 
+FileOpResult FileOperations::FinishMove(const std::string& source,
+                                        const std::string& target) const {
+  const Steps steps(hook_);
+  const size_t slash = target.rfind(kFolderSeparator);
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  for (const auto& [path, flags] :
+       {std::pair{target, O_RDONLY}, {folder, O_RDONLY | O_DIRECTORY}}) {
+    if (const int error = steps.Do(FileOp::Flush, [&] {
+          const UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+          return fd ? ::fsync(fd.get()) : -1;
+        })) {
+      return Failure(FileOp::Flush, error);
+    }
+  }
+  if (const int error = steps.Do(FileOp::Unlink, [&] { return ::unlink(source.c_str()); })) {
+    return Failure(FileOp::Unlink, error);
+  }
+  return Published(target.substr(slash + 1));
+}
+
 }  // namespace kestrova

@@ -53,6 +53,11 @@ class FileOperations {
   FileOpResult Move(const std::string& source, const std::string& folder,
                     const NextFreeName& names) const;
 
+  // Ends a move across file systems that was killed after publishing its copy at
+  // `target` but before removing `source`: makes sure the copy is on disk, then removes
+  // the source. On failure the photo stays whole at the target, or at both places.
+  FileOpResult FinishMove(const std::string& source, const std::string& target) const;
+
  private:
   FileOpHook* hook_;
 };

@@ -67,8 +67,6 @@ TEST(PhotoStep, CopiesIntoTheDateFolders) {
   EXPECT_TRUE(result.Sorted());
   EXPECT_FALSE(result.NoExif);
   EXPECT_EQ(run.Target(result), run.destination + "/2011/05/03/IMG_0001.JPG");
-  EXPECT_EQ(run.job.TargetFolder, PathFromNative(run.destination + "/2011/05/03/"));
-  EXPECT_TRUE(run.job.KeepFileName);
   EXPECT_EQ(ReadFile(run.Target(result)), "IMG_0001.JPG");
   EXPECT_EQ(ReadFile(run.root + "/src/IMG_0001.JPG"), "IMG_0001.JPG");
   EXPECT_TRUE(run.job.NoExifReport.isEmpty());
@@ -77,6 +75,8 @@ TEST(PhotoStep, CopiesIntoTheDateFolders) {
   const PhotoStepResult again = step.SortFolders(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(run.Target(again), run.destination + "/2011/05/03/IMG_0001 (2).JPG");
   ::mkdir((run.destination + "/2011/05/03/IMG_0001 (3).JPG").c_str(), 0755);
+  // Other bytes under the same name: no copy of it is in the folder yet.
+  WriteFile(run.root + "/src/IMG_0001.JPG", "another photo");
   run.job.CopyFiles = false;
   const PhotoStepResult moved = step.SortFolders(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(moved.Status, PhotoStatus::Moved);
@@ -99,7 +99,6 @@ TEST(PhotoStep, PhotosWithoutUsableDateGoToNotSortedUnderTheirOwnNames) {
     const PhotoStepResult result = step.SortFolders(run.job, i, options, params);
     EXPECT_EQ(result.Status, PhotoStatus::Copied);
     EXPECT_TRUE(result.NoExif);
-    EXPECT_TRUE(run.job.KeepFileName);
     EXPECT_EQ(run.Target(result),
               run.destination + "/Not Sorted/" + PathToNative(run.job.PhotoNames.at(i)));
   }
@@ -126,25 +125,50 @@ TEST(PhotoStep, DryRunPlansWithoutTouchingAndCountsItsOwnPlans) {
   options.NameBoxes = {0, 3, 3, 4, 0, 0, 0, 0, 0};  // Date_Time
   const qsizetype first = run.Add("a.JPG");
   const qsizetype second = run.Add("b.JPG");
+
+  const std::string folder = run.destination + "/2011/05/03/";
+  std::filesystem::create_directories(folder);
+  WriteFile(folder + "2011-05-03_14-22.JPG", "an older file");
   const std::set<std::string> before = EntriesBelow(run.root);
 
-  std::vector<std::string> asked;
   PhotoStepSetup setup;
   setup.DryRun = true;
-  setup.NameTaken = [&](const std::string& path) {
-    asked.push_back(path);
-    return false;
-  };
   PhotoStep step(setup);
   const PhotoStepResult a = step.SortFolders(run.job, first, options, Dated());
   const PhotoStepResult b = step.SortFolders(run.job, second, options, Dated());
-  const std::string folder = run.destination + "/2011/05/03/";
   EXPECT_EQ(a.Status, PhotoStatus::Planned);
-  EXPECT_EQ(run.Target(a), folder + "2011-05-03_14-22.JPG");
-  EXPECT_EQ(run.Target(b), folder + "2011-05-03_14-22 (2).JPG");
-  EXPECT_EQ(asked, (std::vector<std::string>{folder + "2011-05-03_14-22.JPG",
-                                             folder + "2011-05-03_14-22 (2).JPG"}));
+  EXPECT_EQ(run.Target(a), folder + "2011-05-03_14-22 (2).JPG");
+  EXPECT_EQ(run.Target(b), folder + "2011-05-03_14-22 (3).JPG");
   EXPECT_EQ(EntriesBelow(run.root), before);
+}
+
+// A move across file systems killed after publishing its copy and before removing the
+// source leaves the photo twice; the next move of it only removes the source.
+TEST(PhotoStep, AMoveEndsWhereAnInterruptedMoveLeftItsCopy) {
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "move");
+    SortRun run;
+    run.job.CopyFiles = copy;
+    const std::string folder = run.destination + "/2011/05/03/";
+    std::filesystem::create_directories(folder);
+    WriteFile(folder + "IMG_0001.JPG", "another photo of this name");
+    WriteFile(folder + "IMG_0001 (2).JPG", "IMG_0001.JPG");  // the copy left behind
+    const qsizetype i = run.Add("IMG_0001.JPG");
+
+    PhotoStep step;
+    const PhotoStepResult result = step.SortFolders(run.job, i, SortOptions{}, Dated());
+    EXPECT_TRUE(result.Sorted());
+    EXPECT_EQ(run.Target(result), folder + (copy ? "IMG_0001 (3).JPG" : "IMG_0001 (2).JPG"));
+    EXPECT_EQ(EntriesBelow(folder).size(), copy ? 3U : 2U);
+    EXPECT_EQ(ReadFile(run.root + "/src/IMG_0001.JPG"),
+              copy ? std::optional<std::string>("IMG_0001.JPG") : std::nullopt);
+
+    // A photo of the same bytes moved later in the same run is a photo of its own.
+    if (copy) continue;
+    const qsizetype twin = run.Add("IMG_0001.JPG");
+    const PhotoStepResult again = step.SortFolders(run.job, twin, SortOptions{}, Dated());
+    EXPECT_EQ(run.Target(again), folder + "IMG_0001 (3).JPG");
+  }
 }
 
 TEST(PhotoStep, NamesThatWouldLeaveTheDestinationFailTheirPhotoOnly) {

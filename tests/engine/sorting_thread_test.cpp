@@ -32,8 +32,16 @@ struct WorkerRun {
   explicit WorkerRun(int photos) {
     for (int i = 0; i < photos; ++i) job.PhotoPaths << QString("/nowhere/%1.jpg").arg(i);
   }
-  void Start(PhotoStepFunction step) {
-    auto* thread = new TSortingThread(job, reader, std::move(step), host);
+  // Runs the worker with `step` in place of the real per-photo step: true for a photo
+  // copied or moved, false for one that failed.
+  void Start(const std::function<bool(int)>& step) {
+    SortRunSetup setup;
+    setup.Handle = [step](SortJob&, qsizetype i, const TIOParamsVals&) {
+      PhotoStepResult result;
+      result.Status = step(static_cast<int>(i)) ? PhotoStatus::Copied : PhotoStatus::Failed;
+      return result;
+    };
+    auto* thread = new TSortingThread(job, reader, SortOptions{}, host, std::move(setup));
     thread->start();
     host.loop.exec();
   }

@@ -1,0 +1,61 @@
+#include "engine/sort_run.h"
+
+#include <exception>
+
+namespace kestrova {
+namespace {
+
+void Count(SortRunCounts& counts, const PhotoStepResult& result) {
+  if (!result.Sorted()) {
+    ++counts.Failed;
+  } else if (result.NoExif) {
+    ++counts.NotSorted;
+  } else {
+    ++counts.Sorted;
+  }
+}
+
+}  // namespace
+
+SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& reader,
+                         const SortRunSetup& setup, const std::atomic<bool>& stop) {
+  SortRunCounts counts;
+  const qsizetype n = job.PhotoPaths.size();
+  counts.Found = static_cast<int>(n);
+  counts.DryRun = setup.DryRun;
+  counts.Move = !job.CopyFiles;
+  PhotoStep step({setup.DryRun, setup.Hook});
+  const PhotoHandler handle =
+      setup.Handle ? setup.Handle : [&](SortJob& photos, qsizetype i, const TIOParamsVals& params) {
+        return step.SortFolders(photos, i, options, params);
+      };
+
+  for (qsizetype i = 0; i < n; ++i) {
+    if (stop) {
+      counts.Stopped = true;
+      counts.NotHandled = static_cast<int>(n - i);
+      break;
+    }
+    PhotoStepResult result;
+    try {
+      reader.ParamsFromFile(job.PhotoPaths.at(i));
+      result = handle(job, i, reader.Params);
+    } catch (const std::exception& error) {
+      // The photo in hand and the ones after it stay where they are.
+      result.Status = PhotoStatus::Failed;
+      result.Reason = QString::fromLocal8Bit(error.what());
+      counts.EndedByError = true;
+      counts.NotHandled = static_cast<int>(n - i - 1);
+    }
+    Count(counts, result);
+    counts.NoExif = !job.NoExifReport.isEmpty();
+    if (setup.PhotoDone) setup.PhotoDone(i, result, counts);
+    if (counts.EndedByError) break;
+  }
+  // A stop during the last photo still counts as a stop.
+  counts.Stopped = counts.Stopped || (stop && !counts.EndedByError);
+  counts.NoExif = !job.NoExifReport.isEmpty();
+  return counts;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include "engine/image_en_io.h"
+#include "engine/photo_step.h"
+#include "engine/sort_options.h"
+#include "job/sort_job.h"
+#include "platform/file_op_hook.h"
+
+namespace kestrova {
+
+// What a run did.
+struct SortRunCounts {
+  int Found = 0;
+  int Sorted = 0;      // into the folders of the pattern
+  int NotSorted = 0;   // into "Not Sorted", for want of a usable date
+  int Failed = 0;      // could not be copied or moved
+  int NotHandled = 0;  // left alone after a stop or an error
+  bool Stopped = false;
+  bool EndedByError = false;  // an error inside a photo's step ended the loop
+  bool NoExif = false;        // the job's NoExifReport has lines
+  bool DryRun = false;
+  bool Move = false;
+};
+
+// Handles photo i of the job, whose metadata has just been read.
+using PhotoHandler =
+    std::function<PhotoStepResult(SortJob& job, qsizetype i, const TIOParamsVals& params)>;
+
+struct SortRunSetup {
+  bool DryRun = false;
+  FileOpHook* Hook = nullptr;  // not owned
+  // After each photo handled, on the run's thread, with the counts so far.
+  std::function<void(qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts)>
+      PhotoDone;
+  // Stands in for the per-photo step (PhotoStep::SortFolders), for tests of the loop.
+  PhotoHandler Handle;
+};
+
+// The one loop of a run, for the wizard's worker and kestrova-sort alike: each photo of
+// job.PhotoPaths in list order is read with `reader`, then copied or moved by the
+// per-photo step. `stop` is tested before each photo: the photo in hand is finished, the
+// rest left alone. A failed photo is counted and the run goes on; an error inside a
+// photo's step (an exception) fails that photo and ends the loop.
+SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& reader,
+                         const SortRunSetup& setup, const std::atomic<bool>& stop);
+
+}  // namespace kestrova

@@ -1,0 +1,162 @@
+// The wizard's worker and kestrova-sort run the same engine loop: over the same tree and
+// options they make the same tree, with the same status for every photo.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <map>
+
+#include "cli/photo_scan.h"
+#include "cli/sort_process.h"
+#include "engine/image_en_io.h"
+#include "engine/pattern_text.h"
+#include "engine/sorting_thread.h"
+#include "job/sort_job.h"
+#include "platform/path_codec.h"
+#include "support/file_tree.h"
+#include "support/jpeg_fixture.h"
+
+namespace kestrova::test {
+namespace {
+
+using Tree = std::map<QString, QByteArray>;  // path below a folder -> bytes
+
+Tree ReadTree(const QString& root) {
+  Tree tree;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    tree[path.mid(root.size() + 1)] = file.readAll();
+  }
+  return tree;
+}
+
+// One photo's outcome as both front ends tell it.
+struct Outcome {
+  QString source;
+  QString target;
+  QString status;
+  bool noExif = false;
+  bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* out) {
+  *out << o.source.toStdString() << " -> " << o.target.toStdString() << " "
+       << o.status.toStdString() << (o.noExif ? " no exif" : "");
+}
+
+class QuitAtEnd : public SortRunHost {
+ public:
+  void ShowProgress(int, int) override {}
+  void FinishRun(const RunSummary&) override { loop.quit(); }
+  QEventLoop loop;
+};
+
+// A card of photos that meets every road of a run: dated ones, two of one minute, one
+// without Exif, one whose camera model holds "/", one in a subfolder.
+void MakeCard(const QString& card) {
+  const auto photo = [&](const QString& name, const PhotoRecipe& recipe) {
+    QDir().mkpath(QFileInfo(card + "/" + name).path());
+    WriteFile(card + "/" + name, MakePhoto(recipe));
+  };
+  photo("IMG_0001.JPG", {.date_time_original = "2011:05:03 14:22:10", .model = "X100"});
+  photo("IMG_0002.JPG", {.date_time_original = "2011:05:03 14:22:50", .model = "X100"});
+  photo("IMG_0003.jpg", {.date_time_original = "2010:12:24 18:00:00", .model = "Evil/Cam"});
+  photo("day2/IMG_0004.jpeg", {.date_time_original = "", .date_time = "2012:07:01 09:00:00"});
+  QDir().mkpath(card + "/day2");
+  WriteFile(card + "/day2/scan.jpg", MakeJpeg(32, 24));
+}
+
+// The wizard's run: the worker over the job that page 1 would list, with the options
+// that the same pattern texts set in page 2's boxes.
+std::vector<Outcome> WizardRun(const QString& card, const QString& destination, bool move,
+                               const QStringList& arguments) {
+  SortJob job;
+  // The same walk as page 1's disk scanner.
+  const std::atomic<bool> never{false};
+  AddPhotosOf(job, card, never, {});
+  job.DestinationFolder = destination;
+  job.CopyFiles = !move;
+
+  SortOptions options;
+  options.GridPaths = job.SourceFolders;
+  for (qsizetype a = 0; a < arguments.size(); ++a) {
+    if (arguments[a] == "-f") options.FolderBoxes = ParseFolderPattern(arguments[++a]).Boxes;
+    if (arguments[a] == "-r") {
+      options.RenameImages = true;
+      options.NameBoxes = ParseNamePattern(arguments[++a]).Boxes;
+    }
+    if (arguments[a] == "-t") options.CustomText = arguments[++a];
+    if (arguments[a] == "-w") options.MonthInWords = true;
+    if (arguments[a] == "-k") options.KeepFolderStructure = true;
+  }
+
+  std::vector<Outcome> outcomes;
+  SortRunSetup setup;
+  setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
+    outcomes.push_back({job.PhotoPaths.at(i), result.TargetPath,
+                        QString::fromLatin1(PhotoStatusName(result.Status)), result.NoExif});
+  };
+  TImageEnIO reader;
+  QuitAtEnd host;
+  (new TSortingThread(job, reader, options, host, std::move(setup)))->start();
+  host.loop.exec();
+  return outcomes;
+}
+
+std::vector<Outcome> CliRun(const QString& card, const QString& destination, bool move,
+                            const QStringList& arguments) {
+  QStringList all = arguments + QStringList{"--json", card, destination};
+  if (move) all.prepend("--move");
+  const SortProcess run = RunSort(all);
+  std::vector<Outcome> outcomes;
+  for (const QJsonValue& entry : QJsonDocument::fromJson(run.Out).object()["photos"].toArray()) {
+    const QJsonObject photo = entry.toObject();
+    outcomes.push_back({photo["source"].toString(), photo["target"].toString(),
+                        photo["status"].toString(), photo["no_exif"].toBool()});
+  }
+  return outcomes;
+}
+
+TEST(RunParity, WizardAndCommandLineMakeTheSameTreeWithTheSameStatuses) {
+  const struct {
+    bool move;
+    QStringList arguments;
+  } cases[] = {
+      {false, {}},
+      {true, {}},
+      {false, {"-f", "Year-Month/", "-w", "-k", "-r", "Date_Time"}},
+      {true, {"-f", "Year/Season", "-r", "Camera FileName(Resolution)"}},
+      {false, {"-f", "", "-r", "Text_Date", "-t", "Trip"}},
+      {true, {"-f", "Year/Year-Month/Year-Month-Day/", "-k"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.move ? "move " : "copy ") + c.arguments.join(' ').toStdString());
+    QTemporaryDir wizard;
+    QTemporaryDir cli;
+    MakeCard(wizard.path() + "/Card");
+    MakeCard(cli.path() + "/Card");
+
+    std::vector<Outcome> byWizard =
+        WizardRun(wizard.path() + "/Card", wizard.path() + "/Sorted", c.move, c.arguments);
+    const std::vector<Outcome> byCli =
+        CliRun(cli.path() + "/Card", cli.path() + "/Sorted", c.move, c.arguments);
+    ASSERT_EQ(byWizard.size(), 5U);
+    for (Outcome& outcome : byWizard) {
+      outcome.source.replace(wizard.path(), cli.path());
+      outcome.target.replace(wizard.path(), cli.path());
+    }
+    EXPECT_EQ(byWizard, byCli);
+    EXPECT_EQ(ReadTree(wizard.path()), ReadTree(cli.path()));
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::test
