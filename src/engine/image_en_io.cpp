@@ -27,10 +27,6 @@ void TImageEnIO::ParamsFromFile(const QString& path) {
   });
 }
 
-void TImageEnIO::ParamsFromFileFormat(const QString& path, int format) {
-  ReadWith(path, format, [&] { return OpenPhotoFile(path); });
-}
-
 void TImageEnIO::ParamsFromBuffer(std::string_view bytes, const QString& name) {
   int format = kNoFormat;
   try {
@@ -69,7 +65,6 @@ void TImageEnIO::ReadWith(const QString& path, int format, Open open) {
   }
   if (aborting_) Params.FileType = kNoFormat;
   Params.FileName = path;
-  if (OnFinishWork) OnFinishWork();
 }
 
 void TImageEnIO::ReadJpegParams(PhotoInput& input) {

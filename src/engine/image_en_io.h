@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,21 +43,17 @@ class TImageEnIO {
   static constexpr int kJpegFormat = 3;
 
   void ParamsFromFile(const QString& path);
-  void ParamsFromFileFormat(const QString& path, int format);
   // The same read for bytes in memory that stand for a file of that name (fuzzing, tests).
   void ParamsFromBuffer(std::string_view bytes, const QString& name);
-  // True while a file is being opened; true after a read marks the read as failed.
-  bool Aborting() const { return aborting_; }
 
   TIOParamsVals Params;
-  // Raised at the end of every read; the program assigns none.
-  std::function<void()> OnFinishWork;
 
  private:
   template <typename Open>
   void ReadWith(const QString& path, int format, Open open);
   void ReadJpegParams(PhotoInput& input);
 
+  // True while a file is being opened; true after a read marks the read as failed.
   bool aborting_ = false;
   // The block the JPEG data source hands to the library, kept from one read to the next.
   std::vector<uint8_t> source_block_;

@@ -1,7 +1,6 @@
 #include "engine/tiff_ifd.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace kestrova {
 namespace {
@@ -9,32 +8,6 @@ namespace {
 constexpr uint32_t kEntrySize = 12;
 constexpr uint32_t kMaxTextCount = 1048575;
 constexpr uint32_t kInlineBytes = 4;
-
-// Counts the IFDs from `offset` along the next-IFD offsets. Besides the stop rules of the
-// format (a table that runs to the end of the block, a next offset that is 0, points back
-// at the IFD just read, into the header or out of the block), every offset seen is
-// remembered, so a chain that loops through several IFDs ends too.
-int ChainLength(const TiffBlock& block, uint32_t offset) {
-  std::vector<bool> seen;
-  int length = 1;
-  uint32_t current = offset;
-  for (;;) {
-    const uint64_t table_end = uint64_t{current} + 2 + uint64_t{kEntrySize} * block.U16(current);
-    if (table_end >= block.Size()) break;
-    const uint32_t next = block.U32(table_end);
-    if (next == 0 || next == current || next < 8 || next >= block.Size()) break;
-    if (block.U16(next) == 0) break;
-    if (seen.empty()) {
-      seen.resize(static_cast<size_t>(block.Size()));
-      seen[current] = true;
-    }
-    if (seen[next]) break;
-    seen[next] = true;
-    ++length;
-    current = next;
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -68,7 +41,6 @@ std::optional<TiffIfd> ReadTiffIfd(const TiffBlock& block, uint32_t offset) {
                                ? (block.Size() - ifd.first_entry + kEntrySize - 1) / kEntrySize
                                : 0;
   ifd.entry_count = static_cast<uint32_t>(std::min<uint64_t>(count, present));
-  ifd.chain_length = ChainLength(block, offset);
   return ifd;
 }
 

@@ -36,13 +36,14 @@ struct TiffIfdEntry {
   uint64_t value_at = 0;  // where the value field lies in the block
 };
 
-// An IFD read in place: its entries are decoded from the block when asked for. Entries
+// An IFD read in place: its entries are decoded from the block when asked for. Only the
+// IFDs the fields need are read, each at its own offset; the chain of next-IFD offsets is
+// never walked, so no chain can loop. Entries
 // that start beyond the end of the block are all zero bytes (tag 0, which no lookup asks
 // for), so only those that start inside it are counted.
 struct TiffIfd {
   uint64_t first_entry = 0;
   uint32_t entry_count = 0;
-  int chain_length = 0;  // this IFD and those that follow it along the next-IFD offsets
 
   TiffIfdEntry Entry(const TiffBlock& block, uint32_t index) const;
 };

@@ -241,14 +241,12 @@ TEST_F(ImageEnIOTest, EveryReadStartsFromNoSize) {
   io.ParamsFromFile(previous_);
   io.ParamsFromFile(Write("cut.jpg", camera.substr(0, camera.size() / 2)));
   EXPECT_EQ(io.Params.FileType, 0);
-  EXPECT_TRUE(io.Aborting());
   EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, kOriginal);
   EXPECT_EQ(io.Params.OriginalWidth, 0);
   EXPECT_EQ(io.Params.OriginalHeight, 0);
   io.ParamsFromFile(previous_);
   io.ParamsFromFile(Write("no-exif.jpg", MakeJpeg(20, 10)));
   ExpectFields(io, {3, false, "", "", "", 20, 10});
-  EXPECT_FALSE(io.Aborting());
   EXPECT_EQ(io.Params.EXIF_Make, "");
 }
 
@@ -266,8 +264,6 @@ TEST_F(ImageEnIOTest, PathsThatAreNotRegularFilesGiveNothingAndNeverBlock) {
     SCOPED_TRACE(path.toStdString());
     TImageEnIO io;
     ReadAfterPreviousPhoto(io, path);
-    ExpectFields(io, kNotRead);
-    io.ParamsFromFileFormat(path, 3);
     ExpectFields(io, kNotRead);
   }
   TImageEnIO io;
@@ -362,18 +358,6 @@ TEST_F(ImageEnIOTest, CountsLibraryWarningsAndPrintsNothing) {
   EXPECT_EQ(io.Params.FileType, 3);
   EXPECT_EQ(io.Params.JpegWarnings, 1);
   EXPECT_NE(io.Params.LastJpegWarning, 0);
-}
-
-TEST_F(ImageEnIOTest, ReportsTheEndOfEveryRead) {
-  TImageEnIO io;
-  int finished = 0;
-  io.OnFinishWork = [&] { ++finished; };
-  io.ParamsFromFile(previous_);
-  io.ParamsFromFile(dir_.filePath("missing.jpg"));
-  io.ParamsFromFileFormat(previous_, 8);
-  EXPECT_EQ(finished, 3);
-  EXPECT_EQ(io.Params.FileType, 8);  // another format's code is kept, but nothing is read
-  EXPECT_FALSE(io.Params.EXIF_HasEXIFData);
 }
 
 }  // namespace

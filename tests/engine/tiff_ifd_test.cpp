@@ -23,19 +23,18 @@ std::string Chain(ByteOrder order, const std::vector<uint32_t>& next) {
   return writer.Bytes();
 }
 
-TEST(TiffIfd, EveryChainOfNextOffsetsEnds) {
+TEST(TiffIfd, AnIfdReadsAloneWhateverItsNextOffset) {
   const struct {
     const char* what;
     std::vector<uint32_t> next;
-    int length;
   } cases[] = {
-      {"0 ends it", {26, 44, 0}, 3},
-      {"back to itself", {8}, 1},
-      {"a loop through three IFDs", {26, 44, 8}, 3},
-      {"a loop through two IFDs", {26, 44, 26}, 3},
-      {"into the header", {26, 5}, 2},
-      {"out of the block", {26, 1000}, 2},
-      {"to the end of the block", {26, 44, 62}, 3},
+      {"0 ends it", {26, 44, 0}},
+      {"back to itself", {8}},
+      {"a loop through three IFDs", {26, 44, 8}},
+      {"a loop through two IFDs", {26, 44, 26}},
+      {"into the header", {26, 5}},
+      {"out of the block", {26, 1000}},
+      {"to the end of the block", {26, 44, 62}},
   };
   for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
     for (const auto& c : cases) {
@@ -44,7 +43,6 @@ TEST(TiffIfd, EveryChainOfNextOffsetsEnds) {
       const TiffBlock block(bytes, OrderOf(order));
       const auto ifd = ReadTiffIfd(block, 8);
       ASSERT_TRUE(ifd);
-      EXPECT_EQ(ifd->chain_length, c.length);
       ASSERT_EQ(ifd->entry_count, 1u);
       EXPECT_EQ(ifd->Entry(block, 0).tag, 0x100);
       EXPECT_EQ(ReadTagInteger(block, *ifd, 0x100, 99), 7u);
