@@ -18,34 +18,31 @@ struct Answer {
   std::atomic<bool> given{false};
   std::mutex mutex;
   std::condition_variable arrived;
-};
 
-// Gives the answer when the queued call is destroyed: after it ran, or unrun when its
-// receiver was deleted first. Either way the waiting thread goes on.
-class AnswerOnDestruction {
- public:
-  explicit AnswerOnDestruction(std::shared_ptr<Answer> answer) : answer_(std::move(answer)) {}
-  AnswerOnDestruction(const AnswerOnDestruction&) = delete;
-  AnswerOnDestruction& operator=(const AnswerOnDestruction&) = delete;
-  ~AnswerOnDestruction() {
+  void Give() {
     {
-      const std::lock_guard lock(answer_->mutex);
-      answer_->given.store(true, std::memory_order_release);
+      const std::lock_guard lock(mutex);
+      given.store(true, std::memory_order_release);
     }
-    answer_->arrived.notify_one();
+    arrived.notify_one();
   }
-
- private:
-  std::shared_ptr<Answer> answer_;
 };
 
 }  // namespace
 
 void WaitForOwnerCall(QObject& receiver, const std::function<void()>& call) {
   auto answer = std::make_shared<Answer>();
-  auto guard = std::make_shared<AnswerOnDestruction>(answer);
+  // Qt drops the calls queued for a receiver that is deleted before they run; the caller
+  // goes on all the same.
+  const QMetaObject::Connection dropped =
+      QObject::connect(&receiver, &QObject::destroyed, [answer] { answer->Give(); });
   QMetaObject::invokeMethod(
-      &receiver, [&call, guard = std::move(guard)] { call(); }, Qt::QueuedConnection);
+      &receiver,
+      [&call, answer] {
+        call();
+        answer->Give();
+      },
+      Qt::QueuedConnection);
 
   // Watching only pays where the owner can run meanwhile on another core. Asked once: the
   // library reads the answer from a system file each time.
@@ -56,8 +53,11 @@ void WaitForOwnerCall(QObject& receiver, const std::function<void()>& call) {
            std::chrono::steady_clock::now() < until) {
     }
   }
-  std::unique_lock lock(answer->mutex);
-  answer->arrived.wait(lock, [&] { return answer->given.load(std::memory_order_acquire); });
+  {
+    std::unique_lock lock(answer->mutex);
+    answer->arrived.wait(lock, [&] { return answer->given.load(std::memory_order_acquire); });
+  }
+  QObject::disconnect(dropped);
 }
 
 }  // namespace kestrova

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -43,29 +44,34 @@ TEST(WaitForOwnerCall, CallsRunOnTheOwnerInOrderAndTheCallerWaitsForEach) {
   EXPECT_TRUE(allOnOwnerThread);
 }
 
-// An owner that drops the call unrun, as Qt does with the calls queued for a deleted object.
-class DroppingOwner : public QObject {
+// Holds back the calls queued for the object it watches, so that the test knows the call
+// is queued and can delete the receiver before it runs.
+class HoldBackCalls : public QObject {
  public:
-  bool event(QEvent* e) override {
-    if (e->type() != QEvent::MetaCall) return QObject::event(e);
-    ++dropped;
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::MetaCall) return false;
+    held = true;
     return true;
   }
-  int dropped = 0;
+  bool held = false;
 };
 
-TEST(WaitForOwnerCall, ACallDroppedUnrunStillReleasesTheCaller) {
-  DroppingOwner owner;
+TEST(WaitForOwnerCall, AReceiverDeletedBeforeTheCallRunsReleasesTheCaller) {
+  auto owner = std::make_unique<QObject>();
+  HoldBackCalls holdBack;
+  owner->installEventFilter(&holdBack);
   std::atomic<bool> returned{false};
   bool ran = false;
   std::thread worker([&] {
-    WaitForOwnerCall(owner, [&] { ran = true; });
+    WaitForOwnerCall(*owner, [&] { ran = true; });
     returned = true;
   });
-  while (!returned) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!holdBack.held) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_FALSE(returned);
+  owner.reset();
   worker.join();
+  EXPECT_TRUE(returned);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(owner.dropped, 1);
 }
 
 }  // namespace
