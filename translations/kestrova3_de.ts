@@ -222,8 +222,125 @@ Beispiele:
 <context>
     <name>kestrova::FileNameGroup</name>
     <message>
-        <source>Space</source>
-        <translation>Leerz.</translation>
+        <source>Leading separator</source>
+        <translation>Trennzeichen am Anfang</translation>
+    </message>
+    <message>
+        <source>Trailing separator</source>
+        <translation>Trennzeichen am Ende</translation>
+    </message>
+    <message>
+        <source>Name part %1</source>
+        <translation>Namensteil %1</translation>
+    </message>
+    <message>
+        <source>Name separator %1</source>
+        <translation>Namenstrenner %1</translation>
+    </message>
+    <message>
+        <source>New filenames structure preview</source>
+        <translation>Vorschau der neuen Dateinamen</translation>
+    </message>
+    <message>
+        <source> Rename files </source>
+        <translation> Dateien umbenennen </translation>
+    </message>
+    <message>
+        <source>Rename images</source>
+        <translation>Bilder umbenennen</translation>
+    </message>
+    <message>
+        <source>Custom text:</source>
+        <translation>Eigener Text:</translation>
+    </message>
+    <message>
+        <source>Custom text</source>
+        <translation>Eigener Text</translation>
+    </message>
+    <message>
+        <source>(eg. MyPhoto, BillsPhoto)</source>
+        <translation>(z. B. MeinFoto, BillsFoto)</translation>
+    </message>
+    <message>
+        <source>Presets:</source>
+        <translation>Vorlagen:</translation>
+    </message>
+    <message>
+        <source>File name presets</source>
+        <translation>Vorlagen für Dateinamen</translation>
+    </message>
+    <message>
+        <source>Choose your own filenames structure:</source>
+        <translation>Eigenes Muster für Dateinamen wählen:</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::FolderStructureGroup</name>
+    <message>
+        <source>Folder structure preview</source>
+        <translation>Vorschau der Ordnerstruktur</translation>
+    </message>
+    <message>
+        <source> Sorting options (folder structure) </source>
+        <translation> Sortieroptionen (Ordnerstruktur) </translation>
+    </message>
+    <message>
+        <source>Presets:</source>
+        <translation>Vorlagen:</translation>
+    </message>
+    <message>
+        <source>Folder structure presets</source>
+        <translation>Vorlagen für die Ordnerstruktur</translation>
+    </message>
+    <message>
+        <source>Choose your own folder structure:</source>
+        <translation>Eigene Ordnerstruktur wählen:</translation>
+    </message>
+    <message>
+        <source>Folder separator %1</source>
+        <translation>Ordnertrenner %1</translation>
+    </message>
+    <message>
+        <source>Folder part %1</source>
+        <translation>Ordnerteil %1</translation>
+    </message>
+    <message>
+        <source>Write month in words</source>
+        <translation>Monat in Worten schreiben</translation>
+    </message>
+    <message>
+        <source>Choose previous folder</source>
+        <translation>Wählen Sie zuerst den vorigen Ordner</translation>
+    </message>
+    <message>
+        <source>Choose previous separator</source>
+        <translation>Wählen Sie zuerst das vorige Trennzeichen</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::HelpIcon</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::OptionWords</name>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Season</source>
+        <translation>Jahreszeit</translation>
     </message>
     <message>
         <source>FileName</source>
@@ -250,20 +367,8 @@ Beispiele:
         <translation>Auflösung</translation>
     </message>
     <message>
-        <source>Leading separator</source>
-        <translation>Trennzeichen am Anfang</translation>
-    </message>
-    <message>
-        <source>Trailing separator</source>
-        <translation>Trennzeichen am Ende</translation>
-    </message>
-    <message>
-        <source>Name part %1</source>
-        <translation>Namensteil %1</translation>
-    </message>
-    <message>
-        <source>Name separator %1</source>
-        <translation>Namenstrenner %1</translation>
+        <source>Space</source>
+        <translation>Leerz.</translation>
     </message>
     <message>
         <source>FileName(Date)</source>
@@ -316,108 +421,6 @@ Beispiele:
     <message>
         <source>Camera FileName(Resolution)</source>
         <translation>Kamera Dateiname(Auflösung)</translation>
-    </message>
-    <message>
-        <source>New filenames structure preview</source>
-        <translation>Vorschau der neuen Dateinamen</translation>
-    </message>
-    <message>
-        <source> Rename files </source>
-        <translation> Dateien umbenennen </translation>
-    </message>
-    <message>
-        <source>Rename images</source>
-        <translation>Bilder umbenennen</translation>
-    </message>
-    <message>
-        <source>Custom text:</source>
-        <translation>Eigener Text:</translation>
-    </message>
-    <message>
-        <source>Custom text</source>
-        <translation>Eigener Text</translation>
-    </message>
-    <message>
-        <source>(eg. MyPhoto, BillsPhoto)</source>
-        <translation>(z. B. MeinFoto, BillsFoto)</translation>
-    </message>
-    <message>
-        <source>Presets:</source>
-        <translation>Vorlagen:</translation>
-    </message>
-    <message>
-        <source>File name presets</source>
-        <translation>Vorlagen für Dateinamen</translation>
-    </message>
-    <message>
-        <source>Choose your own filenames structure:</source>
-        <translation>Eigenes Muster für Dateinamen wählen:</translation>
-    </message>
-</context>
-<context>
-    <name>kestrova::FolderStructureGroup</name>
-    <message>
-        <source>Year</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>Month</source>
-        <translation>Monat</translation>
-    </message>
-    <message>
-        <source>Day</source>
-        <translation>Tag</translation>
-    </message>
-    <message>
-        <source>Season</source>
-        <translation>Jahreszeit</translation>
-    </message>
-    <message>
-        <source>Folder structure preview</source>
-        <translation>Vorschau der Ordnerstruktur</translation>
-    </message>
-    <message>
-        <source> Sorting options (folder structure) </source>
-        <translation> Sortieroptionen (Ordnerstruktur) </translation>
-    </message>
-    <message>
-        <source>Presets:</source>
-        <translation>Vorlagen:</translation>
-    </message>
-    <message>
-        <source>Folder structure presets</source>
-        <translation>Vorlagen für die Ordnerstruktur</translation>
-    </message>
-    <message>
-        <source>Choose your own folder structure:</source>
-        <translation>Eigene Ordnerstruktur wählen:</translation>
-    </message>
-    <message>
-        <source>Folder separator %1</source>
-        <translation>Ordnertrenner %1</translation>
-    </message>
-    <message>
-        <source>Folder part %1</source>
-        <translation>Ordnerteil %1</translation>
-    </message>
-    <message>
-        <source>Write month in words</source>
-        <translation>Monat in Worten schreiben</translation>
-    </message>
-    <message>
-        <source>Choose previous folder</source>
-        <translation>Wählen Sie zuerst den vorigen Ordner</translation>
-    </message>
-    <message>
-        <source>Choose previous separator</source>
-        <translation>Wählen Sie zuerst das vorige Trennzeichen</translation>
-    </message>
-</context>
-<context>
-    <name>kestrova::HelpIcon</name>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <vector>
 
+#include "engine/option_words.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova {
@@ -79,26 +80,30 @@ size_t PartCount(const Tokens& tokens) {
   return parts;
 }
 
+template <size_t N>
+QStringList WordList(const std::array<const char*, N>& words) {
+  QStringList list;
+  for (const char* word : words) list << QString::fromLatin1(word);
+  return list;
+}
+
 const Vocabulary& FolderWords() {
-  static const Vocabulary words{{QStringLiteral("Year"), QStringLiteral("Month"),
-                                 QStringLiteral("Day"), QStringLiteral("Season")},
-                                {},
-                                {kFolderSeparatorText, QStringLiteral("-"), QStringLiteral("_")}};
+  static const Vocabulary words = [] {
+    Vocabulary folder{WordList(kFolderPartWords), {}, {}};
+    for (const char separator : kFolderSeparatorItems) folder.separators << QChar(separator);
+    return folder;
+  }();
   return words;
 }
 
 // The inner separator boxes' items; the outer boxes have the same without the blank.
 const Vocabulary& NameWords() {
-  static const Vocabulary words{
-      {QStringLiteral("FileName"), QStringLiteral("Text"), QStringLiteral("Date"),
-       QStringLiteral("Time"), QStringLiteral("Camera"), QStringLiteral("Resolution")},
-      {{QStringLiteral("CustomText"), 2}},
-      {QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("_"), QStringLiteral("("),
-       QStringLiteral(")")}};
+  static const Vocabulary words{WordList(kNamePartWords),
+                                {{QString::fromLatin1(kCustomTextWord), kTextItem}},
+                                WordList(kInnerSeparatorItems)};
   return words;
 }
 
-constexpr int kSpaceItem = 1;
 constexpr size_t kNameLeading = 0;
 constexpr size_t kNameTrailing = 8;
 
@@ -213,6 +218,10 @@ QString NamePatternText(const std::array<int, 9>& boxes) {
     if (item >= 1 && item <= items.size()) text += items[item - 1];
   }
   return text;
+}
+
+QString FolderPresetText(const std::array<int, 11>& boxes) {
+  return FolderPatternText(boxes) + kFolderSeparatorText;
 }
 
 }  // namespace kestrova

@@ -37,4 +37,7 @@ NamePatternBoxes ParseNamePattern(const QString& text);
 QString FolderPatternText(const std::array<int, 11>& boxes);
 QString NamePatternText(const std::array<int, 9>& boxes);
 
+// A folder preset's text: its row spelled out and closed with the folder separator.
+QString FolderPresetText(const std::array<int, 11>& boxes);
+
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/option_words.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
 
@@ -96,11 +97,24 @@ std::string FolderTextFor(const SortOptions& options, std::string_view dateSourc
   for (size_t position = 0; position < options.FolderBoxes.size(); ++position) {
     const int code = options.FolderBoxes[position];
     if (position % 2 == 0) {
-      const std::array<const std::string*, 4> parts = {&year, &month, &day, &season};
-      if (code >= 1 && code <= 4) text += *parts[static_cast<size_t>(code - 1)];
-    } else {
-      static constexpr std::array<char, 3> kSeparators = {kFolderSeparator, '-', '_'};
-      if (code >= 1 && code <= 3) text += kSeparators[static_cast<size_t>(code - 1)];
+      switch (code) {
+        case kYearItem:
+          text += year;
+          break;
+        case kMonthItem:
+          text += month;
+          break;
+        case kDayItem:
+          text += day;
+          break;
+        case kSeasonItem:
+          text += season;
+          break;
+        default:
+          break;
+      }
+    } else if (code >= 1 && code <= static_cast<int>(kFolderSeparatorItems.size())) {
+      text += kFolderSeparatorItems[static_cast<size_t>(code - 1)];
     }
   }
   if (!text.empty() && text.back() == kFolderSeparator) text.pop_back();

@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/option_words.h"
 #include "engine/target_folder_rule.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
@@ -58,7 +59,8 @@ std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
   if (!options.RenameImages) return {};
 
   const std::string_view date = DateSourceOf(params);
-  const std::array<std::string, 6> parts = {
+  // In the order of the name part items (kNamePartWords).
+  const std::array<std::string, kNamePartWords.size()> parts = {
       NameWithoutExtension(photoName),
       PathToNative(options.CustomText),
       DashedChars(date, 1, 10),
@@ -67,19 +69,19 @@ std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
       std::to_string(params.OriginalWidth) + "x" + std::to_string(params.OriginalHeight),
   };
   // The same item index stands for different pieces in the two kinds of separator box.
-  static constexpr std::array<const char*, 5> kInner = {" ", "-", "_", "(", ")"};
-  static constexpr std::array<const char*, 4> kOuter = {"-", "_", "(", ")"};
 
   std::string base;
   const auto& boxes = options.NameBoxes;
   for (size_t position = 0; position < boxes.size(); ++position) {
     const int code = boxes[position];
     if (position == 0 || position + 1 == boxes.size()) {
-      base += Piece(kOuter, code);
+      base += Piece(kOuterSeparatorItems, code);
     } else if (position % 2 == 1) {
-      if (code >= 1 && code <= 6) base += parts[static_cast<size_t>(code - 1)];
+      if (code >= kFileNameItem && code <= kResolutionItem) {
+        base += parts[static_cast<size_t>(code - 1)];
+      }
     } else {
-      base += Piece(kInner, code);
+      base += Piece(kInnerSeparatorItems, code);
     }
   }
   return HasLetterOrDigit(base) ? base : NameWithoutExtension(photoName);

@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "engine/option_words.h"
 #include "engine/sort_options.h"
 #include "pages/form2_controls.h"
 #include "platform/dialogs.h"
@@ -23,38 +25,26 @@ constexpr int kSeparatorBoxWidth = 32;
 bool IsSeparatorPosition(int position) { return position % 2 == 1; }
 
 QStringList PartItems() {
-  return {QString(), FolderStructureGroup::tr("Year"), FolderStructureGroup::tr("Month"),
-          FolderStructureGroup::tr("Day"), FolderStructureGroup::tr("Season")};
+  QStringList items{QString()};
+  for (const char* word : kFolderPartWords) {
+    items << QCoreApplication::translate("kestrova::OptionWords", word);
+  }
+  return items;
 }
 
 QStringList SeparatorItems() {
-  return {QString(), kFolderSeparatorText, QStringLiteral("-"), QStringLiteral("_")};
+  QStringList items{QString()};
+  for (const char separator : kFolderSeparatorItems) items << QString(QChar(separator));
+  return items;
 }
 
 QStringList ItemsAt(int position) {
   return IsSeparatorPosition(position) ? SeparatorItems() : PartItems();
 }
 
-// The twelve presets as item indexes of the row, -1 for a box the preset leaves empty.
-// None sets a separator after its last part.
-using FolderRow = std::array<int, kRowSize>;
-constexpr std::array<FolderRow, 12> kPresets{{
-    {1, 1, 1, 2, 2, 1, 1, 2, 2, 2, 3},            // Year/Year-Month/Year-Month-Day/
-    {1, 2, 2, 1, 1, 2, 2, 2, 3, -1, -1},          // Year-Month/Year-Month-Day/
-    {1, 1, 1, 2, 2, -1, -1, -1, -1, -1, -1},      // Year/Year-Month/
-    {1, 1, 2, 1, 3, -1, -1, -1, -1, -1, -1},      // Year/Month/Day/
-    {1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1},    // Year/Month/
-    {2, 1, 3, -1, -1, -1, -1, -1, -1, -1, -1},    // Month/Day/
-    {1, 2, 2, 2, 3, -1, -1, -1, -1, -1, -1},      // Year-Month-Day/
-    {1, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1},    // Year-Month/
-    {2, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1},    // Month-Day/
-    {1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},  // Year/
-    {2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},  // Month/
-    {3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},  // Day/
-}};
-
-// A preset's text is its row spelled out and closed with the folder separator.
-QString PresetText(const FolderRow& row) {
+// A preset's text as page 2 shows it: its row spelled out in the shown words and closed
+// with the folder separator.
+QString PresetText(const FolderBoxes& row) {
   QString text;
   for (int position = 0; position < kRowSize; ++position) {
     if (row.at(position) >= 0) text += ItemsAt(position).at(row.at(position));
@@ -74,7 +64,7 @@ FolderStructureGroup::FolderStructureGroup(QWidget* parent)
 
   Label5 = NewLabel(QStringLiteral("Label5"), tr("Presets:"), this);
   QStringList presetItems{QString()};
-  for (const FolderRow& preset : kPresets) presetItems << PresetText(preset);
+  for (const FolderBoxes& preset : kFolderPresets) presetItems << PresetText(preset);
   ComboBox1 =
       NewDropDown(QStringLiteral("ComboBox1"), tr("Folder structure presets"), presetItems, this);
   Label5->setBuddy(ComboBox1);
@@ -110,9 +100,8 @@ FolderStructureGroup::FolderStructureGroup(QWidget* parent)
 
   // The start-up row is preset 4 plus a separator after the day.
   ComboBox1->setCurrentIndex(4);
-  const FolderRow initial{1, 1, 2, 1, 3, 1, -1, -1, -1, -1, -1};
   for (int position = 0; position < kRowSize; ++position) {
-    row_.at(position)->setCurrentIndex(initial.at(position));
+    row_.at(position)->setCurrentIndex(kInitialFolderBoxes.at(position));
   }
   ShowStructure(Edit4, ComboBox1->currentText());
 
@@ -164,7 +153,7 @@ void FolderStructureGroup::ComboBox1Select(int index) {
     ShowStructure(Edit4, Placeholder());
     return;
   }
-  const FolderRow& preset = kPresets.at(index - 1);
+  const FolderBoxes& preset = kFolderPresets.at(index - 1);
   for (int position = 0; position < kRowSize; ++position) {
     row_.at(position)->setCurrentIndex(preset.at(position));
   }

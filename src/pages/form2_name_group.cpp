@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "engine/option_words.h"
 #include "engine/sort_options.h"
 #include "pages/form2_controls.h"
 
@@ -18,7 +20,6 @@ namespace {
 constexpr int kRowSize = 9;
 constexpr int kLeading = 0;
 constexpr int kTrailing = kRowSize - 1;
-constexpr int kSpaceItem = 1;  // in the inner separator boxes only
 
 enum class Kind { OuterSeparator, Part, InnerSeparator };
 
@@ -27,24 +28,33 @@ Kind KindAt(int position) {
   return position % 2 == 1 ? Kind::Part : Kind::InnerSeparator;
 }
 
+// The words of the options, as page 2 shows them.
+QString Shown(const char* word) {
+  return QCoreApplication::translate("kestrova::OptionWords", word);
+}
+
+template <size_t N>
+QStringList ItemList(const std::array<const char*, N>& items) {
+  QStringList list{QString()};
+  for (const char* item : items) list << QString::fromLatin1(item);
+  return list;
+}
+
 QStringList ItemsOf(Kind kind) {
   switch (kind) {
     case Kind::OuterSeparator:
-      return {QString(), QStringLiteral("-"), QStringLiteral("_"), QStringLiteral("("),
-              QStringLiteral(")")};
-    case Kind::InnerSeparator:
-      return {QString(),           FileNameGroup::tr("Space"), QStringLiteral("-"),
-              QStringLiteral("_"), QStringLiteral("("),        QStringLiteral(")")};
+      return ItemList(kOuterSeparatorItems);
+    case Kind::InnerSeparator: {
+      QStringList items = ItemList(kInnerSeparatorItems);
+      items[kSpaceItem] = Shown(kSpaceWord);
+      return items;
+    }
     case Kind::Part:
       break;
   }
-  return {QString(),
-          FileNameGroup::tr("FileName"),
-          FileNameGroup::tr("Text"),
-          FileNameGroup::tr("Date"),
-          FileNameGroup::tr("Time"),
-          FileNameGroup::tr("Camera"),
-          FileNameGroup::tr("Resolution")};
+  QStringList parts{QString()};
+  for (const char* word : kNamePartWords) parts << Shown(word);
+  return parts;
 }
 
 int WidthOf(int position) {
@@ -60,40 +70,6 @@ QString AccessibleNameAt(int position) {
   return KindAt(position) == Kind::Part ? FileNameGroup::tr("Name part %1").arg(number)
                                         : FileNameGroup::tr("Name separator %1").arg(number);
 }
-
-struct NamePreset {
-  const char* text;  // "CustomText" stands for the part "Text"
-  std::array<int, kRowSize> row;
-};
-
-const std::array<NamePreset, 13> kPresets{{
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "FileName(Date)"),
-     {-1, 1, 4, 3, 5, -1, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "(Date)FileName"),
-     {3, 3, 5, 1, -1, -1, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "CustomText_FileName_Date"),
-     {-1, 2, 3, 1, 3, 3, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Date_FileName_CustomText"),
-     {-1, 3, 3, 1, 3, 2, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "CustomText Date_Time"),
-     {-1, 2, 1, 3, 3, 4, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Date_Time CustomText"),
-     {-1, 3, 3, 4, 1, 2, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "FileName Date_Time"),
-     {-1, 1, 1, 3, 3, 4, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Date_Time FileName"),
-     {-1, 3, 3, 4, 1, 1, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Camera FileName"),
-     {-1, 5, 1, 1, -1, -1, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "FileName(Camera)"),
-     {-1, 1, 4, 5, 5, -1, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Resolution FileName"),
-     {-1, 6, 1, 1, -1, -1, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "FileName Resolution"),
-     {-1, 1, 1, 6, -1, -1, -1, -1, -1}},
-    {QT_TRANSLATE_NOOP("kestrova::FileNameGroup", "Camera FileName(Resolution)"),
-     {-1, 5, 1, 1, 4, 6, 5, -1, -1}},
-}};
 
 // The ten characters the custom text refuses when typed: those a Windows file name may
 // not hold, and the hyphen.
@@ -126,7 +102,7 @@ FileNameGroup::FileNameGroup(QWidget* parent) : QGroupBox(tr(" Rename files "), 
 
   Label2 = NewLabel(QStringLiteral("Label2"), tr("Presets:"), this);
   QStringList presetItems{QString()};
-  for (const NamePreset& preset : kPresets) presetItems << tr(preset.text);
+  for (const NamePreset& preset : kNamePresets) presetItems << Shown(preset.text);
   ComboBox13 =
       NewDropDown(QStringLiteral("ComboBox13"), tr("File name presets"), presetItems, this);
   Label2->setBuddy(ComboBox13);
@@ -220,9 +196,9 @@ void FileNameGroup::ComboBox13Select(int index) {
     EmptyAll();
     return;
   }
-  const NamePreset& preset = kPresets.at(index - 1);
+  const NamePreset& preset = kNamePresets.at(index - 1);
   for (int position = 0; position < kRowSize; ++position) {
-    row_.at(position)->setCurrentIndex(preset.row.at(position));
+    row_.at(position)->setCurrentIndex(preset.boxes.at(position));
   }
   ShowStructure(Edit1, ComboBox13->itemText(index));
 }

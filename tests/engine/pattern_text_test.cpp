@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "engine/option_words.h"
 #include "engine/sort_options.h"
 #include "support/qt_printers.h"
 
@@ -65,29 +67,27 @@ struct NameCase {
   NameRow row;
 };
 
-// Page 2's thirteen name presets and the boxes each sets.
-const NameCase kNamePresets[] = {
-    {"FileName(Date)", {N, 1, 4, 3, 5, N, N, N, N}},
-    {"(Date)FileName", {3, 3, 5, 1, N, N, N, N, N}},
-    {"CustomText_FileName_Date", {N, 2, 3, 1, 3, 3, N, N, N}},
-    {"Date_FileName_CustomText", {N, 3, 3, 1, 3, 2, N, N, N}},
-    {"CustomText Date_Time", {N, 2, 1, 3, 3, 4, N, N, N}},
-    {"Date_Time CustomText", {N, 3, 3, 4, 1, 2, N, N, N}},
-    {"FileName Date_Time", {N, 1, 1, 3, 3, 4, N, N, N}},
-    {"Date_Time FileName", {N, 3, 3, 4, 1, 1, N, N, N}},
-    {"Camera FileName", {N, 5, 1, 1, N, N, N, N, N}},
-    {"FileName(Camera)", {N, 1, 4, 5, 5, N, N, N, N}},
-    {"Resolution FileName", {N, 6, 1, 1, N, N, N, N, N}},
-    {"FileName Resolution", {N, 1, 1, 6, N, N, N, N, N}},
-    {"Camera FileName(Resolution)", {N, 5, 1, 1, 4, 6, 5, N, N}},
-};
-
 TEST(ParseNamePattern, EveryPresetSetsTheBoxesOfItsTable) {
-  for (const NameCase& c : kNamePresets) {
-    const NamePatternBoxes parsed = ParseNamePattern(QString::fromUtf8(c.text));
-    EXPECT_TRUE(parsed.Ok()) << c.text << ": " << parsed.Error.toStdString();
-    EXPECT_EQ(parsed.Boxes, c.row) << c.text;
+  for (const NamePreset& preset : kNamePresets) {
+    const NamePatternBoxes parsed = ParseNamePattern(QString::fromUtf8(preset.text));
+    EXPECT_TRUE(parsed.Ok()) << preset.text << ": " << parsed.Error.toStdString();
+    EXPECT_EQ(parsed.Boxes, preset.boxes) << preset.text;
+    EXPECT_EQ(NamePatternText(preset.boxes),
+              QString::fromUtf8(preset.text).replace("CustomText", "Text"));
   }
+}
+
+TEST(ParseFolderPattern, EveryPresetTextSetsItsRow) {
+  for (const FolderRow& preset : kFolderPresets) {
+    const QString text = FolderPresetText(preset);
+    // The closing "/" lands in the separator box after the last part, where there is one;
+    // the folder rule drops it either way.
+    FolderRow expected = preset;
+    const auto afterLast = std::find(expected.begin(), expected.end(), N);
+    if (afterLast != expected.end()) *afterLast = 1;
+    EXPECT_EQ(ParseFolderPattern(text).Boxes, expected) << text.toStdString();
+  }
+  EXPECT_EQ(FolderPresetText(kFolderPresets[0]), "Year/Year-Month/Year-Month-Day/");
 }
 
 TEST(ParseNamePattern, TakesPatternsWithEmptyBoxesBetween) {
