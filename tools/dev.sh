@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Kestrova 3 on Debian 12, installing what is missing with apt-get.
 #   tools/dev.sh run    build and start the program
-#   tools/dev.sh test   build and run every test: normal build, sanitizer build, the
-#                       build without widgets, a short fuzzing run, a start under Xvfb
+#   tools/dev.sh test   build and run every test: normal build, address and thread
+#                       sanitizer builds, the build without widgets, a short fuzzing run,
+#                       a start under Xvfb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +43,8 @@ case "${1:-}" in
     ctest --preset nogui
     build asan
     ctest --preset asan
+    build tsan
+    ctest --preset tsan
     if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
       build fuzz
       tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-60}"

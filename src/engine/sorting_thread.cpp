@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "engine/image_en_io.h"
-#include "engine/wait_for_owner_call.h"
 #include "job/sort_job.h"
 
 namespace kestrova {
@@ -59,8 +58,6 @@ void TSortingThread::SortingCompleteProc(const RunSummary& summary) {
   OnMainThread([this, summary] { host_.FinishRun(summary); });
 }
 
-void TSortingThread::OnMainThread(const std::function<void()>& call) {
-  WaitForOwnerCall(host_, call);
-}
+void TSortingThread::OnMainThread(const std::function<void()>& call) { host_.Calls().Call(call); }
 
 }  // namespace kestrova

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <functional>
 
+#include "engine/main_thread_calls.h"
 #include "engine/sort_options.h"
 #include "engine/sort_run.h"
 
@@ -25,11 +26,17 @@ class SortRunHost : public QObject {
   Q_OBJECT
  public:
   using QObject::QObject;
+  // The way in for the worker's calls.
+  MainThreadCalls& Calls() { return calls_; }
+
   // The counter shows sortedCount; the bar shows percent unless it is negative.
   virtual void ShowProgress(int sortedCount, int percent) = 0;
   // Everything after the loop: bar to 100, dialog closed, messages, question, job
   // emptied, buttons back, grid emptied, bar to 0, page 1, shortcut.
   virtual void FinishRun(const RunSummary& summary) = 0;
+
+ private:
+  MainThreadCalls calls_;
 };
 
 // The wizard's worker of one run: the engine's run (SortPhotos) on a thread of its own,

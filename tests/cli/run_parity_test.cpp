@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <map>
+#include <memory>
 
 #include "cli/photo_scan.h"
 #include "cli/sort_process.h"
@@ -137,24 +138,30 @@ TEST(RunParity, WizardAndCommandLineMakeTheSameTreeWithTheSameStatuses) {
       {false, {"-f", "", "-r", "Text_Date", "-t", "Trip"}},
       {true, {"-f", "Year/Year-Month/Year-Month-Day/", "-k"}},
   };
+  // Every kestrova-sort process first, before any worker thread exists: a fork beside a
+  // thread that is still ending is not what either front end does.
+  std::vector<std::unique_ptr<QTemporaryDir>> cliFolders;
+  std::vector<std::vector<Outcome>> byCli;
   for (const auto& c : cases) {
+    const QString cli = cliFolders.emplace_back(std::make_unique<QTemporaryDir>())->path();
+    MakeCard(cli + "/Card");
+    byCli.push_back(CliRun(cli + "/Card", cli + "/Sorted", c.move, c.arguments));
+  }
+  for (size_t at = 0; at < std::size(cases); ++at) {
+    const auto& c = cases[at];
     SCOPED_TRACE((c.move ? "move " : "copy ") + c.arguments.join(' ').toStdString());
+    const QString cli = cliFolders[at]->path();
     QTemporaryDir wizard;
-    QTemporaryDir cli;
     MakeCard(wizard.path() + "/Card");
-    MakeCard(cli.path() + "/Card");
-
     std::vector<Outcome> byWizard =
         WizardRun(wizard.path() + "/Card", wizard.path() + "/Sorted", c.move, c.arguments);
-    const std::vector<Outcome> byCli =
-        CliRun(cli.path() + "/Card", cli.path() + "/Sorted", c.move, c.arguments);
     ASSERT_EQ(byWizard.size(), 5U);
     for (Outcome& outcome : byWizard) {
-      outcome.source.replace(wizard.path(), cli.path());
-      outcome.target.replace(wizard.path(), cli.path());
+      outcome.source.replace(wizard.path(), cli);
+      outcome.target.replace(wizard.path(), cli);
     }
-    EXPECT_EQ(byWizard, byCli);
-    EXPECT_EQ(ReadTree(wizard.path()), ReadTree(cli.path()));
+    EXPECT_EQ(byWizard, byCli[at]);
+    EXPECT_EQ(ReadTree(wizard.path()), ReadTree(cli));
   }
 }
 

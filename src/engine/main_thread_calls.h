@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <mutex>
+
+#include "platform/unique_fd.h"
+
+class QSocketNotifier;
+
+namespace kestrova {
+
+// Runs calls from a worker on the thread that made this object (the main thread), one at
+// a time and in the order given, and lets the worker wait for each. The calls travel
+// through a pipe that the owner's event loop watches: plain system calls, whose order a
+// thread sanitizer sees, instead of Qt's event queue, whose locks it cannot see.
+// It must outlive every call handed to it.
+class MainThreadCalls : public QObject {
+  Q_OBJECT
+ public:
+  explicit MainThreadCalls(QObject* parent = nullptr);
+
+  // From a thread other than the owner's: runs `call` there and returns once it has run.
+  // The worker first watches for the answer for a few microseconds before it sleeps: a run
+  // hands over once per photo, and waking a sleeping thread would otherwise cost as much
+  // as moving a photo.
+  void Call(const std::function<void()>& call);
+
+ private:
+  void RunHandedCalls();
+
+  std::mutex handOver_;
+  UniqueFd readEnd_;
+  UniqueFd writeEnd_;
+  QSocketNotifier* notifier_;
+};
+
+}  // namespace kestrova
