@@ -12,6 +12,7 @@
 #include "pages/form5.h"
 #include "pages/form6.h"
 #include "platform/dialogs.h"
+#include "platform/disk_scanner.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova {
@@ -42,8 +43,10 @@ TMainForm::TMainForm(bool instanceOwned, QWidget* parent) : QWidget(parent) {
   Form31->hide();
   Form11->show();
 
-  Form5 = new TForm5(*this, this);
-  Form6 = new TForm6(*this, this);
+  Form5 = new TForm5(this);
+  Form6 = new TForm6(this);
+  connect(Form5, &TForm5::StopAsked, Form11->dcDiskScanner1, &TdcDiskScanner::Stop);
+  connect(Form6, &TForm6::StopAsked, this, [this] { job_.StopRequested = true; });
 }
 
 TMainForm::~TMainForm() = default;

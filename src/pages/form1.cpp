@@ -192,7 +192,7 @@ void TForm1::AddFolderBtnClick() {
   }
 
   TForm5& searching = *main_.Form5;
-  searching.FoundNumLabel->setText(QString::number(job.FoundCount));
+  searching.ShowFoundCount(job.FoundCount);
   dcDiskScanner1->Folder = chosen;
   dcDiskScanner1->Execute();
   // The scan's end closes the dialog; it is not shown once the scan is over.
@@ -204,7 +204,7 @@ void TForm1::dcDiskScanner1FileFound(TdcDiskScanner& /*Sender*/, const QString& 
   SortJob& job = main_.Job();
   ++job.FoundCount;
   job.AppendFoundPhoto(FileName, FileSize);
-  main_.Form5->FoundNumLabel->setText(QString::number(job.FoundCount));
+  main_.Form5->ShowFoundCount(job.FoundCount);
 }
 
 void TForm1::dcDiskScanner1ScanDone(TdcDiskScanner& /*Sender*/, int32_t TotalFiles,

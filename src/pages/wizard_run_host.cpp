@@ -19,7 +19,7 @@ namespace kestrova {
 WizardRunHost::WizardRunHost(TMainForm& main, QObject* parent) : SortRunHost(parent), main_(main) {}
 
 void WizardRunHost::ShowProgress(int sortedCount, int percent) {
-  main_.Form6->SortedNumLabel->setText(QString::number(sortedCount));
+  main_.Form6->ShowSortedCount(sortedCount);
   if (percent >= 0) main_.Form31->ProgressBar1->setValue(percent);
 }
 
