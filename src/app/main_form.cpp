@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 
 #include "app/known_folders.h"
@@ -11,6 +12,7 @@
 #include "pages/form3.h"
 #include "pages/form5.h"
 #include "pages/form6.h"
+#include "pages/page_switch.h"
 #include "platform/dialogs.h"
 #include "platform/disk_scanner.h"
 #include "platform/folder_separator.h"
@@ -32,8 +34,8 @@ TMainForm::TMainForm(bool instanceOwned, QWidget* parent) : QWidget(parent) {
   FormCreate(instanceOwned);
   if (terminated_) return;
 
-  Form11 = new TForm1(*this, this);
-  Form21 = new TForm2(*this, this);
+  Form11 = new TForm1(job_, this);
+  Form21 = new TForm2(this);
   Form31 = new TForm3(*this, this);
   for (QWidget* page : {static_cast<QWidget*>(Form11), static_cast<QWidget*>(Form21),
                         static_cast<QWidget*>(Form31)}) {
@@ -45,8 +47,7 @@ TMainForm::TMainForm(bool instanceOwned, QWidget* parent) : QWidget(parent) {
 
   Form5 = new TForm5(this);
   Form6 = new TForm6(this);
-  connect(Form5, &TForm5::StopAsked, Form11->dcDiskScanner1, &TdcDiskScanner::Stop);
-  connect(Form6, &TForm6::StopAsked, this, [this] { job_.StopRequested = true; });
+  WirePages();
 }
 
 TMainForm::~TMainForm() = default;
@@ -79,6 +80,29 @@ void TMainForm::FormClose() {
   job_.PhotoNames.clear();
   job_.NoExifReport.clear();
   job_.PhotoSizes.clear();
+}
+
+void TMainForm::WirePages() {
+  connect(Form11, &TForm1::FoundCountChanged, Form5, &TForm5::ShowFoundCount);
+  connect(Form11, &TForm1::ScanStarted, Form5, [this] { Form5->exec(); });
+  connect(Form11, &TForm1::ScanFinished, Form5, &TForm5::CloseAtScanEnd);
+  connect(Form5, &TForm5::StopAsked, Form11->dcDiskScanner1, &TdcDiskScanner::Stop);
+  connect(Form11, &TForm1::TotalSizeChanged, Form31, &TForm3::ShowTotalSize);
+  connect(Form11, &TForm1::NextAsked, this, [this] { SwitchPage(Form11, Form21); });
+
+  connect(Form21, &TForm2::BackAsked, this, [this] { SwitchPage(Form21, Form11); });
+  connect(Form21, &TForm2::NextAsked, this, &TMainForm::EnterDestinationPage);
+
+  connect(Form6, &TForm6::StopAsked, this, [this] { job_.StopRequested = true; });
+}
+
+// Every visit of page 3 starts here: it shows the destination, measures its free space
+// (not when there is none to measure) and decides whether a run may start.
+void TMainForm::EnterDestinationPage() {
+  SwitchPage(Form21, Form31);
+  Form31->Edit1->setText(job_.DestinationFolder);
+  if (!Form31->Edit1->text().isEmpty()) Form31->ShowFreeSpace();
+  Form31->FreeSpaceTest();
 }
 
 void TMainForm::Form31FolderToSaveBtn1Click() { Form31->FolderToSaveBtn1Click(); }

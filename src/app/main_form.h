@@ -43,6 +43,9 @@ class TMainForm : public QWidget {
 
  private:
   void FormCreate(bool instanceOwned);
+  // The pages and dialogs tell what happened; this is where each message goes.
+  void WirePages();
+  void EnterDestinationPage();
   void FormClose();
 
   SortJob job_;
