@@ -46,6 +46,11 @@ class TMainForm : public QWidget {
   // The pages and dialogs tell what happened; this is where each message goes.
   void WirePages();
   void EnterDestinationPage();
+  void MeasureFreeSpace(const QString& destination);
+  // Saves the destination and starts the run with the options of the pages.
+  void StartRun();
+  // The end of a run outside page 3: page 1 emptied and shown, the shortcut made.
+  void AfterRun(bool desktopShortcutWanted);
   void FormClose();
 
   SortJob job_;
