@@ -49,7 +49,7 @@ void QtDialogs::OpenFolder(const QString& folder) {
 void QtDialogs::OpenHelp() { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPagePath())); }
 
 QString HelpPagePath() {
-  const QString installed = QStringLiteral(KESTROVA_INSTALLED_HELP);
+  QString installed = QStringLiteral(KESTROVA_INSTALLED_HELP);
   if (QFileInfo::exists(installed)) return installed;
   const QString beside =
       QApplication::applicationDirPath() + QStringLiteral("/../share/kestrova3/help/index.html");
