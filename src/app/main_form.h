@@ -15,7 +15,9 @@ class TForm6;
 inline const QString kApplicationTitle = QStringLiteral("Kestrova 3");
 
 // The main window: owns the job, the three pages (exactly one visible) and the two
-// progress dialogs for the life of the process.
+// progress dialogs for the life of the process, and wires them: they tell what happened
+// through signals, and only the main window calls the app services (settings file, free
+// space, desktop shortcut).
 class TMainForm : public QWidget {
   Q_OBJECT
  public:
