@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   const kestrova::SingleInstanceLock lock(
       QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 
-  kestrova::QtDialogs dialogs;
+  kestrova::QtDialogs dialogs(kestrova::kApplicationTitle);
   kestrova::SetDialogs(&dialogs);
 
   kestrova::TMainForm mainForm(lock.Owned());

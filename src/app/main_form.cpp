@@ -1,17 +1,25 @@
 #include "app/main_form.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 
+#include "app/desktop_shortcut.h"
 #include "app/known_folders.h"
 #include "app/settings_file.h"
+#include "app/space_checker.h"
+#include "engine/sort_options.h"
 #include "pages/form1.h"
 #include "pages/form2.h"
 #include "pages/form3.h"
 #include "pages/form5.h"
 #include "pages/form6.h"
+#include "pages/page_switch.h"
+#include "pages/picture_button.h"
 #include "platform/dialogs.h"
+#include "platform/disk_scanner.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova {
@@ -31,9 +39,9 @@ TMainForm::TMainForm(bool instanceOwned, QWidget* parent) : QWidget(parent) {
   FormCreate(instanceOwned);
   if (terminated_) return;
 
-  Form11 = new TForm1(*this, this);
-  Form21 = new TForm2(*this, this);
-  Form31 = new TForm3(*this, this);
+  Form11 = new TForm1(job_, this);
+  Form21 = new TForm2(this);
+  Form31 = new TForm3(job_, this);
   for (QWidget* page : {static_cast<QWidget*>(Form11), static_cast<QWidget*>(Form21),
                         static_cast<QWidget*>(Form31)}) {
     page->setGeometry(0, 0, 665, 550);
@@ -42,8 +50,9 @@ TMainForm::TMainForm(bool instanceOwned, QWidget* parent) : QWidget(parent) {
   Form31->hide();
   Form11->show();
 
-  Form5 = new TForm5(*this, this);
-  Form6 = new TForm6(*this, this);
+  Form5 = new TForm5(this);
+  Form6 = new TForm6(this);
+  WirePages();
 }
 
 TMainForm::~TMainForm() = default;
@@ -76,6 +85,66 @@ void TMainForm::FormClose() {
   job_.PhotoNames.clear();
   job_.NoExifReport.clear();
   job_.PhotoSizes.clear();
+}
+
+void TMainForm::WirePages() {
+  connect(Form11, &TForm1::FoundCountChanged, Form5, &TForm5::ShowFoundCount);
+  connect(Form11, &TForm1::ScanStarted, Form5, [this] { Form5->exec(); });
+  connect(Form11, &TForm1::ScanFinished, Form5, &TForm5::CloseAtScanEnd);
+  connect(Form5, &TForm5::StopAsked, Form11->dcDiskScanner1, &TdcDiskScanner::Stop);
+  connect(Form11, &TForm1::TotalSizeChanged, Form31, &TForm3::ShowTotalSize);
+  connect(Form11, &TForm1::NextAsked, this, [this] { SwitchPage(Form11, Form21); });
+
+  connect(Form21, &TForm2::BackAsked, this, [this] { SwitchPage(Form21, Form11); });
+  connect(Form21, &TForm2::NextAsked, this, &TMainForm::EnterDestinationPage);
+
+  connect(Form31, &TForm3::BackAsked, this, [this] { SwitchPage(Form31, Form21); });
+  connect(Form31->FolderToSaveBtn1, &QPushButton::clicked, this,
+          &TMainForm::Form31FolderToSaveBtn1Click);
+  connect(Form31, &TForm3::DestinationChosen, this, [this](const QString& folder) {
+    MeasureFreeSpace(folder);
+    Form31->FreeSpaceTest();
+  });
+  connect(Form31, &TForm3::NoPhotosToSort, this, [this] { SwitchPage(Form31, Form11); });
+  connect(Form31, &TForm3::StartAsked, this, &TMainForm::StartRun);
+  connect(Form31, &TForm3::SortedCountChanged, Form6, &TForm6::ShowSortedCount);
+  connect(Form31, &TForm3::RunLoopFinished, Form6, &TForm6::CloseFromRun);
+  connect(Form31, &TForm3::RunFinished, this, &TMainForm::AfterRun);
+
+  connect(Form6, &TForm6::StopAsked, this, [this] { job_.StopRequested = true; });
+}
+
+// Every visit of page 3 starts here: it shows the destination, measures its free space
+// (not when there is none to measure) and decides whether a run may start.
+void TMainForm::EnterDestinationPage() {
+  SwitchPage(Form21, Form31);
+  Form31->Edit1->setText(job_.DestinationFolder);
+  if (!Form31->Edit1->text().isEmpty()) MeasureFreeSpace(Form31->Edit1->text());
+  Form31->FreeSpaceTest();
+}
+
+void TMainForm::MeasureFreeSpace(const QString& destination) {
+  Form31->ShowFreeSpace(SpaceChecker(job_, destination));
+}
+
+void TMainForm::StartRun() {
+  if (const auto error = SavePath(job_)) {
+    TheDialogs().ShowError(*error);
+    return;
+  }
+  // The worker never reads a widget: it gets a snapshot of the options taken here.
+  SortOptions options;
+  Form21->FillOptions(options);
+  options.KeepFolderStructure = Form11->CheckBox2->isChecked();
+  options.GridPaths = Form11->GridPaths();
+  Form31->StartRun(Form11->ImageEnIO1, std::move(options));
+  Form6->exec();
+}
+
+void TMainForm::AfterRun(bool desktopShortcutWanted) {
+  Form11->EmptyGrid();
+  SwitchPage(Form31, Form11);
+  if (desktopShortcutWanted) CreateShortcut(job_.DestinationFolder);
 }
 
 void TMainForm::Form31FolderToSaveBtn1Click() { Form31->FolderToSaveBtn1Click(); }

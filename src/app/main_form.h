@@ -15,7 +15,9 @@ class TForm6;
 inline const QString kApplicationTitle = QStringLiteral("Kestrova 3");
 
 // The main window: owns the job, the three pages (exactly one visible) and the two
-// progress dialogs for the life of the process.
+// progress dialogs for the life of the process, and wires them: they tell what happened
+// through signals, and only the main window calls the app services (settings file, free
+// space, desktop shortcut).
 class TMainForm : public QWidget {
   Q_OBJECT
  public:
@@ -43,6 +45,14 @@ class TMainForm : public QWidget {
 
  private:
   void FormCreate(bool instanceOwned);
+  // The pages and dialogs tell what happened; this is where each message goes.
+  void WirePages();
+  void EnterDestinationPage();
+  void MeasureFreeSpace(const QString& destination);
+  // Saves the destination and starts the run with the options of the pages.
+  void StartRun();
+  // The end of a run outside page 3: page 1 emptied and shown, the shortcut made.
+  void AfterRun(bool desktopShortcutWanted);
   void FormClose();
 
   SortJob job_;

@@ -8,12 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/main_form.h"
-#include "pages/form2.h"
-#include "pages/form3.h"
-#include "pages/form5.h"
 #include "pages/page_decor.h"
-#include "pages/page_switch.h"
 #include "pages/picture_button.h"
 #include "platform/dialogs.h"
 #include "platform/disk_scanner.h"
@@ -37,7 +32,7 @@ QString WithoutTrailingSeparator(QString folder) {
 
 }  // namespace
 
-TForm1::TForm1(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) {
+TForm1::TForm1(SortJob& job, QWidget* parent) : QWidget(parent), job_(job) {
   setObjectName(QStringLiteral("Form11"));
   BuildControls();
   BuildGrid();
@@ -176,7 +171,7 @@ void TForm1::EmptyGrid() {
 }
 
 void TForm1::AddFolderBtnClick() {
-  SortJob& job = main_.Job();
+  SortJob& job = job_;
   if (!IsExistingFolder(job.LastSourceFolder)) job.LastSourceFolder.clear();
   const QString chosen =
       WithoutTrailingSeparator(TheDialogs().BrowseForFolder(job.LastSourceFolder, false));
@@ -191,36 +186,35 @@ void TForm1::AddFolderBtnClick() {
     PutCheckBox(folder);
   }
 
-  TForm5& searching = *main_.Form5;
-  searching.FoundNumLabel->setText(QString::number(job.FoundCount));
+  emit FoundCountChanged(job.FoundCount);
   dcDiskScanner1->Folder = chosen;
   dcDiskScanner1->Execute();
-  // The scan's end closes the dialog; it is not shown once the scan is over.
-  if (dcDiskScanner1->Scanning()) searching.exec();
+  // A scan that is over already has nothing left to wait for.
+  if (dcDiskScanner1->Scanning()) emit ScanStarted();
 }
 
 void TForm1::dcDiskScanner1FileFound(TdcDiskScanner& /*Sender*/, const QString& FileName,
                                      long double FileSize) {
-  SortJob& job = main_.Job();
+  SortJob& job = job_;
   ++job.FoundCount;
   job.AppendFoundPhoto(FileName, FileSize);
-  main_.Form5->FoundNumLabel->setText(QString::number(job.FoundCount));
+  emit FoundCountChanged(job.FoundCount);
 }
 
 void TForm1::dcDiskScanner1ScanDone(TdcDiskScanner& /*Sender*/, int32_t TotalFiles,
                                     long double TotalSize) {
-  SortJob& job = main_.Job();
+  SortJob& job = job_;
   const QString count = QString::number(TotalFiles);
   SetTextCell(static_cast<int>(job.SourceFolders.size()) - 1, kCountColumn, count);
   job.SourceFolderCounts.append(count);
-  main_.Form5->CloseAtScanEnd();
+  emit ScanFinished();
   job.FoundCount = 0;
   job.TotalPhotoBytes += static_cast<double>(TotalSize);
-  main_.Form31->ShowTotalSize();
+  emit TotalSizeChanged();
 }
 
 QList<bool> TForm1::TickedFolders() const {
-  const qsizetype folders = main_.Job().SourceFolders.size();
+  const qsizetype folders = job_.SourceFolders.size();
   QList<bool> ticked(folders, false);
   for (int row = 0; row < folders && row < AdvStringGrid1->rowCount(); ++row) {
     const QTableWidgetItem* box = AdvStringGrid1->item(row, kCheckColumn);
@@ -230,7 +224,7 @@ QList<bool> TForm1::TickedFolders() const {
 }
 
 void TForm1::RemovePhotosFoundBy(const QList<bool>& removedFolders) {
-  SortJob& job = main_.Job();
+  SortJob& job = job_;
   // Each scan appended what it found as one block, as many photos as its folder's count,
   // in the order of the folders. Removing the blocks of the removed folders, rather than
   // every photo below them, keeps a photo that a listed subfolder (or parent) found too:
@@ -264,11 +258,11 @@ void TForm1::RemovePhotosFoundBy(const QList<bool>& removedFolders) {
   job.PhotoPaths.resize(kept);
   job.PhotoNames.resize(kept);
   job.PhotoSizes.resize(kept);
-  main_.Form31->ShowTotalSize();
+  emit TotalSizeChanged();
 }
 
 void TForm1::DelCheckedBtnClick() {
-  SortJob& job = main_.Job();
+  SortJob& job = job_;
   const QList<bool> removed = TickedFolders();
   RemovePhotosFoundBy(removed);
   for (qsizetype index = removed.size() - 1; index >= 0; --index) {
@@ -291,6 +285,6 @@ void TForm1::CheckBox1Click() {
   dcDiskScanner1->IncludeSubfolders = !dcDiskScanner1->IncludeSubfolders;
 }
 
-void TForm1::NextStepBtn1Click() { SwitchPage(this, main_.Form21); }
+void TForm1::NextStepBtn1Click() { emit NextAsked(); }
 
 }  // namespace kestrova

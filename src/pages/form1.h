@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/image_en_io.h"
+#include "job/sort_job.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -13,7 +14,6 @@ class QTableWidget;
 
 namespace kestrova {
 
-class TMainForm;
 class PictureButton;
 class PageHeader;
 class HelpIcon;
@@ -30,7 +30,7 @@ class TdcDiskScanner;
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  TForm1(TMainForm& main, QWidget* parent);
+  TForm1(SortJob& job, QWidget* parent);
 
   PageHeader* Image2 = nullptr;
   HelpIcon* Image3 = nullptr;
@@ -58,6 +58,16 @@ class TForm1 : public QWidget {
   void CheckBox1Click();
   void NextStepBtn1Click();
 
+ signals:
+  // The photos the running scan has found so far.
+  void FoundCountChanged(int count);
+  // A scan is still running after its start; ScanFinished follows when it ends.
+  void ScanStarted();
+  void ScanFinished();
+  // The job's total size of the listed photos changed.
+  void TotalSizeChanged();
+  void NextAsked();
+
  public:
   void dcDiskScanner1FileFound(TdcDiskScanner& Sender, const QString& FileName,
                                long double FileSize);
@@ -75,7 +85,7 @@ class TForm1 : public QWidget {
   // Takes out of the job the photos that the scans of the folders marked true found.
   void RemovePhotosFoundBy(const QList<bool>& removedFolders);
 
-  TMainForm& main_;
+  SortJob& job_;
 };
 
 }  // namespace kestrova

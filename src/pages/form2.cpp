@@ -1,21 +1,14 @@
 #include "pages/form2.h"
 
-#include <QLabel>
-#include <QLineEdit>
-
-#include "app/main_form.h"
-#include "pages/form1.h"
 #include "pages/form2_folder_group.h"
 #include "pages/form2_name_group.h"
-#include "pages/form3.h"
 #include "pages/page_decor.h"
-#include "pages/page_switch.h"
 #include "pages/picture_button.h"
 #include "platform/dialogs.h"
 
 namespace kestrova {
 
-TForm2::TForm2(TMainForm& main, QWidget* parent) : QWidget(parent), main_(main) {
+TForm2::TForm2(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form21"));
   Image1 = new PageHeader(QStringLiteral("Image1"), tr("Step 2. Sort and rename options"),
                           QRect(8, 0, 444, 28), this);
@@ -40,17 +33,9 @@ void TForm2::FillOptions(SortOptions& options) const {
   GroupBox2->FillOptions(options);
 }
 
-void TForm2::BackBtn1Click() { SwitchPage(this, main_.Form11); }
+void TForm2::BackBtn1Click() { emit BackAsked(); }
 
-// Every visit of page 3 starts here: it shows the destination, measures its free space
-// (not when there is none to measure) and decides whether a run may start.
-void TForm2::NexSteptBtn2Click() {
-  SwitchPage(this, main_.Form31);
-  TForm3& page3 = *main_.Form31;
-  page3.Edit1->setText(main_.Job().DestinationFolder);
-  if (!page3.Edit1->text().isEmpty()) page3.ShowFreeSpace();
-  page3.FreeSpaceTest();
-}
+void TForm2::NexSteptBtn2Click() { emit NextAsked(); }
 
 void TForm2::Image3Click() { TheDialogs().OpenHelp(); }
 

@@ -4,7 +4,6 @@
 
 namespace kestrova {
 
-class TMainForm;
 class PictureButton;
 class PageHeader;
 class HelpIcon;
@@ -17,7 +16,7 @@ struct SortOptions;
 class TForm2 : public QWidget {
   Q_OBJECT
  public:
-  TForm2(TMainForm& main, QWidget* parent);
+  explicit TForm2(QWidget* parent);
 
   // Copies the folder and name choices into the snapshot a run works from.
   void FillOptions(SortOptions& options) const;
@@ -34,8 +33,9 @@ class TForm2 : public QWidget {
   void NexSteptBtn2Click();
   void Image3Click();
 
- private:
-  TMainForm& main_;
+ signals:
+  void BackAsked();
+  void NextAsked();
 };
 
 }  // namespace kestrova

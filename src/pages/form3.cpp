@@ -7,19 +7,11 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
-#include "app/main_form.h"
-#include "app/settings_file.h"
-#include "app/space_checker.h"
-#include "engine/image_en_io.h"
 #include "engine/repeated_photos.h"
 #include "engine/size_text.h"
-#include "engine/sort_options.h"
 #include "engine/sorting_thread.h"
-#include "pages/form1.h"
-#include "pages/form2.h"
-#include "pages/form6.h"
+#include "job/sort_job.h"
 #include "pages/page_decor.h"
-#include "pages/page_switch.h"
 #include "pages/picture_button.h"
 #include "pages/wizard_run_host.h"
 #include "platform/dialogs.h"
@@ -41,8 +33,8 @@ QLabel* NamedLabel(const char* name, const QString& text, QPoint at, QWidget* pa
 
 }  // namespace
 
-TForm3::TForm3(TMainForm& main, QWidget* parent)
-    : QWidget(parent), main_(main), runHost_(new WizardRunHost(main, this)) {
+TForm3::TForm3(SortJob& job, QWidget* parent)
+    : QWidget(parent), job_(job), runHost_(new WizardRunHost(this)) {
   setObjectName(QStringLiteral("Form31"));
   Image2 = new PageHeader(QStringLiteral("Image2"), tr("Step 3. Select output folder & save"),
                           QRect(8, 0, 444, 28), this);
@@ -98,38 +90,42 @@ TForm3::TForm3(TMainForm& main, QWidget* parent)
 
   Image5 = new HelpIcon(QStringLiteral("Image5"), QPoint(637, 3), this);
   connect(Image5, &HelpIcon::clicked, this, &TForm3::Image5Click);
-  connect(FolderToSaveBtn1, &QPushButton::clicked, &main_, &TMainForm::Form31FolderToSaveBtn1Click);
   connect(ClearBtn, &QPushButton::clicked, this, &TForm3::ClearBtnClick);
   connect(BackBtn2, &QPushButton::clicked, this, &TForm3::BackBtn2Click);
   connect(StartSortingBtn, &QPushButton::clicked, this, &TForm3::StartSortingBtnClick);
+
+  connect(runHost_, &WizardRunHost::Progressed, this, &TForm3::ShowRunProgress);
+  connect(runHost_, &WizardRunHost::LoopFinished, this, [this] {
+    ProgressBar1->setValue(100);
+    emit RunLoopFinished();
+  });
+  connect(runHost_, &WizardRunHost::EndTold, this, &TForm3::EndRun);
 }
 
-void TForm3::ShowFreeSpace() {
-  Label3->setText(MegabytesText(SpaceChecker(main_.Job(), Edit1->text())));
-}
+void TForm3::ShowFreeSpace(double megabytes) { Label3->setText(MegabytesText(megabytes)); }
 
 void TForm3::FreeSpaceTest() {
-  const SortJob& job = main_.Job();
-  const bool enough = job.FreeSpaceBytes >= job.TotalPhotoBytes;
+  const bool enough = job_.FreeSpaceBytes >= job_.TotalPhotoBytes;
   Label6->setVisible(!enough);
   StartSortingBtn->setEnabled(enough);
 }
 
-void TForm3::ShowTotalSize() { Label5->setText(SizeText(main_.Job().TotalPhotoBytes)); }
+void TForm3::ShowTotalSize() { Label5->setText(SizeText(job_.TotalPhotoBytes)); }
 
+// A cancelled browser only tests again; a chosen folder is measured first.
 void TForm3::FolderToSaveBtn1Click() {
-  SortJob& job = main_.Job();
-  const QString chosen = TheDialogs().BrowseForFolder(job.DestinationFolder, true);
-  if (!chosen.isEmpty()) {
-    job.DestinationFolder = chosen;
-    Edit1->setText(chosen);
-    ShowFreeSpace();
+  const QString chosen = TheDialogs().BrowseForFolder(job_.DestinationFolder, true);
+  if (chosen.isEmpty()) {
+    FreeSpaceTest();
+    return;
   }
-  FreeSpaceTest();
+  job_.DestinationFolder = chosen;
+  Edit1->setText(chosen);
+  emit DestinationChosen(chosen);
 }
 
 void TForm3::ClearBtnClick() {
-  main_.Job().DestinationFolder.clear();
+  job_.DestinationFolder.clear();
   Edit1->clear();
   Label3->clear();
   Label6->hide();
@@ -144,35 +140,42 @@ void TForm3::SetRunButtonsEnabled(bool enabled) {
 void TForm3::StartSortingBtnClick() { StartSorting(); }
 
 void TForm3::StartSorting() {
-  SortJob& job = main_.Job();
-  if (job.PhotoNames.isEmpty()) {
+  if (job_.PhotoNames.isEmpty()) {
     TheDialogs().ShowInformation(tr("No files to sort! Please select folders with \"jpeg\" files"));
-    SwitchPage(this, main_.Form11);
+    emit NoPhotosToSort();
     return;
   }
   if (Edit1->text().isEmpty()) {
     TheDialogs().ShowInformation(tr("Please select folder for processed photos"));
     return;
   }
-  job.CopyFiles = RadioButton2->isChecked();
-  if (const auto error = SavePath(job)) {
-    TheDialogs().ShowError(*error);
-    return;
-  }
-  SetRunButtonsEnabled(false);
-  DropRepeatedPhotos(job);
-
-  // The worker never reads a widget: it gets a snapshot of the options taken here.
-  SortOptions options;
-  main_.Form21->FillOptions(options);
-  options.KeepFolderStructure = main_.Form11->CheckBox2->isChecked();
-  options.GridPaths = main_.Form11->GridPaths();
-  auto* thread = new TSortingThread(job, main_.Form11->ImageEnIO1, std::move(options), *runHost_);
-  thread->start();
-  main_.Form6->exec();
+  job_.CopyFiles = RadioButton2->isChecked();
+  emit StartAsked();
 }
 
-void TForm3::BackBtn2Click() { SwitchPage(this, main_.Form21); }
+void TForm3::StartRun(TImageEnIO& reader, SortOptions options) {
+  SetRunButtonsEnabled(false);
+  DropRepeatedPhotos(job_);
+  // The thread deletes itself when the run is over.
+  auto* thread = new TSortingThread(job_, reader, std::move(options), *runHost_);
+  thread->start();
+}
+
+void TForm3::ShowRunProgress(int sortedCount, int percent) {
+  emit SortedCountChanged(sortedCount);
+  if (percent >= 0) ProgressBar1->setValue(percent);
+}
+
+void TForm3::EndRun(bool openFolder) {
+  if (openFolder) TheDialogs().OpenFolder(Edit1->text());
+  job_.ClearAfterRun();
+  ShowTotalSize();
+  SetRunButtonsEnabled(true);
+  ProgressBar1->setValue(0);
+  emit RunFinished(CheckBox1->isChecked());
+}
+
+void TForm3::BackBtn2Click() { emit BackAsked(); }
 
 void TForm3::Image5Click() { TheDialogs().OpenHelp(); }
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "engine/sort_options.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -11,7 +13,8 @@ class QRadioButton;
 
 namespace kestrova {
 
-class TMainForm;
+struct SortJob;
+class TImageEnIO;
 class PictureButton;
 class HelpIcon;
 class WizardRunHost;
@@ -20,7 +23,7 @@ class WizardRunHost;
 class TForm3 : public QWidget {
   Q_OBJECT
  public:
-  TForm3(TMainForm& main, QWidget* parent);
+  TForm3(SortJob& job, QWidget* parent);
 
   QLabel* Image2 = nullptr;
   HelpIcon* Image5 = nullptr;
@@ -43,15 +46,18 @@ class TForm3 : public QWidget {
   PictureButton* BackBtn2 = nullptr;
   PictureButton* StartSortingBtn = nullptr;
 
-  // Shows the destination's free space (measured now) in Label3. Used on entering the
-  // page and after a folder is chosen.
-  void ShowFreeSpace();
+  // Shows the destination's free space, measured in megabytes, in Label3. Used on
+  // entering the page and after a folder is chosen.
+  void ShowFreeSpace(double megabytes);
   // Start is possible exactly when the free space covers the photos' total size.
   void FreeSpaceTest();
   // Label5: the total size of the listed photos.
   void ShowTotalSize();
   // The buttons a run must keep the user off: start, back, folder and clear.
   void SetRunButtonsEnabled(bool enabled);
+  // Starts a run of the job with options taken from the pages; the worker reads every
+  // photo through reader.
+  void StartRun(TImageEnIO& reader, SortOptions options);
 
  public slots:
   void FolderToSaveBtn1Click();
@@ -61,8 +67,25 @@ class TForm3 : public QWidget {
   void BackBtn2Click();
   void Image5Click();
 
+ signals:
+  void BackAsked();
+  // Start was pressed with no photo listed; the user has been told.
+  void NoPhotosToSort();
+  // The user chose a destination; its free space is to be measured and shown.
+  void DestinationChosen(const QString& folder);
+  // Start was pressed with photos and a destination; the job says copy or move.
+  void StartAsked();
+  void SortedCountChanged(int count);
+  // A run's loop is over, before the user is told about it.
+  void RunLoopFinished();
+  // A run is over and the job emptied; desktopShortcutWanted: the box was ticked.
+  void RunFinished(bool desktopShortcutWanted);
+
  private:
-  TMainForm& main_;
+  void ShowRunProgress(int sortedCount, int percent);
+  void EndRun(bool openFolder);
+
+  SortJob& job_;
   WizardRunHost* runHost_;
 };
 

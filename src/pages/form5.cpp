@@ -4,14 +4,11 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "app/main_form.h"
-#include "pages/form1.h"
 #include "pages/picture_button.h"
-#include "platform/disk_scanner.h"
 
 namespace kestrova {
 
-TForm5::TForm5(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) {
+TForm5::TForm5(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form5"));
   setWindowTitle(tr("Searching files..."));
   // A title bar without system menu, and so without a close button.
@@ -48,7 +45,9 @@ void TForm5::CloseAtScanEnd() {
   if (isVisible()) done(QDialog::Accepted);
 }
 
-void TForm5::AdvGlowButton1Click() { main_.Form11->dcDiskScanner1->Stop(); }
+void TForm5::ShowFoundCount(int count) { FoundNumLabel->setText(QString::number(count)); }
+
+void TForm5::AdvGlowButton1Click() { emit StopAsked(); }
 
 void TForm5::reject() { AdvGlowButton1Click(); }
 

@@ -6,7 +6,6 @@ class QLabel;
 
 namespace kestrova {
 
-class TMainForm;
 class PictureButton;
 
 // The "Searching files..." dialog: shown modally while page 1's scan runs, counting the
@@ -15,7 +14,7 @@ class PictureButton;
 class TForm5 : public QDialog {
   Q_OBJECT
  public:
-  TForm5(TMainForm& main, QWidget* parent);
+  explicit TForm5(QWidget* parent);
 
   QLabel* Label1 = nullptr;
   QLabel* FoundNumLabel = nullptr;
@@ -26,14 +25,17 @@ class TForm5 : public QDialog {
   void CloseAtScanEnd();
 
  public slots:
+  // The number of photos the scan has found so far.
+  void ShowFoundCount(int count);
   void AdvGlowButton1Click();
   void reject() override;
 
+ signals:
+  // The user wants the scan stopped; its end will close the dialog.
+  void StopAsked();
+
  protected:
   void showEvent(QShowEvent* event) override;
-
- private:
-  TMainForm& main_;
 };
 
 }  // namespace kestrova

@@ -2,12 +2,11 @@
 
 #include <QLabel>
 
-#include "app/main_form.h"
 #include "pages/picture_button.h"
 
 namespace kestrova {
 
-TForm6::TForm6(TMainForm& main, QWidget* parent) : QDialog(parent), main_(main) {
+TForm6::TForm6(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form6"));
   setWindowTitle(tr("Sorting photos..."));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -40,7 +39,9 @@ void TForm6::CloseFromRun() {
   hide();
 }
 
-void TForm6::AdvGlowButton1Click() { main_.Job().StopRequested = true; }
+void TForm6::ShowSortedCount(int count) { SortedNumLabel->setText(QString::number(count)); }
+
+void TForm6::AdvGlowButton1Click() { emit StopAsked(); }
 
 // Escape and the window manager's close both land here; only the run may close the dialog.
 void TForm6::reject() {}

@@ -6,7 +6,6 @@ class QLabel;
 
 namespace kestrova {
 
-class TMainForm;
 class PictureButton;
 
 // The "Sorting photos..." dialog: counts the photos done and offers the stop button.
@@ -14,7 +13,7 @@ class PictureButton;
 class TForm6 : public QDialog {
   Q_OBJECT
  public:
-  TForm6(TMainForm& main, QWidget* parent);
+  explicit TForm6(QWidget* parent);
 
   QLabel* Label1 = nullptr;
   QLabel* SortedNumLabel = nullptr;
@@ -25,11 +24,14 @@ class TForm6 : public QDialog {
   void CloseFromRun();
 
  public slots:
+  // The number of photos the run has done so far.
+  void ShowSortedCount(int count);
   void AdvGlowButton1Click();
   void reject() override;
 
- private:
-  TMainForm& main_;
+ signals:
+  // The user wants the run stopped after the photo in hand.
+  void StopAsked();
 };
 
 }  // namespace kestrova

@@ -4,13 +4,12 @@
 
 namespace kestrova {
 
-class TMainForm;
-
-// The wizard's side of a run: the counter, the bar, and the steps after the loop.
+// The wizard's side of a run: hands the counter, the bar and the end of the run on as
+// signals, and tells the user how the run ended.
 class WizardRunHost : public SortRunHost {
   Q_OBJECT
  public:
-  WizardRunHost(TMainForm& main, QObject* parent);
+  using SortRunHost::SortRunHost;
 
   void ShowProgress(int sortedCount, int percent) override;
   void FinishRun(const RunSummary& summary) override;
@@ -18,8 +17,13 @@ class WizardRunHost : public SortRunHost {
   // The truthful end: how many photos stayed where they were.
   static QString FailureText(const RunSummary& summary);
 
- private:
-  TMainForm& main_;
+ signals:
+  // The counter shows sortedCount; the bar shows percent unless it is negative.
+  void Progressed(int sortedCount, int percent);
+  // The loop is over; the user has not been told anything yet.
+  void LoopFinished();
+  // The user has been told; openFolder: they want to see the sorted photos.
+  void EndTold(bool openFolder);
 };
 
 }  // namespace kestrova

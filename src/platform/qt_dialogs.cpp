@@ -8,27 +8,27 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "app/main_form.h"
-
 namespace kestrova {
 namespace {
 
-void ShowBox(QMessageBox::Icon icon, const QString& text) {
-  QMessageBox box(icon, kApplicationTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+void ShowBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+  QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
 }
 
 }  // namespace
 
-void QtDialogs::ShowPlain(const QString& text) { ShowBox(QMessageBox::NoIcon, text); }
+void QtDialogs::ShowPlain(const QString& text) { ShowBox(QMessageBox::NoIcon, title_, text); }
 
-void QtDialogs::ShowError(const QString& text) { ShowBox(QMessageBox::Critical, text); }
+void QtDialogs::ShowError(const QString& text) { ShowBox(QMessageBox::Critical, title_, text); }
 
-void QtDialogs::ShowInformation(const QString& text) { ShowBox(QMessageBox::Information, text); }
+void QtDialogs::ShowInformation(const QString& text) {
+  ShowBox(QMessageBox::Information, title_, text);
+}
 
 bool QtDialogs::AskYesNo(const QString& text) {
-  QMessageBox box(QMessageBox::Question, kApplicationTitle, text,
-                  QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Question, title_, text, QMessageBox::Yes | QMessageBox::No,
+                  QApplication::activeWindow());
   return box.exec() == QMessageBox::Yes;
 }
 
@@ -49,7 +49,7 @@ void QtDialogs::OpenFolder(const QString& folder) {
 void QtDialogs::OpenHelp() { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPagePath())); }
 
 QString HelpPagePath() {
-  const QString installed = QStringLiteral(KESTROVA_INSTALLED_HELP);
+  QString installed = QStringLiteral(KESTROVA_INSTALLED_HELP);
   if (QFileInfo::exists(installed)) return installed;
   const QString beside =
       QApplication::applicationDirPath() + QStringLiteral("/../share/kestrova3/help/index.html");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <utility>
+
 #include "platform/dialogs.h"
 
 namespace kestrova {
@@ -7,6 +10,9 @@ namespace kestrova {
 // The real message boxes, folder browser and desktop services.
 class QtDialogs : public Dialogs {
  public:
+  // title: the caption of every message box, named by the application.
+  explicit QtDialogs(QString title) : title_(std::move(title)) {}
+
   void ShowPlain(const QString& text) override;
   void ShowError(const QString& text) override;
   void ShowInformation(const QString& text) override;
@@ -14,6 +20,9 @@ class QtDialogs : public Dialogs {
   QString BrowseForFolder(const QString& startFolder, bool offerNewFolder) override;
   void OpenFolder(const QString& folder) override;
   void OpenHelp() override;
+
+ private:
+  const QString title_;
 };
 
 // The help page: the installed copy, else the one in the source tree (a build run in place).

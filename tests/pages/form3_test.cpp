@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/main_form.h"
+#include "app/space_checker.h"
 #include "pages/form1.h"
 #include "pages/form2.h"
 #include "pages/page_decor.h"
@@ -35,7 +36,7 @@ class DestinationPage : public testing::Test {
   void Enter(const QString& destination) {
     form.Job().DestinationFolder = destination;
     page->Edit1->setText(destination);
-    if (!destination.isEmpty()) page->ShowFreeSpace();
+    if (!destination.isEmpty()) page->ShowFreeSpace(SpaceChecker(form.Job(), destination));
     page->FreeSpaceTest();
   }
 
