@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 #include "platform/path_codec.h"
 #include "platform/unique_fd.h"
 #include "support/jpeg_fixture.h"

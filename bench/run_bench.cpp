@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 #include "engine/sort_run.h"
-#include "engine/sorting_thread.h"
+#include "engine/sort_worker.h"
 #include "job/sort_job.h"
 #include "support/jpeg_fixture.h"
 

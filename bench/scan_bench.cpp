@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "pages/form1.h"
 #include "pages/picture_button.h"
+#include "pages/source_folders_page.h"
 #include "platform/disk_scanner_walk.h"
 #include "platform/path_codec.h"
 #include "platform/unique_fd.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cpu_limit.h"
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One reader for all inputs, as in a sort run: sizes carry over from earlier photos.

@@ -14,7 +14,7 @@
 #include "cli/progress_bar.h"
 #include "cli/report.h"
 #include "cli/space_check.h"
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 #include "engine/repeated_photos.h"
 #include "engine/sort_run.h"
 #include "job/sort_job.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 
 namespace kestrova {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 #include "engine/sort_options.h"
 #include "job/sort_job.h"
 #include "platform/file_op_hook.h"

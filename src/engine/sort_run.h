@@ -3,7 +3,7 @@
 #include <atomic>
 #include <functional>
 
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 #include "engine/photo_step.h"
 #include "engine/sort_options.h"
 #include "job/sort_job.h"

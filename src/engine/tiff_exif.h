@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 
 namespace kestrova {
 

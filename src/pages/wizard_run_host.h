@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/sorting_thread.h"
+#include "engine/sort_worker.h"
 
 namespace kestrova {
 

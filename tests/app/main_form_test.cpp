@@ -6,12 +6,12 @@
 #include <QTest>
 
 #include "app/settings_file.h"
-#include "pages/form1.h"
-#include "pages/form2.h"
-#include "pages/form3.h"
-#include "pages/form5.h"
-#include "pages/form6.h"
+#include "pages/destination_page.h"
+#include "pages/options_page.h"
 #include "pages/picture_button.h"
+#include "pages/searching_dialog.h"
+#include "pages/sorting_dialog.h"
+#include "pages/source_folders_page.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"

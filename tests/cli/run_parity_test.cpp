@@ -14,9 +14,9 @@
 
 #include "cli/photo_scan.h"
 #include "cli/sort_process.h"
-#include "engine/image_en_io.h"
 #include "engine/pattern_text.h"
-#include "engine/sorting_thread.h"
+#include "engine/photo_metadata_reader.h"
+#include "engine/sort_worker.h"
 #include "job/sort_job.h"
 #include "platform/path_codec.h"
 #include "support/file_tree.h"

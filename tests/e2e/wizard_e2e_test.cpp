@@ -18,11 +18,11 @@
 #include <map>
 
 #include "app/main_form.h"
-#include "pages/form1.h"
-#include "pages/form2.h"
-#include "pages/form3.h"
-#include "pages/form6.h"
+#include "pages/destination_page.h"
+#include "pages/options_page.h"
 #include "pages/picture_button.h"
+#include "pages/sorting_dialog.h"
+#include "pages/source_folders_page.h"
 #include "support/jpeg_fixture.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"

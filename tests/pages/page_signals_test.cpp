@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "job/sort_job.h"
-#include "pages/form1.h"
-#include "pages/form3.h"
+#include "pages/destination_page.h"
 #include "pages/picture_button.h"
+#include "pages/source_folders_page.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"

@@ -1,4 +1,4 @@
-#include "pages/form2_name_group.h"
+#include "pages/name_pattern_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 
 #include "engine/option_words.h"
 #include "engine/sort_options.h"
-#include "pages/form2_controls.h"
+#include "pages/options_page_controls.h"
 
 namespace kestrova {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "pages/form1.h"
-#include "pages/form2.h"
-#include "pages/form2_folder_group.h"
-#include "pages/form2_name_group.h"
+#include "pages/folder_pattern_group.h"
+#include "pages/name_pattern_group.h"
+#include "pages/options_page.h"
 #include "pages/picture_button.h"
+#include "pages/source_folders_page.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"

@@ -1,4 +1,4 @@
-#include "pages/form2_folder_group.h"
+#include "pages/folder_pattern_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +10,7 @@
 
 #include "engine/option_words.h"
 #include "engine/sort_options.h"
-#include "pages/form2_controls.h"
+#include "pages/options_page_controls.h"
 #include "platform/dialogs.h"
 #include "platform/folder_separator.h"
 

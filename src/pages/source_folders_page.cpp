@@ -1,4 +1,4 @@
-#include "pages/form1.h"
+#include "pages/source_folders_page.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,11 +1,11 @@
-#include "engine/sorting_thread.h"
+#include "engine/sort_worker.h"
 
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
 #include <stdexcept>
 
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 #include "job/sort_job.h"
 
 namespace kestrova {

@@ -1,4 +1,4 @@
-#include "pages/form5.h"
+#include "pages/searching_dialog.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "pages/form3.h"
+#include "pages/destination_page.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -9,7 +9,7 @@
 
 #include "engine/repeated_photos.h"
 #include "engine/size_text.h"
-#include "engine/sorting_thread.h"
+#include "engine/sort_worker.h"
 #include "job/sort_job.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"

@@ -1,8 +1,8 @@
-#include "engine/sorting_thread.h"
+#include "engine/sort_worker.h"
 
 #include <cstdint>
 
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 #include "job/sort_job.h"
 
 namespace kestrova {

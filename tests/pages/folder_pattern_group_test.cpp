@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "engine/sort_options.h"
-#include "pages/form2_fixture.h"
+#include "pages/options_page_fixture.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova::test {

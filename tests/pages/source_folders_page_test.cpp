@@ -1,4 +1,4 @@
-#include "pages/form1.h"
+#include "pages/source_folders_page.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 
 #include "app/main_form.h"
 #include "engine/size_text.h"
-#include "pages/form3.h"
-#include "pages/form5.h"
+#include "pages/destination_page.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
+#include "pages/searching_dialog.h"
 #include "platform/disk_scanner.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"

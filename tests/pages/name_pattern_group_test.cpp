@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "pages/form2_fixture.h"
+#include "pages/options_page_fixture.h"
 
 namespace kestrova::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "pages/form6.h"
+#include "pages/sorting_dialog.h"
 
 #include <QLabel>
 

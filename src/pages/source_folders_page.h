@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 #include "job/sort_job.h"
 
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "pages/form2_controls.h"
+#include "pages/options_page_controls.h"
 
 #include <QComboBox>
 #include <QLabel>

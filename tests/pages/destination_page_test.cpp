@@ -1,4 +1,4 @@
-#include "pages/form3.h"
+#include "pages/destination_page.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 
 #include "app/main_form.h"
 #include "app/space_checker.h"
-#include "pages/form1.h"
-#include "pages/form2.h"
+#include "pages/options_page.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
+#include "pages/source_folders_page.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"

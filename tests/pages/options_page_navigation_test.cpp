@@ -5,9 +5,9 @@
 
 #include "engine/size_text.h"
 #include "engine/sort_options.h"
-#include "pages/form2_fixture.h"
-#include "pages/form3.h"
+#include "pages/destination_page.h"
 #include "pages/look_fixture.h"
+#include "pages/options_page_fixture.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
 #include "platform/free_space.h"

@@ -1,7 +1,7 @@
-#include "pages/form2.h"
+#include "pages/options_page.h"
 
-#include "pages/form2_folder_group.h"
-#include "pages/form2_name_group.h"
+#include "pages/folder_pattern_group.h"
+#include "pages/name_pattern_group.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
 #include "platform/dialogs.h"

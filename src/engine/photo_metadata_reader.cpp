@@ -1,4 +1,4 @@
-#include "engine/image_en_io.h"
+#include "engine/photo_metadata_reader.h"
 
 #include <optional>
 
