@@ -6,7 +6,7 @@
 #include "app/single_instance.h"
 #include "app/translation_loader.h"
 #include "platform/dialogs.h"
-#include "platform/qt_dialogs.h"
+#include "app/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -399,10 +399,11 @@ FileOpResult FileOperations::FinishMove(const std::string& source,
   const Steps steps(hook_);
   const size_t slash = target.rfind(kFolderSeparator);
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  for (const auto& [path, flags] :
-       {std::pair{target, O_RDONLY}, {folder, O_RDONLY | O_DIRECTORY}}) {
+  const std::pair<const std::string*, int> flushes[] = {{&target, O_RDONLY},
+                                                        {&folder, O_RDONLY | O_DIRECTORY}};
+  for (const auto& flush : flushes) {
     if (const int error = steps.Do(FileOp::Flush, [&] {
-          const UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+          const UniqueFd fd(::open(flush.first->c_str(), flush.second | O_CLOEXEC));
           return fd ? ::fsync(fd.get()) : -1;
         })) {
       return Failure(FileOp::Flush, error);
