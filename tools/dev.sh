@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds Kestrova 3 on Debian 12, installing what is missing with apt-get.
 #   tools/dev.sh run    build and start the program
-#   tools/dev.sh test   build and run every test: normal build, address and thread
-#                       sanitizer builds, the build without widgets, a short fuzzing run,
-#                       a start under Xvfb
+#   tools/dev.sh test   build and run every test: normal build and clang-tidy, address
+#                       and thread sanitizer builds, the build without widgets, a clang
+#                       build, a short fuzzing run, a start under Xvfb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ clang libclang-rt-14-dev cmake ninja-build qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev
+packages=(g++ clang clang-tidy libclang-rt-14-dev cmake ninja-build qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev xvfb xauth appstream desktop-file-utils dpkg-dev lintian
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 
@@ -39,12 +39,21 @@ case "${1:-}" in
     install_missing
     build default
     ctest --preset default
+    # clang-tidy with the project's .clang-tidy over every source file, two at a time.
+    run-clang-tidy -p build/default -quiet -j 2 "$PWD/src/" >build/clang-tidy.log 2>&1 ||
+      true
+    if grep -E '(warning|error):' build/clang-tidy.log; then
+      echo "clang-tidy found the problems above" >&2
+      exit 1
+    fi
     build nogui
     ctest --preset nogui
     build asan
     ctest --preset asan
     build tsan
     ctest --preset tsan
+    build clang
+    ctest --preset clang
     if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
       build fuzz
       tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-60}"

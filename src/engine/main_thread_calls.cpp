@@ -52,7 +52,7 @@ MainThreadCalls::MainThreadCalls(QObject* parent) : QObject(parent) {
 void MainThreadCalls::Call(const std::function<void()>& call) {
   HandedCall handed;
   handed.call = &call;
-  HandedCall* address = &handed;
+  void* address = &handed;
   // The owner takes this lock after reading the pointer: what the worker did before
   // handing the call over is then ordered before the call by a lock, which every tool
   // that checks threads understands, and not by the pipe alone.
@@ -76,11 +76,12 @@ void MainThreadCalls::Call(const std::function<void()>& call) {
 
 void MainThreadCalls::RunHandedCalls() {
   for (;;) {
-    HandedCall* handed = nullptr;
-    const ssize_t got = ::read(readEnd_.get(), &handed, sizeof handed);
+    void* address = nullptr;
+    const ssize_t got = ::read(readEnd_.get(), &address, sizeof address);
     if (got < 0 && errno == EINTR) continue;
-    if (got != static_cast<ssize_t>(sizeof handed)) return;
+    if (got != static_cast<ssize_t>(sizeof address)) return;
     { const std::lock_guard handOver(handOver_); }
+    auto* handed = static_cast<HandedCall*>(address);
     (*handed->call)();
     handed->Give();
   }
