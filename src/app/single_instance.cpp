@@ -16,8 +16,8 @@ QString SingleInstanceLock::LockFolder() {
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty()) return PathFromNative(runtime.toStdString());
   // No runtime folder: a per-user folder under the temp folder, private to the user.
-  const QString fallback = QDir::tempPath() + kFolderSeparatorText +
-                           QStringLiteral("kestrova-%1").arg(static_cast<qulonglong>(getuid()));
+  QString fallback = QDir::tempPath() + kFolderSeparatorText +
+                     QStringLiteral("kestrova-%1").arg(static_cast<qulonglong>(getuid()));
   mkdir(PathToNative(fallback).c_str(), 0700);
   return fallback;
 }
