@@ -75,15 +75,21 @@ void MainThreadCalls::Call(const std::function<void()>& call) {
 }
 
 void MainThreadCalls::RunHandedCalls() {
+  // One read takes every call waiting: a worker hands over one at a time, so this is one
+  // read per wake-up, and a short read means the pipe is empty.
+  std::array<void*, 16> addresses{};
   for (;;) {
-    void* address = nullptr;
-    const ssize_t got = ::read(readEnd_.get(), &address, sizeof address);
+    const ssize_t got = ::read(readEnd_.get(), addresses.data(), sizeof addresses);
     if (got < 0 && errno == EINTR) continue;
-    if (got != static_cast<ssize_t>(sizeof address)) return;
+    if (got <= 0) return;
     { const std::lock_guard handOver(handOver_); }
-    auto* handed = static_cast<HandedCall*>(address);
-    (*handed->call)();
-    handed->Give();
+    const auto count = static_cast<size_t>(got) / sizeof(void*);
+    for (size_t i = 0; i < count; ++i) {
+      auto* handed = static_cast<HandedCall*>(addresses[i]);
+      (*handed->call)();
+      handed->Give();
+    }
+    if (static_cast<size_t>(got) < sizeof addresses) return;
   }
 }
 
