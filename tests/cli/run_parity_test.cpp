@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <map>
 #include <memory>
 
 #include "cli/photo_scan.h"
@@ -24,20 +22,6 @@
 
 namespace kestrova::test {
 namespace {
-
-using Tree = std::map<QString, QByteArray>;  // path below a folder -> bytes
-
-Tree ReadTree(const QString& root) {
-  Tree tree;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    tree[path.mid(root.size() + 1)] = file.readAll();
-  }
-  return tree;
-}
 
 // One photo's outcome as both front ends tell it.
 struct Outcome {

@@ -6,8 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -15,7 +13,6 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
-#include <map>
 
 #include "app/main_form.h"
 #include "pages/destination_page.h"
@@ -23,6 +20,7 @@
 #include "pages/picture_button.h"
 #include "pages/sorting_dialog.h"
 #include "pages/source_folders_page.h"
+#include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
@@ -31,19 +29,8 @@
 namespace kestrova {
 namespace {
 
-using Tree = std::map<QString, QByteArray>;  // path below a folder -> bytes
-
-Tree ReadTree(const QString& root) {
-  Tree tree;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    tree[path.mid(root.size() + 1)] = file.readAll();
-  }
-  return tree;
-}
+using test::ReadTree;
+using test::Tree;
 
 class Wizard : public testing::Test {
  protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +35,18 @@ std::set<std::string> EntriesBelow(const std::string& root) {
   }
   if (error) ADD_FAILURE() << "cannot list " << root << ": " << error.message();
   return entries;
+}
+
+Tree ReadTree(const QString& root) {
+  Tree tree;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    tree[path.mid(root.size() + 1)] = file.readAll();
+  }
+  return tree;
 }
 
 }  // namespace kestrova::test

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,5 +17,9 @@ std::optional<std::string> ReadFile(const std::string& path);
 // Every entry below `root`, as paths relative to it; folders end with "/". Links are
 // listed, not followed.
 std::set<std::string> EntriesBelow(const std::string& root);
+
+// Every file below `root`, hidden ones too, with its bytes, by its path relative to root.
+using Tree = std::map<QString, QByteArray>;
+Tree ReadTree(const QString& root);
 
 }  // namespace kestrova::test
