@@ -88,13 +88,10 @@ TEST(TempFiles, OnlyTempFilesWhoseWriterIsGoneAreRemoved) {
 TEST(TempFiles, AFileSweptBeforeItsWriterLocksItIsNotClaimed) {
   QTemporaryDir dir;
   const std::string path = dir.path().toStdString() + "/" + NewTempName();
+  // Created, not yet locked: a sweep in this moment takes the lock and removes the name.
   const UniqueFd created(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  {
-    // The sweep's own descriptor, locked: the writer cannot claim the file meanwhile.
-    const UniqueFd sweep(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    ASSERT_EQ(RemoveAbandonedTemps(dir.path().toStdString()), 1);
-    EXPECT_FALSE(ClaimTemp(created.get())) << "the sweep removed its name";
-  }
+  ASSERT_EQ(RemoveAbandonedTemps(dir.path().toStdString()), 1);
+  EXPECT_FALSE(ClaimTemp(created.get())) << "the sweep removed its name";
 }
 
 }  // namespace
