@@ -43,25 +43,51 @@ bool PhotoStep::Taken(const std::string& path) const {
   return setup_.DryRun && (planned_.count(path) != 0 || NameTakenOnDisk(path));
 }
 
+bool PhotoStep::OfThisRun(const std::string& path) const {
+  return moved_.count(path) != 0 || planned_.count(path) != 0;
+}
+
 // A move across file systems that was killed after its copy was published but before the
 // source was removed left the photo twice. Run again, the same move would add a copy
 // under the next free name; instead it ends where the earlier one put the copy: the
 // first name the rules would try that holds the photo's own bytes, the earlier names
 // holding other files as always. A target of this run is taken like any file, so a
-// second photo with the same bytes is a photo of its own.
-std::optional<std::string> PhotoStep::EarlierCopyName(const std::string& folder,
-                                                      const std::string& base,
-                                                      const std::string& extension,
-                                                      const std::string& source) const {
+// second photo with the same bytes is a photo of its own. Returns the copy's number.
+std::optional<uint64_t> PhotoStep::EarlierCopyNumber(const std::string& folder,
+                                                     const std::string& base,
+                                                     const std::string& extension,
+                                                     const std::string& source,
+                                                     const std::string& key) {
+  // The names known taken: only those that held other files can hold the copy.
+  for (const uint64_t number : numbers_.ForeignBelow(key)) {
+    const std::string path = folder + NumberedName(base, number, extension);
+    if (OfThisRun(path)) continue;
+    if (!NameTakenOnDisk(path)) return std::nullopt;
+    if (HoldsCopyOf(path, source)) return number;
+  }
   bool onDisk = false;  // of the name looked at last: the one found
-  FreeNameSearch names(folder, base, extension, [&](const std::string& path) {
-    if (moved_.count(path) != 0 || planned_.count(path) != 0) return true;
-    onDisk = NameTakenOnDisk(path);
-    return onDisk && !HoldsCopyOf(path, source);
-  });
-  std::string name = names.Next();
+  FreeNameSearch names(
+      folder, base, extension,
+      [&](const std::string& path) {
+        if (OfThisRun(path)) return true;
+        onDisk = NameTakenOnDisk(path);
+        return onDisk && !HoldsCopyOf(path, source);
+      },
+      numbers_.FirstUnknown(key));
+  names.Next();
+  const uint64_t found = names.LastNumber();
+  numbers_.Passed(key, found, ForeignTest(true, folder, base, extension));
   if (!onDisk) return std::nullopt;
-  return name;
+  return found;
+}
+
+std::function<bool(uint64_t)> PhotoStep::ForeignTest(bool move, const std::string& folder,
+                                                     const std::string& base,
+                                                     const std::string& extension) const {
+  // Only a move looks for earlier copies among foreign files; a copy need not keep them.
+  return [this, move, &folder, &base, &extension](uint64_t number) {
+    return move && !OfThisRun(folder + NumberedName(base, number, extension));
+  };
 }
 
 PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
@@ -99,28 +125,34 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
         result, QStringLiteral("the file name is not valid: ") + PathFromNative(base + extension));
   }
 
-  if (!job.CopyFiles) {
-    if (const std::optional<std::string> copy = EarlierCopyName(folder, base, extension, source)) {
-      result.TargetPath = PathFromNative(folder + *copy);
-      if (setup_.DryRun) {
-        planned_.insert(folder + *copy);
-        result.Status = PhotoStatus::Planned;
-        return result;
+  const std::string key = NameNumbers::KeyOf(folder, base, extension);
+  const bool move = !job.CopyFiles;
+  if (move) {
+    if (const std::optional<uint64_t> copy =
+            EarlierCopyNumber(folder, base, extension, source, key)) {
+      const std::string target = folder + NumberedName(base, *copy, extension);
+      result.TargetPath = PathFromNative(target);
+      if (!setup_.DryRun) {
+        const FileOpResult done = files_.FinishMove(source, target);
+        if (!done.Ok()) return Failed(result, DescribeFailure(done));
       }
-      const FileOpResult done = files_.FinishMove(source, folder + *copy);
-      if (!done.Ok()) return Failed(result, DescribeFailure(done));
-      moved_.insert(folder + *copy);
-      result.Status = PhotoStatus::Moved;
+      (setup_.DryRun ? planned_ : moved_).insert(target);
+      numbers_.Used(key, *copy, ForeignTest(move, folder, base, extension));
+      result.Status = setup_.DryRun ? PhotoStatus::Planned : PhotoStatus::Moved;
       return result;
     }
   }
 
-  FreeNameSearch names(folder, base, extension,
-                       [this](const std::string& path) { return Taken(path); });
+  const uint64_t firstNumber = numbers_.FirstUnknown(key);
+  FreeNameSearch names(
+      folder, base, extension, [this](const std::string& path) { return Taken(path); },
+      firstNumber);
   const std::string first = names.Next();
+  const uint64_t firstFound = names.LastNumber();
   result.TargetPath = PathFromNative(folder + first);
   if (setup_.DryRun) {
     planned_.insert(folder + first);
+    numbers_.Used(key, firstFound, ForeignTest(move, folder, base, extension));
     result.Status = PhotoStatus::Planned;
     return result;
   }
@@ -150,12 +182,11 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   }
   if (!done.Ok()) return Failed(result, DescribeFailure(done));
   result.TargetPath = PathFromNative(folder + done.Name);
-  if (job.CopyFiles) {
-    result.Status = PhotoStatus::Copied;
-  } else {
-    moved_.insert(folder + done.Name);
-    result.Status = PhotoStatus::Moved;
-  }
+  if (move) moved_.insert(folder + done.Name);
+  // Publishing found every name before the one it took taken.
+  numbers_.Used(key, done.Name == first ? firstFound : names.LastNumber(),
+                ForeignTest(move, folder, base, extension));
+  result.Status = move ? PhotoStatus::Moved : PhotoStatus::Copied;
   return result;
 }
 

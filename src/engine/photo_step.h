@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
 
+#include "engine/name_numbers.h"
 #include "engine/photo_metadata_reader.h"
 #include "engine/sort_options.h"
 #include "job/sort_job.h"
@@ -57,15 +60,20 @@ class PhotoStep {
 
  private:
   bool Taken(const std::string& path) const;
-  std::optional<std::string> EarlierCopyName(const std::string& folder, const std::string& base,
-                                             const std::string& extension,
-                                             const std::string& source) const;
+  bool OfThisRun(const std::string& path) const;
+  std::optional<uint64_t> EarlierCopyNumber(const std::string& folder, const std::string& base,
+                                            const std::string& extension, const std::string& source,
+                                            const std::string& key);
+  std::function<bool(uint64_t)> ForeignTest(bool move, const std::string& folder,
+                                            const std::string& base,
+                                            const std::string& extension) const;
 
   PhotoStepSetup setup_;
   FileOperations files_;
   std::unordered_set<std::string> planned_;  // targets of a dry run so far
   std::unordered_set<std::string> moved_;    // targets of a move run so far
   std::unordered_set<std::string> swept_;    // folders cleared of abandoned temporary files
+  NameNumbers numbers_;
 };
 
 }  // namespace kestrova

@@ -93,17 +93,21 @@ bool IsSafeFileName(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
+std::string NumberedName(const std::string& base, uint64_t number, const std::string& extension) {
+  return number == 1 ? base + extension : base + " (" + std::to_string(number) + ")" + extension;
+}
+
 FreeNameSearch::FreeNameSearch(std::string folder, std::string base, std::string extension,
-                               NameTakenTest taken)
+                               NameTakenTest taken, uint64_t firstNumber)
     : folder_(std::move(folder)),
       base_(std::move(base)),
       extension_(std::move(extension)),
-      taken_(std::move(taken)) {}
+      taken_(std::move(taken)),
+      number_(firstNumber) {}
 
 std::string FreeNameSearch::Next() {
   for (;;) {
-    std::string name = number_ == 1 ? base_ + extension_
-                                    : base_ + " (" + std::to_string(number_) + ")" + extension_;
+    std::string name = NumberedName(base_, number_, extension_);
     ++number_;
     if (!taken_(folder_ + name)) return name;
   }

@@ -31,15 +31,22 @@ std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
 // from a photo or a pasted text must never reach another folder.
 bool IsSafeFileName(std::string_view name);
 
-// Offers the names free in one folder, in order: base + extension, then base + " (2)" +
-// extension, " (3)", and so on without end. A name the test finds taken is skipped;
-// Next() after a name turned out taken later continues with the following number.
+// The file name with number `number`: base + extension for 1, base + " (N)" + extension
+// after it.
+std::string NumberedName(const std::string& base, uint64_t number, const std::string& extension);
+
+// Offers the names free in one folder, in order from number `firstNumber` (see
+// NumberedName) on, without end. A name the test finds taken is skipped; Next() after a
+// name turned out taken later continues with the following number.
 class FreeNameSearch {
  public:
-  FreeNameSearch(std::string folder, std::string base, std::string extension, NameTakenTest taken);
+  FreeNameSearch(std::string folder, std::string base, std::string extension, NameTakenTest taken,
+                 uint64_t firstNumber = 1);
 
   // The next free file name, without folder.
   std::string Next();
+  // The number of the name Next() gave last.
+  uint64_t LastNumber() const { return number_ - 1; }
 
  private:
   std::string folder_;

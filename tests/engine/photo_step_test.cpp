@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/path_codec.h"
 #include "support/file_tree.h"
@@ -168,6 +170,50 @@ TEST(PhotoStep, AMoveEndsWhereAnInterruptedMoveLeftItsCopy) {
     const qsizetype twin = run.Add("IMG_0001.JPG");
     const PhotoStepResult again = step.SortFolders(run.job, twin, SortOptions{}, Dated());
     EXPECT_EQ(run.Target(again), folder + "IMG_0001 (3).JPG");
+  }
+}
+
+// Counts the attempts to publish a name: each is one look-up of the free-name search.
+class PublishCounter : public FileOpHook {
+ public:
+  int Attempts = 0;
+  int Before(FileOp op) override {
+    if (op == FileOp::Rename || op == FileOp::Link) ++Attempts;
+    return 0;
+  }
+};
+
+// Photos of one name go on from the last number taken: every name is tried once in a
+// run, and each photo still gets the first free number.
+TEST(PhotoStep, NumberingTriesEachNameOnceAndTakesTheFirstFree) {
+  for (const char* mode : {"copy", "move", "dry run"}) {
+    SCOPED_TRACE(mode);
+    SortRun run;
+    run.job.CopyFiles = std::string(mode) == "copy";
+    const std::string folder = run.destination + "/2011/05/03/";
+    std::filesystem::create_directories(folder);
+    for (const char* other : {"IMG.JPG", "IMG (3).JPG", "IMG (4).JPG"}) {
+      WriteFile(folder + other, "another photo");
+    }
+    PublishCounter counter;
+    PhotoStep step({std::string(mode) == "dry run", &counter});
+    std::vector<std::string> targets;
+    for (int k = 1; k <= 6; ++k) {
+      const std::string source = run.root + "/src/" + std::to_string(k);
+      std::filesystem::create_directories(source);
+      WriteFile(source + "/IMG.JPG", "photo " + std::to_string(k));
+      run.job.PhotoPaths.append(PathFromNative(source + "/IMG.JPG"));
+      run.job.PhotoNames.append("IMG.JPG");
+      const PhotoStepResult result =
+          step.SortFolders(run.job, run.job.PhotoPaths.size() - 1, SortOptions{}, Dated());
+      ASSERT_TRUE(result.Sorted()) << result.Reason.toStdString();
+      targets.push_back(run.Target(result).substr(folder.size()));
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{"IMG (2).JPG", "IMG (5).JPG", "IMG (6).JPG",
+                                                 "IMG (7).JPG", "IMG (8).JPG", "IMG (9).JPG"}));
+    // At most one attempt for each photo and each name taken before the run (a move
+    // looks names up before it publishes).
+    EXPECT_LE(counter.Attempts, 9);
   }
 }
 
