@@ -20,19 +20,22 @@ namespace {
 // call (a repaint, a message box) costs next to nothing in wasted time.
 constexpr auto kWatchFor = std::chrono::microseconds(200);
 
-// One call in flight: it lives on the waiting worker's stack, and the owner gives the
+// One call waited for: it lives on the waiting worker's stack, and the owner gives the
 // answer under the lock, so the worker cannot leave (and free it) before the owner is done.
-struct HandedCall {
-  const std::function<void()>* call = nullptr;
-  std::atomic<bool> given{false};
-  std::mutex mutex;
-  std::condition_variable arrived;
+struct HandedCall final : PostedCall {
+  explicit HandedCall(const std::function<void()>& c) : call(c) {}
 
-  void Give() {
+  void RunOnOwner() override {
+    call();
     const std::lock_guard lock(mutex);
     given.store(true, std::memory_order_release);
     arrived.notify_one();
   }
+
+  const std::function<void()>& call;
+  std::atomic<bool> given{false};
+  std::mutex mutex;
+  std::condition_variable arrived;
 };
 
 }  // namespace
@@ -49,17 +52,21 @@ MainThreadCalls::MainThreadCalls(QObject* parent) : QObject(parent) {
   connect(notifier_, &QSocketNotifier::activated, this, &MainThreadCalls::RunHandedCalls);
 }
 
-void MainThreadCalls::Call(const std::function<void()>& call) {
-  HandedCall handed;
-  handed.call = &call;
-  void* address = &handed;
+void MainThreadCalls::Send(PostedCall* call) {
   // The owner takes this lock after reading the pointer: what the worker did before
   // handing the call over is then ordered before the call by a lock, which every tool
   // that checks threads understands, and not by the pipe alone.
   { const std::lock_guard handOver(handOver_); }
   // One pointer is far below the pipe's atomic size; the owner reads whole pointers.
-  while (::write(writeEnd_.get(), &address, sizeof address) < 0 && errno == EINTR) {
+  while (::write(writeEnd_.get(), &call, sizeof call) < 0 && errno == EINTR) {
   }
+}
+
+void MainThreadCalls::Post(PostedCall& call) { Send(&call); }
+
+void MainThreadCalls::Call(const std::function<void()>& call) {
+  HandedCall handed(call);
+  Send(&handed);
 
   // Watching only pays where the owner can run meanwhile on another core. Asked once: the
   // library reads the answer from a system file each time.
@@ -77,18 +84,14 @@ void MainThreadCalls::Call(const std::function<void()>& call) {
 void MainThreadCalls::RunHandedCalls() {
   // One read takes every call waiting: a worker hands over one at a time, so this is one
   // read per wake-up, and a short read means the pipe is empty.
-  std::array<void*, 16> addresses{};
+  std::array<PostedCall*, 16> addresses{};
   for (;;) {
     const ssize_t got = ::read(readEnd_.get(), addresses.data(), sizeof addresses);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return;
     { const std::lock_guard handOver(handOver_); }
-    const auto count = static_cast<size_t>(got) / sizeof(void*);
-    for (size_t i = 0; i < count; ++i) {
-      auto* handed = static_cast<HandedCall*>(addresses[i]);
-      (*handed->call)();
-      handed->Give();
-    }
+    const auto count = static_cast<size_t>(got) / sizeof(PostedCall*);
+    for (size_t i = 0; i < count; ++i) addresses[i]->RunOnOwner();
     if (static_cast<size_t>(got) < sizeof addresses) return;
   }
 }

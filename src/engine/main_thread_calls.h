@@ -10,6 +10,20 @@ class QSocketNotifier;
 
 namespace kestrova {
 
+// A call that a worker posts to the owner's thread without waiting for it (see
+// MainThreadCalls::Post).
+class PostedCall {
+ public:
+  // On the owner's thread.
+  virtual void RunOnOwner() = 0;
+
+ protected:
+  PostedCall() = default;
+  ~PostedCall() = default;
+  PostedCall(const PostedCall&) = default;
+  PostedCall& operator=(const PostedCall&) = default;
+};
+
 // Runs calls from a worker on the thread that made this object (the main thread), one at
 // a time and in the order given, and lets the worker wait for each. The calls travel
 // through a pipe that the owner's event loop watches: plain system calls, whose order a
@@ -25,8 +39,13 @@ class MainThreadCalls : public QObject {
   // hands over once per photo, and waking a sleeping thread would otherwise cost as much
   // as moving a photo.
   void Call(const std::function<void()>& call);
+  // From a thread other than the owner's: runs `call` there, in order with every call
+  // handed over before and after it, and returns at once. `call` must stay alive until it
+  // has run.
+  void Post(PostedCall& call);
 
  private:
+  void Send(PostedCall* call);
   void RunHandedCalls();
 
   std::mutex handOver_;

@@ -13,7 +13,10 @@ TSortingThread::TSortingThread(SortJob& job, TImageEnIO& reader, SortOptions opt
       reader_(reader),
       options_(std::move(options)),
       host_(host),
-      setup_(std::move(setup)) {
+      setup_(std::move(setup)),
+      progress_(host.Calls(), [&host](int sortedCount, int percent) {
+        host.ShowProgress(sortedCount, percent);
+      }) {
   connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
@@ -51,11 +54,14 @@ void TSortingThread::Execute() {
 }
 
 void TSortingThread::SetProgress(int sortedCount, int percent) {
-  OnMainThread([this, sortedCount, percent] { host_.ShowProgress(sortedCount, percent); });
+  progress_.Offer(sortedCount, percent);
 }
 
 void TSortingThread::SortingCompleteProc(const RunSummary& summary) {
-  OnMainThread([this, summary] { host_.FinishRun(summary); });
+  OnMainThread([this, summary] {
+    progress_.Finish();
+    host_.FinishRun(summary);
+  });
 }
 
 void TSortingThread::OnMainThread(const std::function<void()>& call) { host_.Calls().Call(call); }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/main_thread_calls.h"
+#include "engine/progress_post.h"
 #include "engine/sort_options.h"
 #include "engine/sort_run.h"
 
@@ -20,8 +21,9 @@ struct RunSummary {
   bool noExif = false;  // some photos had no usable date
 };
 
-// The main-thread side of a run: every step that touches a widget or the user. The
-// worker hands each call over and waits for it, so they run in order on the main thread.
+// The main-thread side of a run: every step that touches a widget or the user, run in
+// order on the main thread. The worker hands the progress over without waiting (at most
+// about 60 updates a second, the last one always shown) and waits for the end.
 class SortRunHost : public QObject {
   Q_OBJECT
  public:
@@ -40,8 +42,9 @@ class SortRunHost : public QObject {
 };
 
 // The wizard's worker of one run: the engine's run (SortPhotos) on a thread of its own,
-// with the counter and bar handed to the main thread after each photo and the end of the
-// run after the loop, the worker waiting for each. It disposes of itself when done.
+// with the counter and bar offered to the main thread after each photo and the end of the
+// run handed over after the loop, the worker waiting for that. It disposes of itself when
+// done.
 class TSortingThread : public QThread {
   Q_OBJECT
  public:
@@ -67,6 +70,7 @@ class TSortingThread : public QThread {
   const SortOptions options_;
   SortRunHost& host_;
   SortRunSetup setup_;
+  ProgressPost progress_;
 };
 
 }  // namespace kestrova

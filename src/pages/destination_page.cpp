@@ -157,7 +157,7 @@ void TForm3::StartRun(TImageEnIO& reader, SortOptions options) {
   SetRunButtonsEnabled(false);
   DropRepeatedPhotos(job_);
   // The thread deletes itself when the run is over.
-  auto* thread = new TSortingThread(job_, reader, std::move(options), *runHost_);
+  auto* thread = new TSortingThread(job_, reader, std::move(options), *runHost_, runSetup_);
   thread->start();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <utility>
 
 #include "engine/sort_options.h"
+#include "engine/sort_run.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -58,6 +60,9 @@ class TForm3 : public QWidget {
   // Starts a run of the job with options taken from the pages; the worker reads every
   // photo through reader.
   void StartRun(TImageEnIO& reader, SortOptions options);
+  // What every later run is given besides its job and options: an observer of each photo,
+  // a hook on each file operation. Tests hold a run at a chosen photo with it.
+  void SetRunSetup(SortRunSetup setup) { runSetup_ = std::move(setup); }
 
  public slots:
   void FolderToSaveBtn1Click();
@@ -87,6 +92,7 @@ class TForm3 : public QWidget {
 
   SortJob& job_;
   WizardRunHost* runHost_;
+  SortRunSetup runSetup_;
 };
 
 }  // namespace kestrova

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "app/main_form.h"
 #include "pages/destination_page.h"
@@ -24,6 +25,7 @@
 #include "support/jpeg_fixture.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
+#include "support/run_hold.h"
 #include "support/temp_home.h"
 
 namespace kestrova {
@@ -148,9 +150,10 @@ TEST_F(Wizard, StopAfterTheSecondPhotoLeavesTheRestInPlace) {
   const Tree sources = ReadTree(kept);
   FillTheWizard();
   Click(form.Form31->RadioButton1);
-  // Five photos: the bar shows 25 once the second is done.
-  QObject::connect(form.Form31->ProgressBar1, &QProgressBar::valueChanged, [this](int value) {
-    if (value == 25) QTest::mouseClick(form.Form6->AdvGlowButton1, Qt::LeftButton);
+  // The second photo stays in hand until Stop is clicked, once the counter shows the first.
+  form.Form31->SetRunSetup(test::HoldPhotoUntilStop(1, form.Job()));
+  QObject::connect(form.Form31, &TForm3::SortedCountChanged, [this](int count) {
+    if (count == 1) QTest::mouseClick(form.Form6->AdvGlowButton1, Qt::LeftButton);
   });
   Click(form.Form31->StartSortingBtn);
 
@@ -188,7 +191,11 @@ TEST_F(Wizard, AFolderAndItsSubfolderListedSortEachPhotoOnce) {
     Click(form.Form31->StartSortingBtn);
 
     EXPECT_EQ(form.Form6->SortedNumLabel->text(), "5");
-    EXPECT_EQ(bar, (std::vector<int>{25, 50, 75, 100, 0}));
+    // Updates may be merged; the bar ends at 100, then goes back to 0.
+    ASSERT_GE(bar.size(), 2U);
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end() - 1));
+    EXPECT_EQ(bar[bar.size() - 2], 100);
+    EXPECT_EQ(bar.back(), 0);
     EXPECT_EQ(dialogs.shown.filter(QRegularExpression("^(plain|question)")),
               (QStringList{kNoExif, kQuestion}))
         << "no photo failed";

@@ -1,9 +1,15 @@
 #include "engine/sort_worker.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/photo_metadata_reader.h"
 #include "job/sort_job.h"
@@ -34,7 +40,9 @@ struct WorkerRun {
   }
   // Runs the worker with `step` in place of the real per-photo step: true for a photo
   // copied or moved, false for one that failed.
-  void Start(const std::function<bool(int)>& step) {
+  // `beforeLoop` runs on the main thread after the worker started and before the main
+  // thread's event loop runs.
+  void Start(const std::function<bool(int)>& step, const std::function<void()>& beforeLoop = {}) {
     SortRunSetup setup;
     setup.Handle = [step](SortJob&, qsizetype i, const TIOParamsVals&) {
       PhotoStepResult result;
@@ -43,6 +51,7 @@ struct WorkerRun {
     };
     auto* thread = new TSortingThread(job, reader, SortOptions{}, host, std::move(setup));
     thread->start();
+    if (beforeLoop) beforeLoop();
     host.loop.exec();
   }
   SortJob job;
@@ -61,16 +70,44 @@ TEST(SortingThread, ProgressIsRoundedHalfToEven) {
   EXPECT_EQ(TSortingThread::ProgressFor(99999, 100000), 100);
 }
 
-TEST(SortingThread, FourPhotosPublishCounterAndBarInOrder) {
+TEST(SortingThread, ProgressRisesAndEndsAtTheTotal) {
   WorkerRun run(4);
   run.Start([&](int i) {
     run.handled.push_back(i);
     return true;
   });
   EXPECT_EQ(run.handled, (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_EQ(run.host.counts, (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(run.host.percents, (std::vector<int>{0, 33, 67, 100}));
+  ASSERT_FALSE(run.host.counts.empty());
+  EXPECT_TRUE(std::is_sorted(run.host.counts.begin(), run.host.counts.end(), std::less_equal<>()));
+  EXPECT_EQ(run.host.counts.back(), 4);
+  for (const int percent : run.host.percents) {
+    EXPECT_THAT(percent, testing::AnyOf(0, 33, 67, 100));
+  }
+  EXPECT_EQ(run.host.percents.back(), 100);
   EXPECT_EQ(run.host.summary.failed, 0);
+}
+
+// The worker goes on while the main thread is busy; the counter then jumps to the latest.
+TEST(SortingThread, TheWorkerDoesNotWaitForTheProgressToBeShown) {
+  constexpr int kPhotos = 50;
+  WorkerRun run(kPhotos);
+  std::atomic<int> done{0};
+  run.Start(
+      [&](int) {
+        ++done;
+        return true;
+      },
+      [&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (done < kPhotos && std::chrono::steady_clock::now() < until) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      });
+  EXPECT_EQ(done, kPhotos);
+  // The hand-over of the first photo shows the values of the latest one offered by then.
+  EXPECT_LE(run.host.counts.size(), 2U);
+  EXPECT_EQ(run.host.counts.back(), kPhotos);
+  EXPECT_EQ(run.host.percents.back(), 100);
 }
 
 TEST(SortingThread, OnePhotoPublishesNoPercent) {
@@ -114,7 +151,7 @@ TEST(SortingThread, AnErrorEndsTheLoopAndCountsWhatWasLeft) {
   });
   EXPECT_EQ(run.handled, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(run.host.summary.failed, 3);
-  EXPECT_EQ(run.host.counts, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(run.host.counts.back(), 3);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <set>
 
 #include "app/main_form.h"
 #include "pages/destination_page.h"
@@ -21,6 +23,7 @@
 #include "support/jpeg_fixture.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
+#include "support/run_hold.h"
 #include "support/temp_home.h"
 
 namespace kestrova {
@@ -73,6 +76,15 @@ class SortRun : public testing::Test {
 
   void Start() { QTest::mouseClick(form.Form31->StartSortingBtn, Qt::LeftButton); }
 
+  // The bar went up through `steps` (updates may be merged), to 100, then back to 0.
+  void ExpectBarRoseThrough(const std::set<int>& steps) {
+    ASSERT_GE(bar.size(), 2U);
+    EXPECT_EQ(bar.back(), 0);
+    EXPECT_EQ(bar[bar.size() - 2], 100);
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end() - 1));
+    for (size_t i = 0; i + 2 < bar.size(); ++i) EXPECT_EQ(steps.count(bar[i]), 1U) << bar[i];
+  }
+
   test::TempHome home;
   test::RecordingDialogs dialogs;
   TMainForm form{true};
@@ -87,7 +99,7 @@ TEST_F(SortRun, FourPhotosCountStepTheBarAndEndOnPageOne) {
   AddDatedPhotos(4);
   dialogs.answers.push_back(true);
   Start();
-  EXPECT_EQ(bar, (std::vector<int>{0, 33, 67, 100, 0}));
+  ExpectBarRoseThrough({0, 33, 67});
   EXPECT_EQ(form.Form6->SortedNumLabel->text(), "4");
   EXPECT_EQ(dialogs.shown, (QStringList{kQuestion, "open: " + destination}));
   for (int day = 1; day <= 4; ++day) {
@@ -125,14 +137,15 @@ TEST_F(SortRun, OnePhotoShowsOnlyTheEndOfTheBar) {
 
 TEST_F(SortRun, StopDuringTheThirdOfTenLeavesTheRestUntouched) {
   AddDatedPhotos(10);
-  // The bar shows 22 once the third photo is done; the stop lands before the fourth.
-  QObject::connect(form.Form31->ProgressBar1, &QProgressBar::valueChanged, [this](int value) {
-    if (value == 22) QTest::mouseClick(form.Form6->AdvGlowButton1, Qt::LeftButton);
+  // The third photo stays in hand until Stop is clicked, once the counter shows the second.
+  form.Form31->SetRunSetup(test::HoldPhotoUntilStop(2, form.Job()));
+  QObject::connect(form.Form31, &TForm3::SortedCountChanged, [this](int count) {
+    if (count == 2) QTest::mouseClick(form.Form6->AdvGlowButton1, Qt::LeftButton);
   });
   form.Form31->RadioButton1->setChecked(true);
   Start();
   EXPECT_EQ(form.Form6->SortedNumLabel->text(), "3");
-  EXPECT_EQ(bar, (std::vector<int>{0, 11, 22, 100, 0}));
+  ExpectBarRoseThrough({0, 11, 22});
   for (int i = 1; i <= 10; ++i) {
     EXPECT_EQ(QFileInfo::exists(QString("%1/IMG_%2.JPG").arg(source).arg(i, 4, 10, QChar('0'))),
               i > 3);
