@@ -58,7 +58,8 @@ void MainThreadCalls::Send(PostedCall* call) {
   // that checks threads understands, and not by the pipe alone.
   { const std::lock_guard handOver(handOver_); }
   // One pointer is far below the pipe's atomic size; the owner reads whole pointers.
-  while (::write(writeEnd_.get(), &call, sizeof call) < 0 && errno == EINTR) {
+  void* address = call;
+  while (::write(writeEnd_.get(), &address, sizeof address) < 0 && errno == EINTR) {
   }
 }
 
@@ -84,14 +85,14 @@ void MainThreadCalls::Call(const std::function<void()>& call) {
 void MainThreadCalls::RunHandedCalls() {
   // One read takes every call waiting: a worker hands over one at a time, so this is one
   // read per wake-up, and a short read means the pipe is empty.
-  std::array<PostedCall*, 16> addresses{};
+  std::array<void*, 16> addresses{};
   for (;;) {
     const ssize_t got = ::read(readEnd_.get(), addresses.data(), sizeof addresses);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return;
     { const std::lock_guard handOver(handOver_); }
-    const auto count = static_cast<size_t>(got) / sizeof(PostedCall*);
-    for (size_t i = 0; i < count; ++i) addresses[i]->RunOnOwner();
+    const auto count = static_cast<size_t>(got) / sizeof(void*);
+    for (size_t i = 0; i < count; ++i) static_cast<PostedCall*>(addresses[i])->RunOnOwner();
     if (static_cast<size_t>(got) < sizeof addresses) return;
   }
 }
