@@ -1,9 +1,17 @@
 #include "engine/sort_run.h"
 
 #include <exception>
+#include <optional>
+#include <thread>
+
+#include "engine/header_read_ahead.h"
 
 namespace kestrova {
 namespace {
+
+// Photos read ahead of the one in hand: enough to keep reading busy through a large
+// photo's copy, few enough that their values (a few KB each) stay small.
+constexpr size_t kReadAhead = 256;
 
 void Count(SortRunCounts& counts, const PhotoStepResult& result) {
   if (!result.Sorted()) {
@@ -30,6 +38,10 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
         return step.SortFolders(photos, i, options, params);
       };
 
+  // Reading ahead only pays where it runs beside the copying, on another core.
+  std::optional<HeaderReadAhead> ahead;
+  if (n > 1 && std::thread::hardware_concurrency() > 1) ahead.emplace(job.PhotoPaths, kReadAhead);
+
   for (qsizetype i = 0; i < n; ++i) {
     if (stop) {
       counts.Stopped = true;
@@ -38,7 +50,11 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
     }
     PhotoStepResult result;
     try {
-      reader.ParamsFromFile(job.PhotoPaths.at(i));
+      if (ahead) {
+        reader.Params = ahead->TakeNext();
+      } else {
+        reader.ParamsFromFile(job.PhotoPaths.at(i));
+      }
       result = handle(job, i, reader.Params);
     } catch (const std::exception& error) {
       // The photo in hand and the ones after it stay where they are.

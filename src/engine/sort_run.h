@@ -40,10 +40,11 @@ struct SortRunSetup {
 };
 
 // The one loop of a run, for the wizard's worker and kestrova-sort alike: each photo of
-// job.PhotoPaths in list order is read with `reader`, then copied or moved by the
-// per-photo step. `stop` is tested before each photo: the photo in hand is finished, the
-// rest left alone. A failed photo is counted and the run goes on; an error inside a
-// photo's step (an exception) fails that photo and ends the loop.
+// job.PhotoPaths in list order is read (where there is more than one core, ahead of the
+// photo in hand on a thread of its own, with a reader of its own), its values left in
+// `reader.Params`, then copied or moved by the per-photo step. `stop` is tested before each photo:
+// the photo in hand is finished, the rest left alone. A failed photo is counted and the run goes
+// on; an error inside a photo's step (an exception) fails that photo and ends the loop.
 SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& reader,
                          const SortRunSetup& setup, const std::atomic<bool>& stop);
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringList>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/photo_metadata_reader.h"
+
+namespace kestrova {
+
+// Reads the headers of a run's photos on a thread of its own, in list order and at most
+// `depth` photos ahead of the one the run takes, so that reading the next photos overlaps
+// copying or moving the current one. Every read starts afresh, so each photo's values are
+// the ones a read in turn would give.
+class HeaderReadAhead {
+ public:
+  // `paths` must not change while this object lives.
+  HeaderReadAhead(const QStringList& paths, size_t depth);
+  ~HeaderReadAhead();
+  HeaderReadAhead(const HeaderReadAhead&) = delete;
+  HeaderReadAhead& operator=(const HeaderReadAhead&) = delete;
+
+  // The values of the next photo in list order, once read.
+  TIOParamsVals TakeNext();
+
+ private:
+  void ReadAll();
+
+  const QStringList& paths_;
+  const size_t depth_;
+  TImageEnIO reader_;  // the reading thread's own
+  std::mutex mutex_;   // guards the two below
+  std::condition_variable changed_;
+  std::deque<TIOParamsVals> ready_;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts once everything above is made
+};
+
+}  // namespace kestrova

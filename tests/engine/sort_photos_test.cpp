@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "engine/sort_run.h"
+#include "support/jpeg_fixture.h"
+
+namespace kestrova {
+namespace {
+
+// What the run's step sees of a photo.
+std::string Seen(const TIOParamsVals& params) {
+  return params.EXIF_DateTimeOriginal + "|" + params.EXIF_Model + "|" +
+         std::to_string(params.OriginalWidth) + "x" + std::to_string(params.OriginalHeight) + "|" +
+         std::to_string(params.FileType) + "|" + params.FileName.toStdString();
+}
+
+// More photos than are read ahead, of every kind a read can end in: dated, of other
+// sizes and models, without EXIF, broken, missing.
+struct PhotoList {
+  QTemporaryDir dir;
+  SortJob job;
+
+  PhotoList() {
+    for (int i = 0; i < 300; ++i) {
+      const QString path = dir.path() + QString("/%1.jpg").arg(i);
+      test::PhotoRecipe recipe;
+      recipe.width = 16 + i % 7;
+      recipe.model = i % 2 == 0 ? "X100" : "GR";
+      recipe.date_time_original = "2011:05:03 14:22:" + std::to_string(10 + i % 50);
+      if (i % 11 == 0) recipe.date_time_original.clear();
+      if (i % 13 != 5) test::WriteFile(path, i % 17 == 3 ? "not a photo" : test::MakePhoto(recipe));
+      job.PhotoPaths << path;
+    }
+  }
+};
+
+TEST(SortPhotos, EachPhotoIsSeenAsAReadOfItsOwnWouldSeeIt) {
+  PhotoList photos;
+  std::vector<std::string> expected;
+  for (const QString& path : photos.job.PhotoPaths) {
+    TImageEnIO alone;
+    alone.ParamsFromFile(path);
+    expected.push_back(Seen(alone.Params));
+  }
+
+  std::vector<std::string> seen;
+  SortRunSetup setup;
+  setup.Handle = [&](SortJob&, qsizetype, const TIOParamsVals& params) {
+    seen.push_back(Seen(params));
+    return PhotoStepResult{PhotoStatus::Planned, {}, false, {}};
+  };
+  TImageEnIO reader;
+  const std::atomic<bool> stop{false};
+  const SortRunCounts counts = SortPhotos(photos.job, SortOptions{}, reader, setup, stop);
+  EXPECT_EQ(counts.Sorted, 300);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Seen(reader.Params), expected.back());
+}
+
+// A stop leaves the photos read ahead unused, and the run ends at once.
+TEST(SortPhotos, AStopEndsTheRunWithPhotosReadAhead) {
+  PhotoList photos;
+  std::atomic<bool> stop{false};
+  int handled = 0;
+  SortRunSetup setup;
+  setup.Handle = [&](SortJob&, qsizetype i, const TIOParamsVals&) {
+    ++handled;
+    if (i == 4) stop = true;
+    return PhotoStepResult{PhotoStatus::Planned, {}, false, {}};
+  };
+  TImageEnIO reader;
+  const SortRunCounts counts = SortPhotos(photos.job, SortOptions{}, reader, setup, stop);
+  EXPECT_EQ(handled, 5);
+  EXPECT_TRUE(counts.Stopped);
+  EXPECT_EQ(counts.NotHandled, 295);
+}
+
+}  // namespace
+}  // namespace kestrova
