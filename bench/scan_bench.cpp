@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -19,9 +22,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_form.h"
+#include "pages/destination_page.h"
 #include "pages/picture_button.h"
 #include "pages/source_folders_page.h"
 #include "platform/disk_scanner_walk.h"
@@ -117,6 +122,15 @@ class CountingSink : public kestrova::WalkSink {
   int files = 0;
 };
 
+int PhotosBelow(const QString& root) {
+  kestrova::WalkSettings settings{
+      kestrova::PathToNative(root), kestrova::SearchMasks::Parse("*.jpg; *.jpeg; *.jpe"), true, {}};
+  const std::atomic<bool> stop{false};
+  CountingSink sink;
+  kestrova::WalkFolderTree(settings, stop, sink);
+  return sink.files;
+}
+
 double WalkSeconds(const QString& root) {
   kestrova::WalkSettings settings{
       kestrova::PathToNative(root), kestrova::SearchMasks::Parse("*.jpg; *.jpeg; *.jpe"), true, {}};
@@ -146,10 +160,28 @@ double SizesSeconds(const std::vector<PhotoFolder>& folders) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+// The longest time the main thread's event loop went without running a 1 ms timer.
+class LoopWatch {
+ public:
+  LoopWatch() {
+    QObject::connect(&tick_, &QTimer::timeout,
+                     [this] { longest_ = std::max(longest_, since_.restart()); });
+    since_.start();
+    tick_.start(1);
+  }
+  qint64 LongestMilliseconds() const { return longest_; }
+
+ private:
+  QTimer tick_;
+  QElapsedTimer since_;
+  qint64 longest_ = 0;
+};
+
 struct ScanResult {
   double seconds = 0;
   long grownBytes = 0;
   qsizetype photos = 0;
+  qint64 longestBlockMs = 0;
 };
 
 ScanResult ScanThroughPage1(kestrova::test::RecordingDialogs& dialogs, const QString& root) {
@@ -163,13 +195,35 @@ ScanResult ScanThroughPage1(kestrova::test::RecordingDialogs& dialogs, const QSt
   const long before = ResidentBytes();
   dialogs.folders.push_back(root);
   QElapsedTimer timer;
+  const LoopWatch watch;
   timer.start();
   main.Form11->AddFolderBtn->click();
   ScanResult result;
   result.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  result.longestBlockMs = watch.LongestMilliseconds();
   result.grownBytes = ResidentBytes() - before;
   result.photos = main.Job().PhotoPaths.size();
   return result;
+}
+
+// Lists the tree on page 1, then moves every photo through page 3 (the tiny files have no
+// date: all go to "Not Sorted"). Returns the run's seconds and longest block of the loop.
+std::pair<double, qint64> MoveThroughPage3(kestrova::test::RecordingDialogs& dialogs,
+                                           const QString& root, const QString& destination) {
+  TMainForm main(true);
+  main.show();
+  dialogs.folders.push_back(root);
+  main.Form11->AddFolderBtn->click();
+  main.Form11->hide();
+  main.Form31->show();
+  main.Job().DestinationFolder = destination;
+  main.Form31->Edit1->setText(destination);
+  main.Form31->RadioButton1->setChecked(true);
+  QElapsedTimer timer;
+  const LoopWatch watch;
+  timer.start();
+  main.Form31->StartSortingBtn->click();
+  return {static_cast<double>(timer.nsecsElapsed()) / 1e9, watch.LongestMilliseconds()};
 }
 
 }  // namespace
@@ -199,6 +253,7 @@ int main(int argc, char** argv) {
   double walk = 1e9;
   double scan = 1e9;
   ScanResult first;
+  qint64 longestScanBlock = 0;
   for (int i = 0; i < kRepeats; ++i) {
     find = std::min(find, FindSeconds(root, false));
     findSized = std::min(findSized, FindSeconds(root, true));
@@ -207,6 +262,7 @@ int main(int argc, char** argv) {
     const ScanResult result = ScanThroughPage1(dialogs, root);
     if (i == 0) first = result;
     scan = std::min(scan, result.seconds);
+    longestScanBlock = std::max(longestScanBlock, result.longestBlockMs);
     if (result.photos != photos) {
       std::fprintf(stderr, "listed %lld photos, expected %d\n",
                    static_cast<long long>(result.photos), photos);
@@ -223,8 +279,15 @@ int main(int argc, char** argv) {
       "page 1 scan:               %8.3f s   %.2f x find -type f (goal <= 2), %.2f x find "
       "with masks and sizes\n",
       scan, scan / find, scan / findSized);
-  std::printf("memory growth:             %8.1f KB   %.0f bytes per photo (goal <= 1024)\n",
+  std::printf("memory growth:             %8.1f KB   %.0f bytes per photo (goal <= 600)\n",
               static_cast<double>(first.grownBytes) / 1024.0,
               static_cast<double>(first.grownBytes) / photos);
+  std::printf("main window blocked during a scan:  at most %lld ms (goal <= 50)\n",
+              static_cast<long long>(longestScanBlock));
+  const auto [run, longestRunBlock] = MoveThroughPage3(dialogs, root, home.Path() + "/sorted");
+  std::printf("page 3 move run:           %8.3f s   %.0f photos/s, %d photos left behind\n", run,
+              photos / run, PhotosBelow(root));
+  std::printf("main window blocked during the run: at most %lld ms (goal <= 50)\n",
+              static_cast<long long>(longestRunBlock));
   return 0;
 }
