@@ -1,6 +1,7 @@
-// The whole sort run (the worker with a main thread serving its hand-overs, reading every
-// photo's header) against `cp -r` and a bare rename loop over the same photos, measured
-// alternately in one run; the figure is the median of the pair-wise ratios.
+// The whole sort run, through the wizard's worker (with a main thread serving its
+// hand-overs) and through kestrova-sort, against `cp -r` and a bare rename loop over the
+// same photos, measured alternately in one run; the figures are the medians of the
+// pair-wise ratios.
 //
 //   run_bench [PHOTOS [KILOBYTES [PAIRS]]]   defaults: 2000 photos of 3072 KB, 3 pairs
 
@@ -85,6 +86,12 @@ void Shell(const std::string& command) {
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
 }
 
+// kestrova-sort over the folder, report and bar thrown away.
+void CommandLine(const std::string& source, const std::string& destination, bool copy) {
+  Shell(std::string(KESTROVA_SORT_PATH) + " --quiet --no-space-check " + (copy ? "" : "--move ") +
+        "'" + source + "' '" + destination + "' > /dev/null");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +123,7 @@ int main(int argc, char** argv) {
     Shell("sync");
     return Seconds(work);
   };
-  std::vector<double> copyRatios, moveRatios, handOverShares;
+  std::vector<double> copyRatios, cliCopyRatios, moveRatios, cliMoveRatios, handOverShares;
   for (int pair = 0; pair < pairs; ++pair) {
     const std::string ours = root + "/ours", theirs = root + "/theirs";
     // Every other pair runs cp first, so that neither side always meets the disk second.
@@ -134,6 +141,9 @@ int main(int argc, char** argv) {
       ourCopy();
     }
     copyRatios.push_back(run / cp);
+    fs::remove_all(ours);
+    const double cliCopy = timed([&] { CommandLine(source, ours, true); });
+    cliCopyRatios.push_back(cliCopy / cp);
     fs::remove_all(ours);
     fs::remove_all(theirs);
 
@@ -153,23 +163,30 @@ int main(int argc, char** argv) {
     freshCard();
     const double alone = timed([&] { WorkAlone(moving, out, false); });
     freshCard();
+    const double cliMove = timed([&] { CommandLine(card, out, false); });
+    freshCard();
     fs::create_directories(out);
     const double renames = timed([&] {
       for (const std::string& path : moving)
         fs::rename(path, out + "/" + fs::path(path).filename().string());
     });
     moveRatios.push_back(moveRun / renames);
+    cliMoveRatios.push_back(cliMove / renames);
     handOverShares.push_back((moveRun - alone) / moveRun);
     std::printf(
-        "pair %d: copy %.2fs vs cp -r %.2fs (%.1f photos/s); move %.3fs (%.0f photos/s), "
-        "without hand-overs %.3fs, renames %.3fs\n",
-        pair + 1, run, cp, count / run, moveRun, count / moveRun, alone, renames);
+        "pair %d: copy %.2fs, kestrova-sort %.2fs, cp -r %.2fs; move %.3fs (%.0f photos/s), "
+        "without hand-overs %.3fs, kestrova-sort %.3fs, renames %.3fs\n",
+        pair + 1, run, cliCopy, cp, moveRun, count / moveRun, alone, cliMove, renames);
     fs::remove_all(out);
     fs::remove_all(card);
   }
-  std::printf("copy run / cp -r: %.2f (median of %d)\n", Median(copyRatios), pairs);
-  std::printf("move run / rename loop: %.2f (median of %d)\n", Median(moveRatios), pairs);
-  std::printf("share of the move run spent on hand-overs: %.0f %% (median of %d)\n",
+  std::printf("copy, wizard / cp -r: %.2f, kestrova-sort / cp -r: %.2f (goal <= 1.3)\n",
+              Median(copyRatios), Median(cliCopyRatios));
+  std::printf(
+      "move, wizard / rename loop: %.2f (goal <= 1.8), kestrova-sort / rename loop: %.2f "
+      "(goal <= 1.6)\n",
+      Median(moveRatios), Median(cliMoveRatios));
+  std::printf("share of the wizard's move run spent on hand-overs: %.0f %% (medians of %d)\n",
               100 * Median(handOverShares), pairs);
   return 0;
 }
