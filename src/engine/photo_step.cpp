@@ -127,6 +127,27 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
 
   const std::string key = NameNumbers::KeyOf(folder, base, extension);
   const bool move = !job.CopyFiles;
+  if (move && !setup_.DryRun && numbers_.ForeignBelow(key).empty()) {
+    // Most moves find their first name free, and an earlier copy can only be under a
+    // taken name: the move is tried there first, and a name found taken (or a folder
+    // still missing) leads to the full way below.
+    if (swept_.insert(folder).second) RemoveAbandonedTemps(folder);
+    const uint64_t number = numbers_.FirstUnknown(key);
+    std::string name = NumberedName(base, number, extension);
+    const FileOpResult done =
+        files_.Move(source, folder, [&] { return std::exchange(name, std::string()); });
+    if (done.Ok()) {
+      moved_.insert(folder + done.Name);
+      numbers_.Used(key, number, ForeignTest(move, folder, base, extension));
+      result.TargetPath = PathFromNative(folder + done.Name);
+      result.Status = PhotoStatus::Moved;
+      return result;
+    }
+    if (done.Error != EEXIST && done.Error != ENOENT && done.Error != ENOTDIR) {
+      result.TargetPath = PathFromNative(folder + NumberedName(base, number, extension));
+      return Failed(result, DescribeFailure(done));
+    }
+  }
   if (move) {
     if (const std::optional<uint64_t> copy =
             EarlierCopyNumber(folder, base, extension, source, key)) {
