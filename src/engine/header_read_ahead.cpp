@@ -1,28 +1,45 @@
 #include "engine/header_read_ahead.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrova {
+namespace {
+
+// Each side wakes the other only after a batch: a wake-up per photo costs as much as
+// reading a small photo's header.
+constexpr size_t kWakeBatch = 32;
+
+}  // namespace
 
 HeaderReadAhead::HeaderReadAhead(const QStringList& paths, size_t depth)
-    : paths_(paths), depth_(depth), thread_([this] { ReadAll(); }) {}
+    : paths_(paths),
+      depth_(std::max<size_t>(depth, 2)),
+      left_(static_cast<size_t>(paths.size())),
+      thread_([this] { ReadAll(); }) {}
 
 HeaderReadAhead::~HeaderReadAhead() {
   {
     const std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  changed_.notify_all();
+  spaceFreed_.notify_all();
   thread_.join();
 }
 
 TIOParamsVals HeaderReadAhead::TakeNext() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !ready_.empty(); });
+  if (ready_.empty()) {
+    takerWaits_ = true;
+    photosReady_.wait(lock, [this] { return ready_.size() >= std::min(kWakeBatch, left_); });
+    takerWaits_ = false;
+  }
   TIOParamsVals params = std::move(ready_.front());
   ready_.pop_front();
+  --left_;
+  const bool wake = readerWaits_ && ready_.size() <= depth_ / 2;
   lock.unlock();
-  changed_.notify_all();
+  if (wake) spaceFreed_.notify_one();
   return params;
 }
 
@@ -30,15 +47,21 @@ void HeaderReadAhead::ReadAll() {
   for (const QString& path : paths_) {
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stop_ || ready_.size() < depth_; });
+      if (ready_.size() >= depth_) {
+        readerWaits_ = true;
+        spaceFreed_.wait(lock, [this] { return stop_ || ready_.size() <= depth_ / 2; });
+        readerWaits_ = false;
+      }
       if (stop_) return;
     }
     reader_.ParamsFromFile(path);
+    bool wake = false;
     {
       const std::lock_guard lock(mutex_);
       ready_.push_back(std::move(reader_.Params));
+      wake = takerWaits_ && ready_.size() >= std::min(kWakeBatch, left_);
     }
-    changed_.notify_all();
+    if (wake) photosReady_.notify_one();
   }
 }
 

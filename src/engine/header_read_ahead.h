@@ -17,7 +17,7 @@ namespace kestrova {
 // the ones a read in turn would give.
 class HeaderReadAhead {
  public:
-  // `paths` must not change while this object lives.
+  // `paths` must not change while this object lives; `depth` is at least 2.
   HeaderReadAhead(const QStringList& paths, size_t depth);
   ~HeaderReadAhead();
   HeaderReadAhead(const HeaderReadAhead&) = delete;
@@ -32,9 +32,13 @@ class HeaderReadAhead {
   const QStringList& paths_;
   const size_t depth_;
   TImageEnIO reader_;  // the reading thread's own
-  std::mutex mutex_;   // guards the two below
-  std::condition_variable changed_;
+  std::mutex mutex_;   // guards the five below
+  std::condition_variable photosReady_;
+  std::condition_variable spaceFreed_;
   std::deque<TIOParamsVals> ready_;
+  size_t left_;  // photos not taken yet
+  bool takerWaits_ = false;
+  bool readerWaits_ = false;
   bool stop_ = false;
   std::thread thread_;  // last: starts once everything above is made
 };
