@@ -51,6 +51,12 @@ size_t PhotoInput::Read(uint8_t* out, size_t n) noexcept {
   return done + next_;
 }
 
+std::string ReadBytesAt(PhotoInput& input, uint64_t position, size_t n) {
+  std::string bytes(n, '\0');
+  bytes.resize(input.ReadAt(position, reinterpret_cast<uint8_t*>(bytes.data()), n));
+  return bytes;
+}
+
 std::optional<PhotoInput> OpenPhotoFile(const QString& path, PathCheck check) {
   const std::string native = PathToNative(path);
   if (native.empty()) return std::nullopt;
