@@ -67,6 +67,8 @@ std::optional<std::string> PhotoStep::EarlierCopyName(const std::string& folder,
 PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
                                        const TIOParamsVals& params) {
   PhotoStepResult result;
+  result.Type = params.Type;
+  result.DateFrom = HasUsableDate(params) ? params.DateFrom : DateSource::kNone;
   const QString& photoPath = job.PhotoPaths.at(i);
   const std::string destination = PathToNative(job.DestinationFolder);
   // A relative or empty destination would put photos wherever the program was started.

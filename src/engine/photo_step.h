@@ -27,6 +27,9 @@ struct PhotoStepResult {
   bool NoExif = false;
   // Why the photo failed, a short sentence for the user; empty otherwise.
   QString Reason;
+  // The kind of file, and where the date that placed it came from (kNone for "Not Sorted").
+  PhotoType Type = PhotoType::kJpeg;
+  DateSource DateFrom = DateSource::kNone;
 
   bool Sorted() const { return Status != PhotoStatus::Failed; }
 };
