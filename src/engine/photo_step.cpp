@@ -35,6 +35,15 @@ const char* PhotoStatusName(PhotoStatus status) {
   return "failed";
 }
 
+PhotoStepResult PhotoStep::WithSidecars(PhotoStepResult result,
+                                        const std::vector<Sidecar>& sidecars,
+                                        const std::string& folder, const std::string& name,
+                                        bool copy) {
+  if (sidecars.empty()) return result;
+  QString problem = TransferSidecars(files_, sidecars, folder, name, copy);
+  return problem.isEmpty() ? result : Failed(result, std::move(problem));
+}
+
 PhotoStep::PhotoStep(PhotoStepSetup setup) : setup_(setup), files_(setup_.Hook) {}
 
 bool PhotoStep::Taken(const std::string& path) const {
@@ -101,6 +110,9 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
         result, QStringLiteral("the file name is not valid: ") + PathFromNative(base + extension));
   }
 
+  const std::vector<Sidecar> sidecars =
+      options.Types != kJpegOnly ? sidecars_.Of(source) : std::vector<Sidecar>();
+
   if (!job.CopyFiles) {
     if (const std::optional<std::string> copy = EarlierCopyName(folder, base, extension, source)) {
       result.TargetPath = PathFromNative(folder + *copy);
@@ -113,12 +125,15 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
       if (!done.Ok()) return Failed(result, DescribeFailure(done));
       moved_.insert(folder + *copy);
       result.Status = PhotoStatus::Moved;
-      return result;
+      return WithSidecars(result, sidecars, folder, *copy, false);
     }
   }
 
-  FreeNameSearch names(folder, base, extension,
-                       [this](const std::string& path) { return Taken(path); });
+  // A name whose sidecar names are taken is passed over, so that a photo and its sidecars
+  // keep one name.
+  FreeNameSearch names(folder, base, extension, [&](const std::string& path) {
+    return Taken(path) || (!sidecars.empty() && SidecarTargetTaken(sidecars, path));
+  });
   const std::string first = names.Next();
   result.TargetPath = PathFromNative(folder + first);
   if (setup_.DryRun) {
@@ -158,7 +173,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     moved_.insert(folder + done.Name);
     result.Status = PhotoStatus::Moved;
   }
-  return result;
+  return WithSidecars(result, sidecars, folder, done.Name, job.CopyFiles);
 }
 
 }  // namespace kestrova

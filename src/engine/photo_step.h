@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/photo_metadata_reader.h"
+#include "engine/sidecars.h"
 #include "engine/sort_options.h"
 #include "job/sort_job.h"
 #include "platform/file_op_hook.h"
@@ -60,6 +61,10 @@ class PhotoStep {
 
  private:
   bool Taken(const std::string& path) const;
+  // The photo has gone to `name` in `folder`: its sidecars follow; a sidecar that cannot
+  // fails the result with the reason, the photo staying where it went.
+  PhotoStepResult WithSidecars(PhotoStepResult result, const std::vector<Sidecar>& sidecars,
+                               const std::string& folder, const std::string& name, bool copy);
   std::optional<std::string> EarlierCopyName(const std::string& folder, const std::string& base,
                                              const std::string& extension,
                                              const std::string& source) const;
@@ -69,6 +74,7 @@ class PhotoStep {
   std::unordered_set<std::string> planned_;  // targets of a dry run so far
   std::unordered_set<std::string> moved_;    // targets of a move run so far
   std::unordered_set<std::string> swept_;    // folders cleared of abandoned temporary files
+  SidecarFinder sidecars_;
 };
 
 }  // namespace kestrova
