@@ -524,6 +524,14 @@ Beispiele:
         <source>Number of photos</source>
         <translation>Anzahl der Fotos</translation>
     </message>
+    <message>
+        <source>Also sort RAW, HEIC and video files</source>
+        <translation>Auch RAW-, HEIC- und Videodateien sortieren</translation>
+    </message>
+    <message>
+        <source>HEIC, AVIF, camera raw, PNG, WebP, TIFF, MOV and MP4 files, with their .xmp, .THM and .AAE files. Choose before adding folders.</source>
+        <translation>HEIC-, AVIF-, Kamera-RAW-, PNG-, WebP-, TIFF-, MOV- und MP4-Dateien, mit ihren .xmp-, .THM- und .AAE-Dateien. Vor dem Hinzufügen von Ordnern wählen.</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::TForm2</name>
