@@ -91,12 +91,9 @@ TopLevelBoxes ReadTopLevelBoxes(PhotoInput& input) {
       const uint64_t body = last ? limit : size - std::min(size, header);
       if (!last && (size < header || body > limit)) break;
       std::string& into = type == "meta" ? found.meta : found.moov;
-      into.resize(static_cast<size_t>(body));
-      const size_t read =
-          input.ReadAt(at + header, reinterpret_cast<uint8_t*>(into.data()), into.size());
-      into.resize(read);
+      into = ReadBytesAt(input, at + header, static_cast<size_t>(body));
       // A box cut short by the end of the file is not read at all.
-      if (!last && read < body) {
+      if (!last && into.size() < body) {
         into.clear();
         break;
       }
