@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -120,6 +121,44 @@ TEST(Sidecars, TravelWithTheirPhotoUnderItsNewName) {
     EXPECT_EQ(Names(source), row.source);
     for (const std::string& name : row.taken) EXPECT_EQ(ReadFile(day + name), "taken " + name);
   }
+}
+
+// Fails the n-th rename (counted from 1) with EACCES.
+class FailingRename : public FileOpHook {
+ public:
+  explicit FailingRename(int n) : left_(n) {}
+  int Before(FileOp op) override { return op == FileOp::Rename && --left_ == 0 ? EACCES : 0; }
+
+ private:
+  int left_;
+};
+
+TEST(Sidecars, ASidecarThatCannotMoveFailsThePhotoAndStaysWhole) {
+  QTemporaryDir dir;
+  const std::string root = PathToNative(dir.path());
+  ::mkdir((root + "/src").c_str(), 0755);
+  WriteFile(root + "/src/IMG_1.CR2", "raw");
+  WriteFile(root + "/src/IMG_1.xmp", "xmp");
+  std::filesystem::create_directories(root + "/Sorted/2011/05/03");
+  SortJob job;
+  job.DestinationFolder = PathFromNative(root + "/Sorted");
+  job.CopyFiles = false;
+  job.PhotoPaths = {PathFromNative(root + "/src/IMG_1.CR2")};
+  job.PhotoNames = {QStringLiteral("IMG_1.CR2")};
+  SortOptions options;
+  options.Types = kAllPhotoTypes;
+  TIOParamsVals params;
+  params.EXIF_HasEXIFData = true;
+  params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
+  FailingRename hook(2);  // the photo's rename passes, the sidecar's fails
+  PhotoStep step({.Hook = &hook});
+  const PhotoStepResult result = step.SortFolders(job, 0, options, params);
+  EXPECT_FALSE(result.Sorted());
+  EXPECT_TRUE(result.Reason.contains("IMG_1.xmp")) << result.Reason.toStdString();
+  EXPECT_EQ(PathToNative(result.TargetPath), root + "/Sorted/2011/05/03/IMG_1.CR2");
+  EXPECT_EQ(ReadFile(root + "/Sorted/2011/05/03/IMG_1.CR2"), "raw");
+  EXPECT_EQ(ReadFile(root + "/src/IMG_1.xmp"), "xmp");
+  EXPECT_EQ(Names(root + "/src"), std::set<std::string>{"IMG_1.xmp"});
 }
 
 TEST(Sidecars, TargetNamesFollowThePhotosName) {
