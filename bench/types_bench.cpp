@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,8 @@ int LibraryReads(TypeSet::Library library, const QStringList& paths) {
 #ifdef KESTROVA_BENCH_EXIV2
       case TypeSet::kExiv2: {
         try {
-          const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(native);
+          // exiv2 0.27 hands out a std::auto_ptr; it is taken over at once.
+          const std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(native).release());
           image->readMetadata();
           const Exiv2::ExifData& exif = image->exifData();
           if (exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal")) != exif.end()) ++dated;
