@@ -129,15 +129,23 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     }
   }
 
+  // In a dry run, a sidecar name planned for another sidecar is taken.
+  const SidecarPlanned planned = [this](const std::string& target, const Sidecar& sidecar) {
+    const auto found = planned_sidecars_.find(target);
+    return found != planned_sidecars_.end() && found->second != sidecar.source;
+  };
   // A name whose sidecar names are taken is passed over, so that a photo and its sidecars
   // keep one name.
   FreeNameSearch names(folder, base, extension, [&](const std::string& path) {
-    return Taken(path) || (!sidecars.empty() && SidecarTargetTaken(sidecars, path));
+    return Taken(path) || (!sidecars.empty() && SidecarTargetTaken(sidecars, path, planned));
   });
   const std::string first = names.Next();
   result.TargetPath = PathFromNative(folder + first);
   if (setup_.DryRun) {
     planned_.insert(folder + first);
+    for (const Sidecar& sidecar : sidecars) {
+      planned_sidecars_.emplace(folder + SidecarTargetName(sidecar, first), sidecar.source);
+    }
     result.Status = PhotoStatus::Planned;
     return result;
   }

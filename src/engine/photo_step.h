@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/photo_metadata_reader.h"
@@ -75,6 +76,8 @@ class PhotoStep {
   std::unordered_set<std::string> moved_;    // targets of a move run so far
   std::unordered_set<std::string> swept_;    // folders cleared of abandoned temporary files
   SidecarFinder sidecars_;
+  // Sidecar targets of a dry run so far, with the sidecar planned for each.
+  std::unordered_map<std::string, std::string> planned_sidecars_;
 };
 
 }  // namespace kestrova

@@ -10,6 +10,7 @@
 
 #include "engine/target_name_rule.h"
 #include "platform/path_codec.h"
+#include "platform/same_photo.h"
 
 namespace kestrova {
 namespace {
@@ -47,12 +48,15 @@ std::string SidecarTargetName(const Sidecar& sidecar, const std::string& photo_n
   return (sidecar.after_whole_name ? photo_name : WithoutExtension(photo_name)) + sidecar.suffix;
 }
 
-bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photo_target) {
+bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photo_target,
+                        const SidecarPlanned& planned) {
   const size_t slash = photo_target.rfind('/');
   const std::string folder = photo_target.substr(0, slash + 1);
   const std::string name = photo_target.substr(slash + 1);
   for (const Sidecar& sidecar : sidecars) {
-    if (NameTakenOnDisk(folder + SidecarTargetName(sidecar, name))) return true;
+    const std::string target = folder + SidecarTargetName(sidecar, name);
+    if (planned(target, sidecar)) return true;
+    if (NameTakenOnDisk(target) && !HoldsCopyOf(target, sidecar.source)) return true;
   }
   return false;
 }
@@ -98,6 +102,15 @@ QString TransferSidecars(const FileOperations& files, const std::vector<Sidecar>
   QString problem;
   for (const Sidecar& sidecar : sidecars) {
     const std::string name = SidecarTargetName(sidecar, photo_name);
+    if (NameTakenOnDisk(folder + name) && HoldsCopyOf(folder + name, sidecar.source)) {
+      if (copy) continue;
+      const FileOpResult done = files.FinishMove(sidecar.source, folder + name);
+      if (!done.Ok() && problem.isEmpty()) {
+        problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
+                      .arg(PathFromNative(sidecar.source), DescribeFailure(done));
+      }
+      continue;
+    }
     const size_t dot = name.rfind('.');
     FreeNameSearch own(folder, name.substr(0, dot), name.substr(dot),
                        [](const std::string& path) { return NameTakenOnDisk(path); });

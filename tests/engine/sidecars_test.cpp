@@ -62,6 +62,14 @@ std::vector<Row> Rows() {
        {"IMG_1.xmp"},
        {"IMG_1.xmp", "IMG_1 (2).CR2", "IMG_1 (2).xmp"},
        {"IMG_1.CR2", "IMG_1.xmp"}},
+      {"copy, a raw and a JPEG of one name share one XMP, numbered by neither",
+       true,
+       all,
+       {"IMG_1.CR2", "IMG_1.JPG"},
+       {"IMG_1.xmp"},
+       {},
+       {"IMG_1.CR2", "IMG_1.xmp", "IMG_1.JPG"},
+       {"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}},
       {"move, a raw and a JPEG of one name: the first takes the XMP",
        false,
        all,
@@ -109,13 +117,20 @@ TEST(Sidecars, TravelWithTheirPhotoUnderItsNewName) {
 
     SortOptions options;
     options.Types = row.types;
-    PhotoStep step;
     TIOParamsVals params;
     params.EXIF_HasEXIFData = true;
     params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
+    // A dry run first: it must plan the names the run then gives.
+    PhotoStep plan({.DryRun = true});
+    QStringList planned;
+    for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
+      planned.append(plan.SortFolders(job, i, options, params).TargetPath);
+    }
+    PhotoStep step;
     for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
       const PhotoStepResult result = step.SortFolders(job, i, options, params);
       EXPECT_TRUE(result.Sorted()) << result.Reason.toStdString();
+      EXPECT_EQ(result.TargetPath, planned.at(i));
     }
     EXPECT_EQ(Names(day), row.day_folder);
     EXPECT_EQ(Names(source), row.source);
