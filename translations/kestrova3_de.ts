@@ -526,7 +526,7 @@ Beispiele:
     </message>
     <message>
         <source>Also sort RAW, HEIC and video files</source>
-        <translation>Auch RAW-, HEIC- und Videodateien sortieren</translation>
+        <translation>Auch RAW, HEIC und Videos sortieren</translation>
     </message>
     <message>
         <source>HEIC, AVIF, camera raw, PNG, WebP, TIFF, MOV and MP4 files, with their .xmp, .THM and .AAE files. Choose before adding folders.</source>

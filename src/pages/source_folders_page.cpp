@@ -89,8 +89,9 @@ void TForm1::BuildControls() {
   OtherTypesBox->setToolTip(
       tr("HEIC, AVIF, camera raw, PNG, WebP, TIFF, MOV and MP4 files, with their .xmp, .THM "
          "and .AAE files. Choose before adding folders."));
-  OtherTypesBox->move(18, 438);
   OtherTypesBox->adjustSize();
+  // Beside "Keep folder structure": the row below the list has no room for a second line.
+  OtherTypesBox->move(CheckBox2->geometry().right() + 24, 420);
 
   CheckBox1 = new QCheckBox(tr("Include subfolders"), GroupBox1);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

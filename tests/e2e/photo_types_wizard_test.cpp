@@ -4,12 +4,15 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTranslator>
 #include <ctime>
 
 #include "app/main_form.h"
+#include "app/translation_loader.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
@@ -110,6 +113,28 @@ TEST_F(PhotoTypesWizard, UntickedSortsTheJpegAloneAsAlways) {
   Tree left = files;
   left.erase("IMG_1.JPG");
   EXPECT_EQ(ReadTree(source), left);
+}
+
+TEST_F(PhotoTypesWizard, TheBoxShowsWholeBelowTheListInEnglishAndGerman) {
+  for (const bool german : {false, true}) {
+    SCOPED_TRACE(german ? "German" : "English");
+    if (german) {
+      ASSERT_TRUE(InstallTranslations(*QCoreApplication::instance(),
+                                      QLocale(QLocale::German, QLocale::Germany)));
+    }
+    const TMainForm shown(true);
+    const TForm1& page = *shown.Form11;
+    const QRect box = page.OtherTypesBox->geometry();
+    EXPECT_TRUE(page.GroupBox1->contentsRect().contains(box));
+    EXPECT_GT(box.top(), page.AdvStringGrid1->geometry().bottom());
+    EXPECT_FALSE(box.intersects(page.CheckBox2->geometry()));
+    EXPECT_FALSE(box.intersects(page.DelCheckedBtn->geometry()));
+  }
+  // Every other test of this process expects the English texts.
+  for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(translator);
+    translator->deleteLater();
+  }
 }
 
 TEST_F(PhotoTypesWizard, TickedSortsEveryTypeWithItsSidecars) {
