@@ -116,6 +116,22 @@
         <translation>Option %1 nimmt keinen Wert</translation>
     </message>
     <message>
+        <source>%1; --no-space-check starts all the same</source>
+        <translation>%1; --no-space-check startet trotzdem</translation>
+    </message>
+    <message>
+        <source>the free space of &quot;%1&quot; cannot be measured, and the photos need %2</source>
+        <translation>der freie Platz von &quot;%1&quot; lässt sich nicht messen, und die Fotos brauchen %2</translation>
+    </message>
+    <message>
+        <source>not enough free space in &quot;%1&quot;: %2 free, the photos need %3</source>
+        <translation>nicht genug freier Platz in &quot;%1&quot;: %2 frei, die Fotos brauchen %3</translation>
+    </message>
+    <message>
+        <source>types %1: a list of jpeg, heif, raw, png, webp, tiff, video or all</source>
+        <translation>Dateiarten %1: eine Liste aus jpeg, heif, raw, png, webp, tiff, video oder all</translation>
+    </message>
+    <message>
         <source>Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
 
 Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
@@ -140,6 +156,9 @@ Options:
   -n, --dry-run                change nothing; report where each photo would go
       --json                   write the report as JSON
   -q, --quiet                  show no progress bar
+      --types LIST             the kinds of file to sort: jpeg (default), heif, raw,
+                               png, webp, tiff, video, or all, e.g. &quot;jpeg,raw&quot;;
+                               their .xmp, .THM and .AAE sidecars travel with them
       --no-space-check         start even when the destination seems too full
   -h, --help                   show this help and exit
       --version                show the version and exit
@@ -184,6 +203,9 @@ Optionen:
   -n, --dry-run                nichts ändern; berichten, wohin jedes Foto käme
       --json                   den Bericht als JSON schreiben
   -q, --quiet                  keinen Fortschrittsbalken zeigen
+      --types LISTE            die zu sortierenden Dateiarten: jpeg (Vorgabe), heif,
+                               raw, png, webp, tiff, video oder all, z. B. &quot;jpeg,raw&quot;;
+                               ihre .xmp-, .THM- und .AAE-Begleitdateien gehen mit
       --no-space-check         auch starten, wenn das Ziel zu voll scheint
   -h, --help                   diese Hilfe zeigen und beenden
       --version                die Version zeigen und beenden
@@ -205,18 +227,6 @@ Beispiele:
   kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
   kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
 </translation>
-    </message>
-    <message>
-        <source>%1; --no-space-check starts all the same</source>
-        <translation>%1; --no-space-check startet trotzdem</translation>
-    </message>
-    <message>
-        <source>the free space of &quot;%1&quot; cannot be measured, and the photos need %2</source>
-        <translation>der freie Platz von &quot;%1&quot; lässt sich nicht messen, und die Fotos brauchen %2</translation>
-    </message>
-    <message>
-        <source>not enough free space in &quot;%1&quot;: %2 free, the photos need %3</source>
-        <translation>nicht genug freier Platz in &quot;%1&quot;: %2 frei, die Fotos brauchen %3</translation>
     </message>
 </context>
 <context>
@@ -513,6 +523,14 @@ Beispiele:
     <message>
         <source>Number of photos</source>
         <translation>Anzahl der Fotos</translation>
+    </message>
+    <message>
+        <source>Also sort RAW, HEIC and video files</source>
+        <translation>Auch RAW, HEIC und Videos sortieren</translation>
+    </message>
+    <message>
+        <source>HEIC, AVIF, camera raw, PNG, WebP, TIFF, MOV and MP4 files, with their .xmp, .THM and .AAE files. Choose before adding folders.</source>
+        <translation>HEIC-, AVIF-, Kamera-RAW-, PNG-, WebP-, TIFF-, MOV- und MP4-Dateien, mit ihren .xmp-, .THM- und .AAE-Dateien. Vor dem Hinzufügen von Ordnern wählen.</translation>
     </message>
 </context>
 <context>

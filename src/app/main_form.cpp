@@ -137,6 +137,7 @@ void TMainForm::StartRun() {
   Form21->FillOptions(options);
   options.KeepFolderStructure = Form11->CheckBox2->isChecked();
   options.GridPaths = Form11->GridPaths();
+  options.Types = Form11->Types();
   Form31->StartRun(Form11->ImageEnIO1, std::move(options));
   Form6->exec();
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 namespace kestrova {
 namespace {
 
-enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck };
+enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck, kTypes };
 
 constexpr option kOptions[] = {
     {"move", no_argument, nullptr, 'm'},
@@ -28,6 +29,7 @@ constexpr option kOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"quiet", no_argument, nullptr, 'q'},
     {"no-space-check", no_argument, nullptr, kNoSpaceCheck},
+    {"types", required_argument, nullptr, kTypes},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -202,6 +204,17 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kNoSpaceCheck:
         options.CheckSpace = false;
         break;
+      case kTypes: {
+        const std::optional<PhotoTypes> types = ParsePhotoTypes(value);
+        if (!types) {
+          return Refused(QCoreApplication::translate(
+                             "kestrova-sort",
+                             "types %1: a list of jpeg, heif, raw, png, webp, tiff, video or all")
+                             .arg(Quoted(value)));
+        }
+        options.Sort.Types = *types;
+        break;
+      }
       case 'h':
         line.Action = CliAction::Help;
         return line;

@@ -30,6 +30,9 @@ Options:
   -n, --dry-run                change nothing; report where each photo would go
       --json                   write the report as JSON
   -q, --quiet                  show no progress bar
+      --types LIST             the kinds of file to sort: jpeg (default), heif, raw,
+                               png, webp, tiff, video, or all, e.g. "jpeg,raw";
+                               their .xmp, .THM and .AAE sidecars travel with them
       --no-space-check         start even when the destination seems too full
   -h, --help                   show this help and exit
       --version                show the version and exit

@@ -43,9 +43,12 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   job.DestinationFolder = options.Destination;
   job.CopyFiles = !options.Move;
   for (const QString& source : options.Sources) {
-    AddPhotosOf(job, source, InterruptRequested(), [&bar](int found) {
-      if (bar) bar->Searching(found);
-    });
+    AddPhotosOf(
+        job, source, InterruptRequested(),
+        [&bar](int found) {
+          if (bar) bar->Searching(found);
+        },
+        options.Sort.Types);
   }
   DropRepeatedPhotos(job);
   if (options.CheckSpace && !options.DryRun) {

@@ -27,10 +27,10 @@ class JobSink : public WalkSink {
 }  // namespace
 
 void AddPhotosOf(SortJob& job, const QString& folder, const std::atomic<bool>& stop,
-                 const std::function<void(int)>& found) {
+                 const std::function<void(int)>& found, PhotoTypes types) {
   WalkSettings settings;
   settings.rootFolder = PathToNative(folder);
-  settings.masks = SearchMasks::Parse(QString::fromLatin1(kPhotoSearchMask));
+  settings.masks = SearchMasks::Parse(PhotoSearchMaskFor(types));
   settings.includeSubfolders = true;
   const qsizetype before = job.PhotoPaths.size();
   job.SourceFolders.append(folder);

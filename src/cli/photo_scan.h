@@ -5,13 +5,14 @@
 #include <functional>
 
 #include "job/sort_job.h"
+#include "platform/photo_types.h"
 
 namespace kestrova {
 
 // Appends the photos below `folder` to the job's lists as page 1's scan does: the same
-// masks, the same order, the same names. Stops early when `stop` is set; `found` hears
-// the count so far.
+// masks for the same types, the same order, the same names. Stops early when `stop` is
+// set; `found` hears the count so far.
 void AddPhotosOf(SortJob& job, const QString& folder, const std::atomic<bool>& stop,
-                 const std::function<void(int)>& found);
+                 const std::function<void(int)>& found, PhotoTypes types = kJpegOnly);
 
 }  // namespace kestrova

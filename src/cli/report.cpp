@@ -72,7 +72,9 @@ class JsonReport : public Report {
         ",\"target\":" + (result.TargetPath.isEmpty() ? "null" : JsonString(result.TargetPath));
     entry += ",\"status\":\"" + std::string(PhotoStatusName(result.Status)) + "\"";
     entry += ",\"reason\":" + (result.Reason.isEmpty() ? "null" : JsonString(result.Reason));
-    entry += ",\"no_exif\":" + std::string(result.NoExif ? "true" : "false") + "}";
+    entry += ",\"no_exif\":" + std::string(result.NoExif ? "true" : "false");
+    entry += ",\"type\":\"" + std::string(PhotoTypeName(result.Type)) + "\"";
+    entry += ",\"date_source\":\"" + std::string(DateSourceName(result.DateFrom)) + "\"}";
     Write(out_, entry);
   }
 

@@ -9,7 +9,7 @@ namespace kestrova {
 
 class PhotoInput;
 
-// Format codes of the format table; a photo is read only as JPEG (3).
+// Format codes of the format table; a photo named as a JPEG is read only as JPEG (3).
 enum FileFormatCode : int {
   kNoFormat = 0,
   kTiffFormat = 1,
@@ -27,6 +27,9 @@ enum FileFormatCode : int {
   kHeifFormat = 13,
   kJpeg2000Format = 14,
   kJpegXlFormat = 15,
+  // Read only when other types than JPEG are sorted.
+  kRawFormat = 16,
+  kVideoFormat = 17,
 };
 
 // The format claimed by the first bytes of a file (at least the first 512 when the file

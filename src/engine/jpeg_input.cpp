@@ -51,6 +51,23 @@ size_t PhotoInput::Read(uint8_t* out, size_t n) noexcept {
   return done + next_;
 }
 
+std::string ReadBytesAt(PhotoInput& input, uint64_t position, size_t n) {
+  // In steps, so that a length field that promises far more than the file holds never
+  // makes the buffer that large.
+  constexpr size_t kStep = size_t{1} << 20;
+  std::string bytes;
+  while (bytes.size() < n) {
+    const size_t had = bytes.size();
+    const size_t want = std::min(kStep, n - had);
+    bytes.resize(had + want);
+    const size_t got =
+        input.ReadAt(position + had, reinterpret_cast<uint8_t*>(bytes.data() + had), want);
+    bytes.resize(had + got);
+    if (got < want) break;
+  }
+  return bytes;
+}
+
 std::optional<PhotoInput> OpenPhotoFile(const QString& path, PathCheck check) {
   const std::string native = PathToNative(path);
   if (native.empty()) return std::nullopt;

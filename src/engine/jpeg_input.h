@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/unique_fd.h"
@@ -27,10 +28,10 @@ class PhotoInput {
   // Up to n bytes from the start of the data, straight into `out`: the format check needs
   // only the first few hundred bytes, not a full buffer.
   size_t ReadHead(uint8_t* out, size_t n) noexcept { return ReadAt(0, out, n); }
-
- private:
+  // Up to n bytes from the position, straight into `out`, leaving the cursor where it is.
   size_t ReadAt(uint64_t position, uint8_t* out, size_t n) noexcept;
 
+ private:
   UniqueFd fd_;
   std::string_view memory_;
   bool in_memory_ = false;
@@ -40,6 +41,9 @@ class PhotoInput {
   size_t filled_ = 0;
   size_t next_ = 0;
 };
+
+// Up to n bytes from the position, as a string (shorter at the end of the data).
+std::string ReadBytesAt(PhotoInput& input, uint64_t position, size_t n);
 
 // Opens the path for reading only when it names a regular file, so that a FIFO, device or
 // socket named like a photo is never touched: a stat before the open, and an open with

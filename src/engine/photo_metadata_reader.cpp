@@ -5,13 +5,44 @@
 #include "engine/format_detect.h"
 #include "engine/jpeg_header.h"
 #include "engine/jpeg_input.h"
+#include "engine/other_type_readers.h"
 #include "engine/tiff_exif.h"
 
 namespace kestrova {
 
 static_assert(TImageEnIO::kJpegFormat == FileFormatCode::kJpegFormat);
 
+namespace {
+
+// The type of a file that is read by the readers of other types: any named as a photo
+// type but JPEG. JPEG names, and names of no photo type, go the JPEG way as they always did.
+std::optional<PhotoType> OtherType(const QString& path) {
+  const std::optional<PhotoType> type = PhotoTypeOfName(path);
+  if (!type || *type == PhotoType::kJpeg) return std::nullopt;
+  return type;
+}
+
+}  // namespace
+
+const char* DateSourceName(DateSource source) {
+  switch (source) {
+    case DateSource::kNone:
+      return "none";
+    case DateSource::kExif:
+      return "exif";
+    case DateSource::kQuickTime:
+      return "quicktime";
+    case DateSource::kMovieHeader:
+      return "movie-header";
+  }
+  return "none";
+}
+
 void TImageEnIO::ParamsFromFile(const QString& path) {
+  if (const std::optional<PhotoType> other = OtherType(path)) {
+    ReadWith(path, kNoFormat, other, [&] { return OpenPhotoFile(path); });
+    return;
+  }
   int format = kNoFormat;
   try {
     format = DetectFileFormat(path);
@@ -22,12 +53,17 @@ void TImageEnIO::ParamsFromFile(const QString& path) {
   }
   // A JPEG was found a regular file by the open of the format check a moment ago; the
   // second open needs no stat before it.
-  ReadWith(path, format, [&] {
+  ReadWith(path, format, std::nullopt, [&] {
     return OpenPhotoFile(path, format == kJpegFormat ? PathCheck::kJustChecked : PathCheck::kFull);
   });
 }
 
 void TImageEnIO::ParamsFromBuffer(std::string_view bytes, const QString& name) {
+  const auto from_memory = [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); };
+  if (const std::optional<PhotoType> other = OtherType(name)) {
+    ReadWith(name, kNoFormat, other, from_memory);
+    return;
+  }
   int format = kNoFormat;
   try {
     format = DetectFileFormat(name, bytes);
@@ -35,13 +71,16 @@ void TImageEnIO::ParamsFromBuffer(std::string_view bytes, const QString& name) {
     Params.FileType = kNoFormat;
     return;
   }
-  ReadWith(name, format, [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); });
+  ReadWith(name, format, std::nullopt, from_memory);
 }
 
 template <typename Open>
-void TImageEnIO::ReadWith(const QString& path, int format, Open open) {
+void TImageEnIO::ReadWith(const QString& path, int format, std::optional<PhotoType> other,
+                          Open open) {
   try {
     Params.FileType = format;
+    Params.Type = other.value_or(PhotoType::kJpeg);
+    Params.DateFrom = DateSource::kNone;
     Params.EXIF_HasEXIFData = false;
     Params.EXIF_DateTimeOriginal.clear();
     Params.EXIF_DateTime.clear();
@@ -57,13 +96,21 @@ void TImageEnIO::ReadWith(const QString& path, int format, Open open) {
     std::optional<PhotoInput> input = open();
     if (input) {
       aborting_ = false;
-      if (format == kJpegFormat) ReadJpegParams(*input);
+      if (other) {
+        aborting_ = !ReadOtherTypeParams(*input, *other, Params);
+      } else if (format == kJpegFormat) {
+        ReadJpegParams(*input);
+      }
     }
   } catch (...) {
     // Only running out of memory gets here; the fields tell the read failed.
     Params.FileType = kNoFormat;
   }
   if (aborting_) Params.FileType = kNoFormat;
+  if (Params.DateFrom == DateSource::kNone && Params.EXIF_HasEXIFData &&
+      (!Params.EXIF_DateTimeOriginal.empty() || !Params.EXIF_DateTime.empty())) {
+    Params.DateFrom = DateSource::kExif;
+  }
   Params.FileName = path;
 }
 

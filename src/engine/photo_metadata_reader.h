@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/photo_types.h"
 
 namespace kestrova {
 
@@ -15,6 +18,17 @@ struct TIEMarker {
   uint8_t Marker = 0;
   std::string Data;
 };
+
+// Where a photo's date came from.
+enum class DateSource {
+  kNone,
+  kExif,         // the Exif block, also of a HEIF, raw, PNG or WebP file
+  kQuickTime,    // a video's QuickTime creation date, with the time-zone offset of phones
+  kMovieHeader,  // a video's movie header, a UTC time shown in the local time zone
+};
+
+// "none", "exif", "quicktime" or "movie-header".
+const char* DateSourceName(DateSource source);
 
 // What a read leaves behind. Texts are the bytes as stored in the photo.
 struct TIOParamsVals {
@@ -28,7 +42,11 @@ struct TIOParamsVals {
   int32_t OriginalHeight = 0;
   int32_t Width = 0;
   int32_t Height = 0;
-  int FileType = 0;  // 3 JPEG; 0 none, or the read failed
+  int FileType = 0;  // 3 JPEG, other format codes for other types; 0 none, or the read failed
+  // The type the file's name says; JPEG for any name of no other type.
+  PhotoType Type = PhotoType::kJpeg;
+  // Where EXIF_DateTimeOriginal or EXIF_DateTime came from; kNone when both are empty.
+  DateSource DateFrom = DateSource::kNone;
   QString FileName;
   // The APPn and COM markers before the first SOS, in file order, without the first APP0.
   std::vector<TIEMarker> JPEG_MarkerList;
@@ -50,7 +68,7 @@ class TImageEnIO {
 
  private:
   template <typename Open>
-  void ReadWith(const QString& path, int format, Open open);
+  void ReadWith(const QString& path, int format, std::optional<PhotoType> other, Open open);
   void ReadJpegParams(PhotoInput& input);
 
   // True while a file is being opened; true after a read marks the read as failed.

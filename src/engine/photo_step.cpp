@@ -35,6 +35,15 @@ const char* PhotoStatusName(PhotoStatus status) {
   return "failed";
 }
 
+PhotoStepResult PhotoStep::WithSidecars(PhotoStepResult result,
+                                        const std::vector<Sidecar>& sidecars,
+                                        const std::string& folder, const std::string& name,
+                                        bool copy) {
+  if (sidecars.empty()) return result;
+  QString problem = TransferSidecars(files_, sidecars, folder, name, copy);
+  return problem.isEmpty() ? result : Failed(result, std::move(problem));
+}
+
 PhotoStep::PhotoStep(PhotoStepSetup setup) : setup_(setup), files_(setup_.Hook) {}
 
 bool PhotoStep::Taken(const std::string& path) const {
@@ -93,6 +102,8 @@ std::function<bool(uint64_t)> PhotoStep::ForeignTest(bool move, const std::strin
 PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
                                        const TIOParamsVals& params) {
   PhotoStepResult result;
+  result.Type = params.Type;
+  result.DateFrom = HasUsableDate(params) ? params.DateFrom : DateSource::kNone;
   const QString& photoPath = job.PhotoPaths.at(i);
   const std::string destination = PathToNative(job.DestinationFolder);
   // A relative or empty destination would put photos wherever the program was started.
@@ -125,12 +136,16 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
         result, QStringLiteral("the file name is not valid: ") + PathFromNative(base + extension));
   }
 
+  const std::vector<Sidecar> sidecars =
+      options.Types != kJpegOnly ? sidecars_.Of(source) : std::vector<Sidecar>();
+
   const std::string key = NameNumbers::KeyOf(folder, base, extension);
   const bool move = !job.CopyFiles;
-  if (move && !setup_.DryRun && numbers_.ForeignBelow(key).empty()) {
+  if (move && !setup_.DryRun && sidecars.empty() && numbers_.ForeignBelow(key).empty()) {
     // Most moves find their first name free, and an earlier copy can only be under a
     // taken name: the move is tried there first, and a name found taken (or a folder
-    // still missing) leads to the full way below.
+    // still missing) leads to the full way below. A photo with sidecars needs their
+    // names free too, which only the full way looks at.
     if (swept_.insert(folder).second) RemoveAbandonedTemps(folder);
     const uint64_t number = numbers_.FirstUnknown(key);
     std::string name = NumberedName(base, number, extension);
@@ -151,7 +166,8 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   if (move) {
     if (const std::optional<uint64_t> copy =
             EarlierCopyNumber(folder, base, extension, source, key)) {
-      const std::string target = folder + NumberedName(base, *copy, extension);
+      const std::string copyName = NumberedName(base, *copy, extension);
+      const std::string target = folder + copyName;
       result.TargetPath = PathFromNative(target);
       if (!setup_.DryRun) {
         const FileOpResult done = files_.FinishMove(source, target);
@@ -159,21 +175,37 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
       }
       (setup_.DryRun ? planned_ : moved_).insert(target);
       numbers_.Used(key, *copy, ForeignTest(move, folder, base, extension));
-      result.Status = setup_.DryRun ? PhotoStatus::Planned : PhotoStatus::Moved;
-      return result;
+      if (setup_.DryRun) {
+        result.Status = PhotoStatus::Planned;
+        return result;
+      }
+      result.Status = PhotoStatus::Moved;
+      return WithSidecars(result, sidecars, folder, copyName, false);
     }
   }
 
-  const uint64_t firstNumber = numbers_.FirstUnknown(key);
+  // In a dry run, a sidecar name planned for another sidecar is taken.
+  const SidecarPlanned planned = [this](const std::string& target, const Sidecar& sidecar) {
+    const auto found = planned_sidecars_.find(target);
+    return found != planned_sidecars_.end() && found->second != sidecar.source;
+  };
+  // A name whose sidecar names are taken is passed over, so that a photo and its sidecars
+  // keep one name.
   FreeNameSearch names(
-      folder, base, extension, [this](const std::string& path) { return Taken(path); },
-      firstNumber);
+      folder, base, extension,
+      [&](const std::string& path) {
+        return Taken(path) || (!sidecars.empty() && SidecarTargetTaken(sidecars, path, planned));
+      },
+      numbers_.FirstUnknown(key));
   const std::string first = names.Next();
   const uint64_t firstFound = names.LastNumber();
   result.TargetPath = PathFromNative(folder + first);
   if (setup_.DryRun) {
     planned_.insert(folder + first);
     numbers_.Used(key, firstFound, ForeignTest(move, folder, base, extension));
+    for (const Sidecar& sidecar : sidecars) {
+      planned_sidecars_.emplace(folder + SidecarTargetName(sidecar, first), sidecar.source);
+    }
     result.Status = PhotoStatus::Planned;
     return result;
   }
@@ -208,7 +240,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   numbers_.Used(key, done.Name == first ? firstFound : names.LastNumber(),
                 ForeignTest(move, folder, base, extension));
   result.Status = move ? PhotoStatus::Moved : PhotoStatus::Copied;
-  return result;
+  return WithSidecars(result, sidecars, folder, done.Name, job.CopyFiles);
 }
 
 }  // namespace kestrova

@@ -5,10 +5,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/name_numbers.h"
 #include "engine/photo_metadata_reader.h"
+#include "engine/sidecars.h"
 #include "engine/sort_options.h"
 #include "job/sort_job.h"
 #include "platform/file_op_hook.h"
@@ -30,6 +32,9 @@ struct PhotoStepResult {
   bool NoExif = false;
   // Why the photo failed, a short sentence for the user; empty otherwise.
   QString Reason;
+  // The kind of file, and where the date that placed it came from (kNone for "Not Sorted").
+  PhotoType Type = PhotoType::kJpeg;
+  DateSource DateFrom = DateSource::kNone;
 
   bool Sorted() const { return Status != PhotoStatus::Failed; }
 };
@@ -67,6 +72,10 @@ class PhotoStep {
   std::function<bool(uint64_t)> ForeignTest(bool move, const std::string& folder,
                                             const std::string& base,
                                             const std::string& extension) const;
+  // The photo has gone to `name` in `folder`: its sidecars follow; a sidecar that cannot
+  // fails the result with the reason, the photo staying where it went.
+  PhotoStepResult WithSidecars(PhotoStepResult result, const std::vector<Sidecar>& sidecars,
+                               const std::string& folder, const std::string& name, bool copy);
 
   PhotoStepSetup setup_;
   FileOperations files_;
@@ -74,6 +83,9 @@ class PhotoStep {
   std::unordered_set<std::string> moved_;    // targets of a move run so far
   std::unordered_set<std::string> swept_;    // folders cleared of abandoned temporary files
   NameNumbers numbers_;
+  SidecarFinder sidecars_;
+  // Sidecar targets of a dry run so far, with the sidecar planned for each.
+  std::unordered_map<std::string, std::string> planned_sidecars_;
 };
 
 }  // namespace kestrova

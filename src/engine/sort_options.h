@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/option_words.h"
+#include "platform/photo_types.h"
 
 namespace kestrova {
 
@@ -27,6 +28,10 @@ struct SortOptions {
   // downward (empty rows included, as the grid shows them).
   bool KeepFolderStructure = false;
   QStringList GridPaths;
+
+  // The kinds of file the sources were searched for. With more than JPEG, the sidecars of
+  // each file travel with it; JPEG alone sorts exactly as it always did.
+  PhotoTypes Types = kJpegOnly;
 };
 
 }  // namespace kestrova

@@ -12,7 +12,6 @@
 #include "pages/picture_button.h"
 #include "platform/dialogs.h"
 #include "platform/disk_scanner.h"
-#include "platform/disk_scanner_mask.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova {
@@ -40,7 +39,7 @@ TForm1::TForm1(SortJob& job, QWidget* parent) : QWidget(parent), job_(job) {
 
   dcDiskScanner1 = new TdcDiskScanner(this);
   dcDiskScanner1->setObjectName(QStringLiteral("dcDiskScanner1"));
-  dcDiskScanner1->SearchMask = QString::fromLatin1(kPhotoSearchMask);
+  dcDiskScanner1->SearchMask = PhotoSearchMaskFor(kJpegOnly);
   dcDiskScanner1->IncludeSubfolders = CheckBox1->isChecked();
   dcDiskScanner1->OnFileFound = [this](TdcDiskScanner& sender, const QString& fileName,
                                        long double fileSize) {
@@ -55,6 +54,7 @@ TForm1::TForm1(SortJob& job, QWidget* parent) : QWidget(parent), job_(job) {
   connect(AddFolderBtn, &QPushButton::clicked, this, &TForm1::AddFolderBtnClick);
   connect(DelCheckedBtn, &QPushButton::clicked, this, &TForm1::DelCheckedBtnClick);
   connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+  connect(OtherTypesBox, &QCheckBox::clicked, this, &TForm1::OtherTypesBoxClick);
   connect(NextStepBtn1, &QPushButton::clicked, this, &TForm1::NextStepBtn1Click);
 }
 
@@ -82,6 +82,16 @@ void TForm1::BuildControls() {
   CheckBox2->setToolTip(tr("Takes name of last folder in every path from table above"));
   CheckBox2->move(18, 420);
   CheckBox2->adjustSize();
+
+  OtherTypesBox = new QCheckBox(tr("Also sort RAW, HEIC and video files"), GroupBox1);
+  OtherTypesBox->setObjectName(QStringLiteral("OtherTypesBox"));
+  OtherTypesBox->setAccessibleName(OtherTypesBox->text());
+  OtherTypesBox->setToolTip(
+      tr("HEIC, AVIF, camera raw, PNG, WebP, TIFF, MOV and MP4 files, with their .xmp, .THM "
+         "and .AAE files. Choose before adding folders."));
+  OtherTypesBox->adjustSize();
+  // Beside "Keep folder structure": the row below the list has no room for a second line.
+  OtherTypesBox->move(CheckBox2->geometry().right() + 24, 420);
 
   CheckBox1 = new QCheckBox(tr("Include subfolders"), GroupBox1);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -161,6 +171,12 @@ QStringList TForm1::GridPaths() const {
   return paths;
 }
 
+PhotoTypes TForm1::Types() const { return OtherTypesBox->isChecked() ? kAllPhotoTypes : kJpegOnly; }
+
+void TForm1::OtherTypesBoxClick() { dcDiskScanner1->SearchMask = PhotoSearchMaskFor(Types()); }
+
+void TForm1::EnableOtherTypesBox() { OtherTypesBox->setEnabled(job_.SourceFolders.isEmpty()); }
+
 void TForm1::EmptyGrid() {
   for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
     for (int column = 0; column < AdvStringGrid1->columnCount(); ++column) {
@@ -168,6 +184,7 @@ void TForm1::EmptyGrid() {
     }
   }
   WriteRowNumbers();
+  EnableOtherTypesBox();
 }
 
 void TForm1::AddFolderBtnClick() {
@@ -180,6 +197,7 @@ void TForm1::AddFolderBtnClick() {
   if (job.SourceFolders.contains(chosen)) return;
 
   job.SourceFolders.append(chosen);
+  EnableOtherTypesBox();
   if (job.SourceFolders.size() > kFirstDataRows) AppendGridRow();
   for (int folder = 0; folder < job.SourceFolders.size(); ++folder) {
     SetTextCell(folder, kPathColumn, job.SourceFolders.at(folder));
@@ -277,6 +295,7 @@ void TForm1::DelCheckedBtnClick() {
     PutCheckBox(folder);
     SetTextCell(folder, kCountColumn, job.SourceFolderCounts.value(folder));
   }
+  EnableOtherTypesBox();
 }
 
 void TForm1::Image3Click() { TheDialogs().OpenHelp(); }

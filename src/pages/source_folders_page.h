@@ -6,6 +6,7 @@
 
 #include "engine/photo_metadata_reader.h"
 #include "job/sort_job.h"
+#include "platform/photo_types.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -40,6 +41,9 @@ class TForm1 : public QWidget {
   QTableWidget* AdvStringGrid1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;  // "Keep folder structure", read by the run
   QCheckBox* CheckBox1 = nullptr;  // "Include subfolders", never visible
+  // "Also sort RAW, HEIC and video files": unticked at every start, never saved. It sets
+  // the types of the scans to come, so it can be changed only while no folder is listed.
+  QCheckBox* OtherTypesBox = nullptr;
   PictureButton* DelCheckedBtn = nullptr;
   PictureButton* NextStepBtn1 = nullptr;
   TdcDiskScanner* dcDiskScanner1 = nullptr;
@@ -47,6 +51,8 @@ class TForm1 : public QWidget {
 
   // The "Path" texts of every data row from row 1 downward; "" for a row without folder.
   QStringList GridPaths() const;
+  // The types the listed folders were searched for.
+  PhotoTypes Types() const;
   // Every data row emptied (check boxes included); rows and row numbers stay. The end of
   // a run calls it, as the removal of the last folders does.
   void EmptyGrid();
@@ -80,6 +86,9 @@ class TForm1 : public QWidget {
   void WriteRowNumbers();
   void SetTextCell(int row, int column, const QString& text);
   void PutCheckBox(int folder);
+  void OtherTypesBoxClick();
+  // The types can change only while no scan's photos are listed.
+  void EnableOtherTypesBox();
   // For each listed folder, whether its row is ticked.
   QList<bool> TickedFolders() const;
   // Takes out of the job the photos that the scans of the folders marked true found.

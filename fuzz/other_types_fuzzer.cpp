@@ -1,0 +1,29 @@
+// The readers of the file types other than JPEG, one target per reader: the bytes are read
+// as a file of the name KESTROVA_FUZZ_NAME gives (its extension picks the reader).
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "cpu_limit.h"
+#include "engine/movie_date.h"
+#include "engine/photo_metadata_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static kestrova::TImageEnIO io;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  kestrova::fuzz::ReadWithinCpuLimit([&] {
+    io.ParamsFromBuffer(bytes, QStringLiteral(KESTROVA_FUZZ_NAME));
+    // The video reader's date texts, straight from the input.
+    if (const auto date = kestrova::ExifDateFromQuickTime(bytes); date && date->size() != 19) {
+      std::abort();
+    }
+  });
+  const kestrova::TIOParamsVals& params = io.Params;
+  const bool dated = !params.EXIF_DateTimeOriginal.empty() || !params.EXIF_DateTime.empty();
+  const bool consistent =
+      params.OriginalWidth >= 0 && params.OriginalHeight >= 0 &&
+      (params.DateFrom == kestrova::DateSource::kNone) == !(dated && params.EXIF_HasEXIFData) &&
+      params.EXIF_DateTimeOriginal.size() <= size + 19 && params.EXIF_Model.size() <= size;
+  if (!consistent) std::abort();
+  return 0;
+}

@@ -1,0 +1,65 @@
+#include "engine/other_type_readers.h"
+
+#include <array>
+
+#include "engine/format_detect.h"
+#include "engine/jpeg_input.h"
+#include "engine/tiff_exif.h"
+
+namespace kestrova {
+namespace {
+
+bool Is(std::string_view head, std::string_view magic, size_t at = 0) {
+  return head.size() >= at + magic.size() && head.substr(at, magic.size()) == magic;
+}
+
+bool IsTiffFamily(std::string_view head) {
+  using namespace std::string_view_literals;
+  // TIFF in either byte order, and the raw files that change its magic number
+  // (Olympus ORF "IIRO"/"MMOR"/"IISR", Panasonic RW2 "IIU\0").
+  return Is(head, "II*\0"sv) || Is(head, "MM\0*"sv) || Is(head, "IIRO"sv) || Is(head, "MMOR"sv) ||
+         Is(head, "IISR"sv) || Is(head, "IIU\0"sv);
+}
+
+bool IsOneOf(PhotoType type, PhotoType a, PhotoType b) { return type == a || type == b; }
+
+}  // namespace
+
+void LoadTiffTexts(std::string_view tiff, TIOParamsVals& params) {
+  using namespace std::string_view_literals;
+  if (tiff.starts_with("Exif\0\0"sv)) tiff.remove_prefix(6);
+  ExifTexts texts = ReadTiffBlock(tiff);
+  params.EXIF_Make = std::move(texts.make);
+  params.EXIF_Model = std::move(texts.model);
+  params.EXIF_DateTime = std::move(texts.date_time);
+  params.EXIF_DateTimeOriginal = std::move(texts.date_time_original);
+  params.EXIF_HasEXIFData = true;
+}
+
+bool ReadOtherTypeParams(PhotoInput& input, PhotoType type, TIOParamsVals& params) {
+  std::array<uint8_t, 16> bytes{};
+  const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
+                              input.ReadHead(bytes.data(), bytes.size()));
+  if (IsTiffFamily(head) && IsOneOf(type, PhotoType::kRaw, PhotoType::kTiff)) {
+    params.FileType = type == PhotoType::kTiff ? kTiffFormat : kRawFormat;
+    return ReadTiffFileParams(input, params);
+  }
+  if (Is(head, "FUJIFILMCCD-RAW") && type == PhotoType::kRaw) {
+    params.FileType = kRawFormat;
+    return ReadRafParams(input, params);
+  }
+  if (Is(head, "\x89PNG\r\n\x1A\n") && type == PhotoType::kPng) {
+    params.FileType = kPngFormat;
+    return ReadPngParams(input, params);
+  }
+  if (Is(head, "RIFF") && Is(head, "WEBP", 8) && type == PhotoType::kWebp) {
+    params.FileType = kWebpFormat;
+    return ReadWebpParams(input, params);
+  }
+  if (type == PhotoType::kHeif || type == PhotoType::kRaw || type == PhotoType::kVideo) {
+    return ReadBmffParams(input, type, params);
+  }
+  return false;
+}
+
+}  // namespace kestrova

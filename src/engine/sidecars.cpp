@@ -1,0 +1,132 @@
+#include "engine/sidecars.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <string_view>
+
+#include "engine/target_name_rule.h"
+#include "platform/path_codec.h"
+#include "platform/same_photo.h"
+
+namespace kestrova {
+namespace {
+
+constexpr std::array<std::string_view, 3> kSidecarExtensions = {".xmp", ".thm", ".aae"};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+bool IsSidecarName(std::string_view name) {
+  const std::string lower = Lower(name);
+  for (const std::string_view extension : kSidecarExtensions) {
+    if (lower.size() > extension.size() && lower.ends_with(extension)) return true;
+  }
+  return false;
+}
+
+std::string WithoutExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
+std::string SidecarTargetName(const Sidecar& sidecar, const std::string& photo_name) {
+  return (sidecar.after_whole_name ? photo_name : WithoutExtension(photo_name)) + sidecar.suffix;
+}
+
+bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photo_target,
+                        const SidecarPlanned& planned) {
+  const size_t slash = photo_target.rfind('/');
+  const std::string folder = photo_target.substr(0, slash + 1);
+  const std::string name = photo_target.substr(slash + 1);
+  for (const Sidecar& sidecar : sidecars) {
+    const std::string target = folder + SidecarTargetName(sidecar, name);
+    if (planned(target, sidecar)) return true;
+    if (NameTakenOnDisk(target) && !HoldsCopyOf(target, sidecar.source)) return true;
+  }
+  return false;
+}
+
+std::vector<Sidecar> SidecarFinder::Of(const std::string& photo_source) {
+  const size_t slash = photo_source.rfind('/');
+  if (slash == std::string::npos) return {};
+  const std::string folder = photo_source.substr(0, slash + 1);
+  const std::string photo = photo_source.substr(slash + 1);
+  auto found = folders_.find(folder);
+  if (found == folders_.end()) {
+    std::unordered_multimap<std::string, std::string> names;
+    // A folder that cannot be listed has no sidecars to take along.
+    if (const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str())); dir) {
+      while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (IsSidecarName(name)) names.emplace(Lower(name), std::string(name));
+      }
+    }
+    found = folders_.emplace(folder, std::move(names)).first;
+  }
+  std::vector<Sidecar> sidecars;
+  const std::string stem = WithoutExtension(photo);
+  const auto add = [&](const std::string& owner, bool whole) {
+    for (const std::string_view extension : kSidecarExtensions) {
+      const auto [first, last] = found->second.equal_range(Lower(owner) + std::string(extension));
+      for (auto it = first; it != last; ++it) {
+        const std::string& name = it->second;
+        const std::string path = folder + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        sidecars.push_back({path, name.substr(owner.size()), whole});
+      }
+    }
+  };
+  add(photo, true);
+  if (stem != photo) add(stem, false);
+  return sidecars;
+}
+
+QString TransferSidecars(const FileOperations& files, const std::vector<Sidecar>& sidecars,
+                         const std::string& folder, const std::string& photo_name, bool copy) {
+  QString problem;
+  for (const Sidecar& sidecar : sidecars) {
+    const std::string name = SidecarTargetName(sidecar, photo_name);
+    if (NameTakenOnDisk(folder + name) && HoldsCopyOf(folder + name, sidecar.source)) {
+      if (copy) continue;
+      const FileOpResult done = files.FinishMove(sidecar.source, folder + name);
+      if (!done.Ok() && problem.isEmpty()) {
+        problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
+                      .arg(PathFromNative(sidecar.source), DescribeFailure(done));
+      }
+      continue;
+    }
+    const size_t dot = name.rfind('.');
+    FreeNameSearch own(folder, name.substr(0, dot), name.substr(dot),
+                       [](const std::string& path) { return NameTakenOnDisk(path); });
+    bool first = true;
+    const NextFreeName next = [&]() -> std::string {
+      return std::exchange(first, false) ? name : own.Next();
+    };
+    const FileOpResult done =
+        copy ? files.Copy(sidecar.source, folder, next) : files.Move(sidecar.source, folder, next);
+    if (done.Ok() || (done.FailedOp == FileOp::OpenSource && done.Error == ENOENT)) continue;
+    if (problem.isEmpty()) {
+      problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
+                    .arg(PathFromNative(sidecar.source), DescribeFailure(done));
+    }
+  }
+  return problem;
+}
+
+}  // namespace kestrova

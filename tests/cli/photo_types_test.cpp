@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <map>
+
+#include "cli/sort_process.h"
+#include "platform/path_codec.h"
+#include "support/file_tree.h"
+#include "support/jpeg_fixture.h"
+
+namespace kestrova::test {
+namespace {
+
+std::string Fixture(const char* name) {
+  return ReadFile(std::string(KESTROVA_SOURCE_DIR) + "/tests/data/types/" + name).value();
+}
+
+// A card and a phone's folder: one file of each type, sidecars beside some of them.
+class PhotoTypesCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid());
+    QDir().mkpath(Camera());
+    const std::string raw = Fixture("camera.tif");
+    files_ = {
+        {"IMG_1.JPG", MakePhoto({.date_time_original = "2011:05:03 14:22:10"})},
+        {"IMG_1.xmp", "<x:xmpmeta of IMG_1/>"},
+        {"IMG_2.CR2", raw},
+        {"IMG_2.CR2.xmp", "<x:xmpmeta of the CR2/>"},
+        {"IMG_2.THM", "thumbnail"},
+        {"DSC_3.dng", raw},
+        {"phone.HEIC", Fixture("photo.heic")},
+        {"phone.AAE", "<plist of edits/>"},
+        {"screen.png", Fixture("photo.png")},
+        {"web.webp", Fixture("photo.webp")},
+        {"clip.MOV", Fixture("phone.mov")},
+        {"movie.mp4", Fixture("movie.mp4")},
+        {"broken.heic", "not a HEIF file"},
+    };
+    for (const auto& [name, bytes] : files_) WriteFile(Camera() + "/" + name, bytes);
+  }
+
+  QString Camera() const { return root_.path() + "/Camera"; }
+  QString Sorted() const { return root_.path() + "/Sorted"; }
+  std::optional<std::string> SortedFile(const QString& path) const {
+    return ReadFile(PathToNative(Sorted() + "/" + path));
+  }
+
+  QTemporaryDir root_;
+  std::map<QString, std::string> files_;
+  // Movie header times are UTC, shown in the machine's zone.
+  const std::map<QString, QString> utc_{{"TZ", "UTC"}};
+};
+
+TEST_F(PhotoTypesCliTest, AllTypesGoWhereTheirDatesSayWithTheirSidecars) {
+  const SortProcess run = RunSort({"--types", "all", "--json", Camera(), Sorted()}, utc_);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  QJsonParseError error{};
+  const QJsonObject report = QJsonDocument::fromJson(run.Out, &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << run.Out.toStdString();
+
+  struct Expected {
+    QString target;
+    const char* type;
+    const char* date_source;
+  };
+  const std::map<QString, Expected> expected = {
+      {"IMG_1.JPG", {"2011/05/03/IMG_1.JPG", "jpeg", "exif"}},
+      {"IMG_2.CR2", {"2020/01/02/IMG_2.CR2", "raw", "exif"}},
+      {"DSC_3.dng", {"2020/01/02/DSC_3.dng", "raw", "exif"}},
+      {"phone.HEIC", {"2023/07/14/phone.HEIC", "heif", "exif"}},
+      {"screen.png", {"2022/12/24/screen.png", "png", "exif"}},
+      {"web.webp", {"2021/03/02/web.webp", "webp", "exif"}},
+      {"clip.MOV", {"2024/05/01/clip.MOV", "video", "quicktime"}},
+      {"movie.mp4", {"2024/05/01/movie.mp4", "video", "movie-header"}},
+      {"broken.heic", {"Not Sorted/broken.heic", "heif", "none"}},
+  };
+  const QJsonArray photos = report["photos"].toArray();
+  ASSERT_EQ(photos.size(), static_cast<qsizetype>(expected.size())) << "no sidecar is a photo";
+  for (const QJsonValue& value : photos) {
+    const QJsonObject photo = value.toObject();
+    const QString name = photo["source"].toString().section('/', -1);
+    SCOPED_TRACE(name.toStdString());
+    const Expected& e = expected.at(name);
+    EXPECT_EQ(photo["target"].toString(), Sorted() + "/" + e.target);
+    EXPECT_EQ(photo["type"].toString(), e.type);
+    EXPECT_EQ(photo["date_source"].toString(), e.date_source);
+    EXPECT_EQ(SortedFile(e.target), files_.at(name));
+  }
+  EXPECT_EQ(report["summary"].toObject()["not_sorted"].toInt(), 1);
+  EXPECT_EQ(SortedFile("2011/05/03/IMG_1.xmp"), files_.at("IMG_1.xmp"));
+  EXPECT_EQ(SortedFile("2020/01/02/IMG_2.CR2.xmp"), files_.at("IMG_2.CR2.xmp"));
+  EXPECT_EQ(SortedFile("2020/01/02/IMG_2.THM"), files_.at("IMG_2.THM"));
+  EXPECT_EQ(SortedFile("2023/07/14/phone.AAE"), files_.at("phone.AAE"));
+  EXPECT_EQ(ReadTree(Camera()).size(), files_.size()) << "a copy leaves every source";
+}
+
+TEST_F(PhotoTypesCliTest, MoveRenamesSidecarsWithTheirPhotoAndLeavesNoneBehind) {
+  QDir().mkpath(Sorted() + "/2020/01/02");
+  // The CR2's new name is free, but its sidecar's is not: both take the next number.
+  WriteFile(Sorted() + "/2020/01/02/2020-01-02_03-04.THM", "someone else's");
+  const SortProcess run =
+      RunSort({"--types", "jpeg,raw,heif", "--move", "-r", "Date_Time", Camera(), Sorted()}, utc_);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  const std::map<QString, std::string> expected = {
+      {"2011/05/03/2011-05-03_14-22.JPG", files_.at("IMG_1.JPG")},
+      {"2011/05/03/2011-05-03_14-22.xmp", files_.at("IMG_1.xmp")},
+      {"2020/01/02/2020-01-02_03-04.THM", "someone else's"},
+      {"2020/01/02/2020-01-02_03-04.dng", files_.at("DSC_3.dng")},
+      {"2020/01/02/2020-01-02_03-04 (2).CR2", files_.at("IMG_2.CR2")},
+      {"2020/01/02/2020-01-02_03-04 (2).CR2.xmp", files_.at("IMG_2.CR2.xmp")},
+      {"2020/01/02/2020-01-02_03-04 (2).THM", files_.at("IMG_2.THM")},
+      {"2023/07/14/2023-07-14_09-30.HEIC", files_.at("phone.HEIC")},
+      {"2023/07/14/2023-07-14_09-30.AAE", files_.at("phone.AAE")},
+      {"Not Sorted/broken.heic", files_.at("broken.heic")},
+  };
+  Tree sorted = ReadTree(Sorted());
+  for (const auto& [path, bytes] : expected) {
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_TRUE(sorted.count(path));
+    EXPECT_EQ(sorted.at(path).toStdString(), bytes);
+  }
+  EXPECT_EQ(sorted.size(), expected.size());
+  // Only the types not asked for stay, with nothing of the moved ones.
+  const Tree left = ReadTree(Camera());
+  QStringList names;
+  for (const auto& [name, bytes] : left) names.append(name);
+  EXPECT_EQ(names, QStringList({"clip.MOV", "movie.mp4", "screen.png", "web.webp"}));
+}
+
+TEST_F(PhotoTypesCliTest, JpegAloneSortsAsWithoutTheOption) {
+  const SortProcess plain = RunSort({"--move", Camera(), Sorted()}, utc_);
+  EXPECT_EQ(plain.ExitCode, 0) << plain.Err.toStdString();
+  EXPECT_EQ(plain.Out, QString(Camera() + "/IMG_1.JPG -> " + Sorted() +
+                               "/2011/05/03/IMG_1.JPG\n"
+                               "1 photo found: 1 sorted, 0 sent to \"Not Sorted\", 0 failed\n")
+                           .toUtf8());
+  EXPECT_EQ(ReadTree(Sorted()).size(), 1U) << "the JPEG's sidecar stays, as it always did";
+  EXPECT_TRUE(ReadFile(PathToNative(Camera() + "/IMG_1.xmp")).has_value());
+
+  const SortProcess refused = RunSort({"--types", "jpeg,gif", Camera(), Sorted()});
+  EXPECT_EQ(refused.ExitCode, 2);
+  EXPECT_TRUE(refused.Err.contains("types \"jpeg,gif\"")) << refused.Err.toStdString();
+}
+
+}  // namespace
+}  // namespace kestrova::test

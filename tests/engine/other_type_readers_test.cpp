@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "engine/movie_date.h"
+#include "engine/photo_metadata_reader.h"
+#include "support/file_tree.h"
+#include "support/jpeg_fixture.h"
+
+namespace kestrova::test {
+namespace {
+
+// Sets the process's time zone for one test and puts the old one back.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~TimeZone() {
+    if (old_) {
+      ::setenv("TZ", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  TimeZone(const TimeZone&) = delete;
+  TimeZone& operator=(const TimeZone&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+std::string Fixture(const char* name) {
+  const std::optional<std::string> bytes =
+      ReadFile(std::string(KESTROVA_SOURCE_DIR) + "/tests/data/types/" + name);
+  if (!bytes) throw std::runtime_error(std::string("missing fixture ") + name);
+  return *bytes;
+}
+
+std::string Big32(uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+std::string Box(std::string_view type, std::string_view body) {
+  return Big32(static_cast<uint32_t>(body.size() + 8)) + std::string(type) + std::string(body);
+}
+
+// A CR3-like file: Canon's uuid box in the movie box with IFD0 and the Exif IFD as blocks.
+std::string Cr3(std::string_view cmt1, std::string_view cmt2) {
+  const std::string uuid("\x85\xC0\xB6\x87\x82\x0F\x11\xE0\x81\x11\xF4\xCE\x46\x2B\x6A\x48", 16);
+  return Box("ftyp", "crx \0\0\0\x01" + std::string("crx isom")) +
+         Box("moov", Box("uuid", uuid + Box("CMT1", cmt1) + Box("CMT2", cmt2))) +
+         Box("mdat", std::string(64, 'p'));
+}
+
+// A RAF-like file: its header points at a JPEG preview that holds the Exif block.
+std::string Raf(const std::string& preview) {
+  std::string raf = "FUJIFILMCCD-RAW 0201FF393603X-T3";
+  raf.resize(84, '\0');
+  raf += Big32(100) + Big32(static_cast<uint32_t>(preview.size()));
+  raf.resize(100, '\0');
+  return raf + preview;
+}
+
+// A movie box holding only a movie header with this creation time.
+std::string MovieWithHeaderTime(uint32_t seconds_since_1904) {
+  return Box("ftyp", "qt  \0\0\0\0qt  ") +
+         Box("moov",
+             Box("mvhd", std::string(4, '\0') + Big32(seconds_since_1904) + std::string(92, '\0')));
+}
+
+struct Expected {
+  std::string date;  // DateTimeOriginal, else DateTime
+  DateSource source;
+  std::string model;
+  int width;
+  int height;
+  bool read = true;  // FileType is not 0
+};
+
+struct Case {
+  std::string what;
+  std::string name;
+  std::string bytes;
+  Expected expected;
+};
+
+const Expected kNotRead{"", DateSource::kNone, "", 0, 0, false};
+
+// Files made with heif-enc, ImageMagick, exiftool and ffmpeg; the expected values are what
+// exiftool 12.57 reads from them (TZ=UTC): DateTimeOriginal (else CreateDate of a video,
+// or CreationDate when present), Model and ImageSize.
+std::vector<Case> FixtureCases() {
+  const std::string camera = Fixture("camera.tif");
+  const Expected eos{"2020:01:02 03:04:05", DateSource::kExif, "Canon EOS R5", 16, 12};
+  std::vector<Case> cases = {
+      {"HEIC",
+       "IMG_1.HEIC",
+       Fixture("photo.heic"),
+       {"2023:07:14 09:30:05", DateSource::kExif, "Pixel 8", 64, 48}},
+      {"AVIF",
+       "a.avif",
+       Fixture("photo.avif"),
+       {"2023:07:14 09:30:05", DateSource::kExif, "Pixel 8", 64, 48}},
+      {"PNG with eXIf after IDAT",
+       "a.png",
+       Fixture("photo.png"),
+       {"2022:12:24 18:00:01", DateSource::kExif, "iPhone 15", 64, 48}},
+      {"WebP with VP8X and EXIF",
+       "a.webp",
+       Fixture("photo.webp"),
+       {"2021:03:02 11:12:13", DateSource::kExif, "SM-S918B", 64, 48}},
+      {"lossless WebP without Exif",
+       "a.webp",
+       Fixture("lossless.webp"),
+       {"", DateSource::kNone, "", 64, 48}},
+      {"MP4 with its movie box last",
+       "a.mp4",
+       Fixture("movie.mp4"),
+       {"2024:05:01 12:03:22", DateSource::kMovieHeader, "", 32, 24}},
+      {"MOV with a phone's creation date",
+       "a.MOV",
+       Fixture("phone.mov"),
+       {"2024:05:01 14:03:22", DateSource::kQuickTime, "", 32, 24}},
+      {"M4V whose movie time is 0",
+       "a.m4v",
+       Fixture("nodate.m4v"),
+       {"", DateSource::kNone, "", 40, 30}},
+      {"3GP",
+       "a.3gp",
+       Fixture("clip.3gp"),
+       {"2018:02:03 23:30:00", DateSource::kMovieHeader, "", 48, 32}},
+      {"TIFF", "a.tif", camera, eos},
+  };
+  for (const char* raw :
+       {"IMG_1.CR2", "a.nef", "a.NRW", "a.arw", "a.dng", "a.orf", "a.rw2", "a.pef", "a.srw"}) {
+    cases.push_back({"TIFF-based raw", raw, camera, eos});
+  }
+  return cases;
+}
+
+std::vector<Case> BuiltCases() {
+  TiffRecipe big{.order = ByteOrder::kBig};
+  big.ifd0 = {TiffEntry::Text(0x0110, "NIKON Z 6"), TiffEntry::Text(0x0132, "2019:05:06 07:08:09"),
+              TiffEntry::Long(0x0100, 6000), TiffEntry::Long(0x0101, 4000)};
+  TiffRecipe cmt1;
+  cmt1.ifd0 = {TiffEntry::Text(0x010F, "Canon"), TiffEntry::Text(0x0110, "Canon EOS R6")};
+  TiffRecipe cmt2;
+  cmt2.ifd0 = {TiffEntry::Text(0x9003, "2022:08:09 10:11:12"), TiffEntry::Long(0xA002, 6000),
+               TiffEntry::Long(0xA003, 4000)};
+  const std::string heic = Fixture("photo.heic");
+  const std::string jpeg = MakePhoto({.model = "X-T3"});
+  return {
+      {"big-endian raw with DateTime only, size from IFD0",
+       "a.NEF",
+       BuildTiff(big),
+       {"2019:05:06 07:08:09", DateSource::kExif, "NIKON Z 6", 6000, 4000}},
+      {"CR3",
+       "IMG_1.CR3",
+       Cr3(BuildTiff(cmt1), BuildTiff(cmt2)),
+       {"2022:08:09 10:11:12", DateSource::kExif, "Canon EOS R6", 6000, 4000}},
+      {"RAF", "DSCF1.RAF", Raf(jpeg), {"2011:05:03 14:22:10", DateSource::kExif, "X-T3", 64, 48}},
+      {"movie time before 1970 is no date",
+       "a.mov",
+       MovieWithHeaderTime(1000),
+       {"", DateSource::kNone, "", 0, 0}},
+      {"HEIC cut in its meta box", "a.heic", heic.substr(0, 200), kNotRead},
+      {"JPEG bytes named HEIC", "a.heic", jpeg, kNotRead},
+      {"PNG bytes named WebP", "a.webp", Fixture("photo.png"), kNotRead},
+      {"WebP bytes named raw", "a.cr2", Fixture("photo.webp"), kNotRead},
+      {"empty video", "a.mp4", "", kNotRead},
+      {"box sizes that run past the end", "a.mov",
+       Box("ftyp", "qt  ") + Big32(0xFFFFFF00) + "moov" + std::string(40, '\0'), kNotRead},
+      {"TIFF without IFD",
+       "a.dng",
+       std::string("II*\0\0\0\0\0", 8),
+       {"", DateSource::kNone, "", 0, 0}},
+  };
+}
+
+void ExpectRead(const TIOParamsVals& params, const Expected& e) {
+  EXPECT_EQ(params.FileType != 0, e.read);
+  EXPECT_EQ(
+      params.EXIF_DateTimeOriginal.empty() ? params.EXIF_DateTime : params.EXIF_DateTimeOriginal,
+      e.date);
+  EXPECT_EQ(params.DateFrom, e.source);
+  EXPECT_EQ(params.EXIF_Model, e.model);
+  EXPECT_EQ(params.OriginalWidth, e.width);
+  EXPECT_EQ(params.OriginalHeight, e.height);
+}
+
+TEST(OtherTypeReaders, ReadWhatExiftoolReads) {
+  const TimeZone utc("UTC");
+  QTemporaryDir dir;
+  std::vector<Case> cases = FixtureCases();
+  for (Case& c : BuiltCases()) cases.push_back(std::move(c));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what + " / " + c.name);
+    const QString path = dir.filePath(QString::fromStdString(c.name));
+    WriteFile(path, c.bytes);
+    TImageEnIO io;
+    // A JPEG read first: nothing of it may show in the next read.
+    io.ParamsFromFile(dir.filePath("previous.jpg"));
+    io.ParamsFromBuffer(MakePhoto({.width = 111, .height = 77}), "previous.jpg");
+    io.ParamsFromFile(path);
+    ExpectRead(io.Params, c.expected);
+    EXPECT_EQ(io.Params.FileName, path);
+    TImageEnIO from_memory;
+    from_memory.ParamsFromBuffer(c.bytes, path);
+    ExpectRead(from_memory.Params, c.expected);
+  }
+}
+
+TEST(OtherTypeReaders, JpegNamesReadAsBefore) {
+  TImageEnIO io;
+  io.ParamsFromBuffer(MakePhoto({}), "a.jpg");
+  EXPECT_EQ(io.Params.Type, PhotoType::kJpeg);
+  EXPECT_EQ(io.Params.FileType, 3);
+  EXPECT_EQ(io.Params.DateFrom, DateSource::kExif);
+  io.ParamsFromBuffer(MakeJpeg(8, 8), "a.jpg");
+  EXPECT_EQ(io.Params.DateFrom, DateSource::kNone);
+  io.ParamsFromBuffer(Fixture("photo.heic"), "a.heic");
+  EXPECT_EQ(io.Params.Type, PhotoType::kHeif);
+}
+
+TEST(MovieDate, QuickTimeTextsAreThePicturesLocalTime) {
+  const TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+  struct Row {
+    const char* text;
+    std::optional<std::string> expected;
+  };
+  const Row rows[] = {
+      {"2024-05-01T14:03:22+0200", "2024:05:01 14:03:22"},
+      {"2024-05-01T14:03:22-07:00", "2024:05:01 14:03:22"},
+      {"2024-05-01 14:03:22.123+0900", "2024:05:01 14:03:22"},
+      {"2024-05-01T14:03:22", "2024:05:01 14:03:22"},
+      {"2024-05-01T12:03:22Z", "2024:05:01 14:03:22"},
+      {"2024-01-01T00:30:00Z", "2024:01:01 01:30:00"},
+      {"2024-05-01", std::nullopt},
+      {"2024:05:01 14:03:22", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(ExifDateFromQuickTime(row.text), row.expected);
+  }
+}
+
+TEST(MovieDate, MovieHeaderTimeIsUtcShownInTheLocalZone) {
+  const TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+  constexpr uint64_t k1970 = 2082844800;
+  EXPECT_EQ(ExifDateFromMovieTime(k1970 + 1714564999), "2024:05:01 14:03:19");
+  EXPECT_EQ(ExifDateFromMovieTime(k1970 + 1704067200), "2024:01:01 01:00:00");
+  EXPECT_EQ(ExifDateFromMovieTime(0), std::nullopt);
+  EXPECT_EQ(ExifDateFromMovieTime(k1970 - 1), std::nullopt);
+  EXPECT_EQ(ExifDateFromMovieTime(UINT64_MAX), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kestrova::test

@@ -1,0 +1,188 @@
+#include "engine/sidecars.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "engine/photo_step.h"
+#include "platform/path_codec.h"
+#include "support/file_tree.h"
+
+namespace kestrova::test {
+namespace {
+
+struct Row {
+  std::string what;
+  bool copy;
+  PhotoTypes types;
+  std::vector<std::string> photos;   // sorted in this order, each dated 2011:05:03
+  std::vector<std::string> beside;   // other files in the source folder
+  std::vector<std::string> taken;    // files already in the day folder
+  std::set<std::string> day_folder;  // afterwards
+  std::set<std::string> source;      // afterwards
+};
+
+std::vector<Row> Rows() {
+  const PhotoTypes all = kAllPhotoTypes;
+  return {
+      {"copy, XMP without the photo's extension",
+       true,
+       all,
+       {"IMG_1.CR2"},
+       {"IMG_1.xmp"},
+       {},
+       {"IMG_1.CR2", "IMG_1.xmp"},
+       {"IMG_1.CR2", "IMG_1.xmp"}},
+      {"move, XMP after the whole name, upper case",
+       false,
+       all,
+       {"IMG_1.CR2"},
+       {"IMG_1.CR2.XMP", "IMG_10.xmp", "IMG_1.txt"},
+       {},
+       {"IMG_1.CR2", "IMG_1.CR2.XMP"},
+       {"IMG_10.xmp", "IMG_1.txt"}},
+      {"move, numbered name: THM and AAE in any case follow",
+       false,
+       all,
+       {"IMG_1.CR2"},
+       {"IMG_1.thm", "img_1.Aae"},
+       {"IMG_1.CR2"},
+       {"IMG_1.CR2", "IMG_1 (2).CR2", "IMG_1 (2).thm", "IMG_1 (2).Aae"},
+       {}},
+      {"copy, the sidecar's name is taken: both take the next number",
+       true,
+       all,
+       {"IMG_1.CR2"},
+       {"IMG_1.xmp"},
+       {"IMG_1.xmp"},
+       {"IMG_1.xmp", "IMG_1 (2).CR2", "IMG_1 (2).xmp"},
+       {"IMG_1.CR2", "IMG_1.xmp"}},
+      {"copy, a raw and a JPEG of one name share one XMP, numbered by neither",
+       true,
+       all,
+       {"IMG_1.CR2", "IMG_1.JPG"},
+       {"IMG_1.xmp"},
+       {},
+       {"IMG_1.CR2", "IMG_1.xmp", "IMG_1.JPG"},
+       {"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}},
+      {"move, a raw and a JPEG of one name: the first takes the XMP",
+       false,
+       all,
+       {"IMG_1.CR2", "IMG_1.JPG"},
+       {"IMG_1.xmp"},
+       {},
+       {"IMG_1.CR2", "IMG_1.xmp", "IMG_1.JPG"},
+       {}},
+      {"JPEG alone: sidecars stay as they always did",
+       false,
+       kJpegOnly,
+       {"IMG_1.JPG"},
+       {"IMG_1.xmp", "IMG_1.JPG.xmp"},
+       {},
+       {"IMG_1.JPG"},
+       {"IMG_1.xmp", "IMG_1.JPG.xmp"}},
+  };
+}
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const std::string& entry : EntriesBelow(folder)) names.insert(entry);
+  return names;
+}
+
+TEST(Sidecars, TravelWithTheirPhotoUnderItsNewName) {
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.what);
+    QTemporaryDir dir;
+    const std::string root = PathToNative(dir.path());
+    const std::string source = root + "/src/";
+    const std::string day = root + "/Sorted/2011/05/03/";
+    ::mkdir(source.c_str(), 0755);
+    std::filesystem::create_directories(day);
+    SortJob job;
+    job.DestinationFolder = PathFromNative(root + "/Sorted");
+    job.CopyFiles = row.copy;
+    for (const std::string& name : row.photos) {
+      WriteFile(source + name, name);
+      job.PhotoPaths.append(PathFromNative(source + name));
+      job.PhotoNames.append(PathFromNative(name));
+    }
+    for (const std::string& name : row.beside) WriteFile(source + name, "sidecar " + name);
+    for (const std::string& name : row.taken) WriteFile(day + name, "taken " + name);
+
+    SortOptions options;
+    options.Types = row.types;
+    TIOParamsVals params;
+    params.EXIF_HasEXIFData = true;
+    params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
+    // A dry run first: it must plan the names the run then gives.
+    PhotoStep plan({.DryRun = true});
+    QStringList planned;
+    for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
+      planned.append(plan.SortFolders(job, i, options, params).TargetPath);
+    }
+    PhotoStep step;
+    for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
+      const PhotoStepResult result = step.SortFolders(job, i, options, params);
+      EXPECT_TRUE(result.Sorted()) << result.Reason.toStdString();
+      EXPECT_EQ(result.TargetPath, planned.at(i));
+    }
+    EXPECT_EQ(Names(day), row.day_folder);
+    EXPECT_EQ(Names(source), row.source);
+    for (const std::string& name : row.taken) EXPECT_EQ(ReadFile(day + name), "taken " + name);
+  }
+}
+
+// Fails the n-th rename (counted from 1) with EACCES.
+class FailingRename : public FileOpHook {
+ public:
+  explicit FailingRename(int n) : left_(n) {}
+  int Before(FileOp op) override { return op == FileOp::Rename && --left_ == 0 ? EACCES : 0; }
+
+ private:
+  int left_;
+};
+
+TEST(Sidecars, ASidecarThatCannotMoveFailsThePhotoAndStaysWhole) {
+  QTemporaryDir dir;
+  const std::string root = PathToNative(dir.path());
+  ::mkdir((root + "/src").c_str(), 0755);
+  WriteFile(root + "/src/IMG_1.CR2", "raw");
+  WriteFile(root + "/src/IMG_1.xmp", "xmp");
+  std::filesystem::create_directories(root + "/Sorted/2011/05/03");
+  SortJob job;
+  job.DestinationFolder = PathFromNative(root + "/Sorted");
+  job.CopyFiles = false;
+  job.PhotoPaths = {PathFromNative(root + "/src/IMG_1.CR2")};
+  job.PhotoNames = {QStringLiteral("IMG_1.CR2")};
+  SortOptions options;
+  options.Types = kAllPhotoTypes;
+  TIOParamsVals params;
+  params.EXIF_HasEXIFData = true;
+  params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
+  FailingRename hook(2);  // the photo's rename passes, the sidecar's fails
+  PhotoStep step({.Hook = &hook});
+  const PhotoStepResult result = step.SortFolders(job, 0, options, params);
+  EXPECT_FALSE(result.Sorted());
+  EXPECT_TRUE(result.Reason.contains("IMG_1.xmp")) << result.Reason.toStdString();
+  EXPECT_EQ(PathToNative(result.TargetPath), root + "/Sorted/2011/05/03/IMG_1.CR2");
+  EXPECT_EQ(ReadFile(root + "/Sorted/2011/05/03/IMG_1.CR2"), "raw");
+  EXPECT_EQ(ReadFile(root + "/src/IMG_1.xmp"), "xmp");
+  EXPECT_EQ(Names(root + "/src"), std::set<std::string>{"IMG_1.xmp"});
+}
+
+TEST(Sidecars, TargetNamesFollowThePhotosName) {
+  const Sidecar stem{"/a/IMG_1.xmp", ".xmp", false};
+  const Sidecar whole{"/a/IMG_1.CR2.XMP", ".XMP", true};
+  EXPECT_EQ(SidecarTargetName(stem, "2011-05-03 (2).CR2"), "2011-05-03 (2).xmp");
+  EXPECT_EQ(SidecarTargetName(whole, "2011-05-03 (2).CR2"), "2011-05-03 (2).CR2.XMP");
+  EXPECT_EQ(SidecarTargetName(stem, "noextension"), "noextension.xmp");
+}
+
+}  // namespace
+}  // namespace kestrova::test
