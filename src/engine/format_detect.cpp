@@ -155,7 +155,11 @@ int NameFormatCode(const QString& path) {
 int DetectFileFormat(const QString& path) {
   if (path.isEmpty()) return kNoFormat;
   std::optional<PhotoInput> input = OpenPhotoFile(path);
-  return Combined(input ? ContentFormatCode(*input) : kNoFormat, path);
+  return input ? DetectFileFormat(path, *input) : kNoFormat;
+}
+
+int DetectFileFormat(const QString& name, PhotoInput& input) {
+  return Combined(ContentFormatCode(input), name);
 }
 
 int DetectFileFormat(const QString& name, std::string_view bytes) {

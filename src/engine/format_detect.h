@@ -45,6 +45,8 @@ int NameFormatCode(const QString& path);
 // A photo counts as JPEG only when its bytes and its name both say so; 0 otherwise, and
 // for a path that is empty, missing, a folder or anything but a regular file.
 int DetectFileFormat(const QString& path);
+// The same for a file of that name opened already.
+int DetectFileFormat(const QString& name, PhotoInput& input);
 // The same for bytes in memory that stand for a file of that name.
 int DetectFileFormat(const QString& name, std::string_view bytes);
 

@@ -68,14 +68,11 @@ std::string ReadBytesAt(PhotoInput& input, uint64_t position, size_t n) {
   return bytes;
 }
 
-std::optional<PhotoInput> OpenPhotoFile(const QString& path, PathCheck check) {
+std::optional<PhotoInput> OpenPhotoFile(const QString& path) {
   const std::string native = PathToNative(path);
   if (native.empty()) return std::nullopt;
   struct stat before {};
-  if (check == PathCheck::kFull &&
-      (::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode))) {
-    return std::nullopt;
-  }
+  if (::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
   // Should the path be swapped for something else after the check, nothing can block:
   // O_NONBLOCK keeps a FIFO from blocking the open, and the reads are preads, which a FIFO
   // or terminal refuses at once. An fstat here could not undo an open that already

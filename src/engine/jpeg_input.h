@@ -47,10 +47,8 @@ std::string ReadBytesAt(PhotoInput& input, uint64_t position, size_t n);
 
 // Opens the path for reading only when it names a regular file, so that a FIFO, device or
 // socket named like a photo is never touched: a stat before the open, and an open with
-// O_NONBLOCK. kJustChecked leaves out the stat, for a path that such an open has just
-// found to be a regular file. nullopt when it cannot.
-enum class PathCheck { kFull, kJustChecked };
-std::optional<PhotoInput> OpenPhotoFile(const QString& path, PathCheck check = PathCheck::kFull);
+// O_NONBLOCK. nullopt when it cannot.
+std::optional<PhotoInput> OpenPhotoFile(const QString& path);
 
 // The position of the JPEG start (FF D8 FF) among the first 150 positions of these bytes,
 // or nullopt.

@@ -43,19 +43,19 @@ void TImageEnIO::ParamsFromFile(const QString& path) {
     ReadWith(path, kNoFormat, other, [&] { return OpenPhotoFile(path); });
     return;
   }
+  // One open serves the format check and the read: on a move of small photos within one
+  // file system, reading the headers costs more than the renames.
+  std::optional<PhotoInput> input;
   int format = kNoFormat;
   try {
-    format = DetectFileFormat(path);
+    input = OpenPhotoFile(path);
+    if (input) format = DetectFileFormat(path, *input);
   } catch (...) {
     // Out of memory while looking at the file: the read fails like any other, by its fields.
     Params.FileType = kNoFormat;
     return;
   }
-  // A JPEG was found a regular file by the open of the format check a moment ago; the
-  // second open needs no stat before it.
-  ReadWith(path, format, std::nullopt, [&] {
-    return OpenPhotoFile(path, format == kJpegFormat ? PathCheck::kJustChecked : PathCheck::kFull);
-  });
+  ReadWith(path, format, std::nullopt, [&] { return std::move(input); });
 }
 
 void TImageEnIO::ParamsFromBuffer(std::string_view bytes, const QString& name) {

@@ -273,18 +273,6 @@ TEST_F(ImageEnIOTest, PathsThatAreNotRegularFilesGiveNothingAndNeverBlock) {
   EXPECT_EQ(::unlink(PathToNative(non_utf8).c_str()), 0);
 }
 
-// The second open of a photo trusts the check of the first; a FIFO swapped in between
-// must still give nothing at once.
-TEST_F(ImageEnIOTest, AFifoSwappedInAfterTheCheckReadsAsNothingWithoutBlocking) {
-  const QString fifo = dir_.filePath("swapped.jpg");
-  ASSERT_EQ(::mkfifo(PathToNative(fifo).c_str(), 0600), 0);
-  std::optional<PhotoInput> input = OpenPhotoFile(fifo, PathCheck::kJustChecked);
-  ASSERT_TRUE(input.has_value());
-  std::array<uint8_t, 16> bytes{};
-  EXPECT_EQ(input->Read(bytes.data(), bytes.size()), 0U);
-  EXPECT_FALSE(OpenPhotoFile(fifo).has_value());
-}
-
 TEST_F(ImageEnIOTest, ListsMarkersInFileOrderWithoutTheFirstApp0) {
   const std::string big(65533, 'b');
   std::string segments = Segment(0xE0, "second APP0") + Segment(0xFE, "comment") +
