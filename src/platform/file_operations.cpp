@@ -97,6 +97,7 @@ class Steps {
     };
     for (;;) {
       std::string name = offer();
+      if (name.empty()) return Failure(FileOp::Rename, EEXIST);
       const std::string target = InFolder(folder, name);
       FileOp op = FileOp::Rename;
       int error = Do(op, [&] {
@@ -243,6 +244,7 @@ class Steps {
   FileOpResult Publish(int dir, const std::string& tempName, const NextFreeName& names) const {
     for (;;) {
       std::string name = names();
+      if (name.empty()) return Failure(FileOp::Rename, EEXIST);
       FileOp op = FileOp::Rename;
       int error = Do(op, [&] {
         return ::renameat2(dir, tempName.c_str(), dir, name.c_str(), RENAME_NOREPLACE);

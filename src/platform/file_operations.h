@@ -22,7 +22,8 @@ struct FileOpResult {
 QString DescribeFailure(const FileOpResult& result);
 
 // Offers the names to publish a file under, one after another: the first free one, and
-// after a name turned out to be taken when publishing, the next.
+// after a name turned out to be taken when publishing, the next. An empty name means that
+// none is left: the operation then fails with EEXIST, the source as it was.
 using NextFreeName = std::function<std::string()>;
 
 // True for anything at `path` but a folder: a file, a dangling link, a device.
