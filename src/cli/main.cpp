@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/run_journals_folder.h"
 #include "app/translation_loader.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
@@ -16,8 +17,10 @@
 #include "cli/space_check.h"
 #include "engine/photo_metadata_reader.h"
 #include "engine/repeated_photos.h"
+#include "engine/run_journal.h"
 #include "engine/sort_run.h"
 #include "job/sort_job.h"
+#include "platform/path_codec.h"
 
 namespace kestrova {
 namespace {
@@ -57,6 +60,20 @@ int Run(const CliOptions& options, FileOpHook* hook) {
     }
   }
 
+  // A run that could not be undone is not started.
+  std::shared_ptr<RunJournal> journal;
+  if (!options.DryRun && !job.PhotoPaths.isEmpty()) {
+    std::string error;
+    journal = RunJournal::Create(PathToNative(GetRunJournalsPath()),
+                                 PathToNative(options.Destination), options.Move, error);
+    if (!journal) {
+      bar.reset();
+      return Refuse(QCoreApplication::translate(
+                        "kestrova-sort", "the journal of this run cannot be written in %1: %2")
+                        .arg(GetRunJournalsPath(), QString::fromLocal8Bit(error.c_str())));
+    }
+  }
+
   const std::unique_ptr<Report> report =
       options.Json ? MakeJsonReport(stdout) : MakeTextReport(stdout);
   if (bar) bar->Start(static_cast<int>(job.PhotoPaths.size()));
@@ -64,6 +81,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   SortRunSetup setup;
   setup.DryRun = options.DryRun;
   setup.Hook = hook;
+  setup.Journal = std::move(journal);
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
     if (barSharesTheTerminal) bar->Erase();
     report->Photo(job.PhotoPaths.at(i), result);

@@ -107,8 +107,11 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
         result.Status = PhotoStatus::Planned;
         return result;
       }
+      const FileStamp stamp = StampOf(source).value_or(FileStamp{});
+      if (setup_.Journal) setup_.Journal->Intent(JournalOp::Move, source, folder + *copy, stamp);
       const FileOpResult done = files_.FinishMove(source, folder + *copy);
       if (!done.Ok()) return Failed(result, DescribeFailure(done));
+      if (setup_.Journal) setup_.Journal->Done(JournalOp::Move, source, folder + *copy, stamp);
       moved_.insert(folder + *copy);
       result.Status = PhotoStatus::Moved;
       return result;
@@ -132,8 +135,12 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   // The name found first, then the following ones for as long as publishing finds them
   // taken.
   std::string offered;
+  const JournalOp op = job.CopyFiles ? JournalOp::Copy : JournalOp::Move;
+  const FileStamp stamp = setup_.Journal ? StampOf(source).value_or(FileStamp{}) : FileStamp{};
   const NextFreeName next = [&] {
-    return offered.empty() ? names.Next() : std::exchange(offered, {});
+    std::string name = offered.empty() ? names.Next() : std::exchange(offered, {});
+    if (setup_.Journal) setup_.Journal->Intent(op, source, folder + name, stamp);
+    return name;
   };
   const auto transfer = [&] {
     offered = first;
@@ -143,6 +150,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   // (or "not a folder") at the target, and only then are the folders made.
   FileOpResult done = transfer();
   if ((done.Error == ENOENT || done.Error == ENOTDIR) && done.FailedOp != FileOp::OpenSource) {
+    if (setup_.Journal) setup_.Journal->FoldersToMake(folder);
     if (const FileOpResult made = files_.CreateFolders(folder); !made.Ok()) {
       return Failed(result, DescribeFailure(made));
     }
@@ -150,6 +158,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   }
   if (!done.Ok()) return Failed(result, DescribeFailure(done));
   result.TargetPath = PathFromNative(folder + done.Name);
+  if (setup_.Journal) setup_.Journal->Done(op, source, folder + done.Name, stamp);
   if (job.CopyFiles) {
     result.Status = PhotoStatus::Copied;
   } else {

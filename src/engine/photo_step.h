@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/photo_metadata_reader.h"
+#include "engine/run_journal.h"
 #include "engine/sort_options.h"
 #include "job/sort_job.h"
 #include "platform/file_op_hook.h"
@@ -37,6 +38,9 @@ struct PhotoStepSetup {
   bool DryRun = false;
   // Sees, and in tests fails, each file operation; not owned.
   FileOpHook* Hook = nullptr;
+  // Told of each file about to be published and of each one done, so that the run can be
+  // undone; not owned, none in a dry run.
+  RunJournal* Journal = nullptr;
 };
 
 // The work of a run for one photo, shared by the wizard's worker and the command-line

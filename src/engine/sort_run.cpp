@@ -24,7 +24,8 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
   counts.Found = static_cast<int>(n);
   counts.DryRun = setup.DryRun;
   counts.Move = !job.CopyFiles;
-  PhotoStep step({setup.DryRun, setup.Hook});
+  RunJournal* journal = setup.DryRun ? nullptr : setup.Journal.get();
+  PhotoStep step({setup.DryRun, setup.Hook, journal});
   const PhotoHandler handle =
       setup.Handle ? setup.Handle : [&](SortJob& photos, qsizetype i, const TIOParamsVals& params) {
         return step.SortFolders(photos, i, options, params);
@@ -55,6 +56,13 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
   // A stop during the last photo still counts as a stop.
   counts.Stopped = counts.Stopped || (stop && !counts.EndedByError);
   counts.NoExif = !job.NoExifReport.isEmpty();
+  if (journal) {
+    try {
+      journal->End(counts.Stopped || counts.EndedByError);
+    } catch (const JournalWriteError&) {
+      // Every photo's line is written: an undo reads such a journal as one cut short.
+    }
+  }
   return counts;
 }
 

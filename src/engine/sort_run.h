@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "engine/photo_metadata_reader.h"
 #include "engine/photo_step.h"
@@ -32,6 +33,9 @@ using PhotoHandler =
 struct SortRunSetup {
   bool DryRun = false;
   FileOpHook* Hook = nullptr;  // not owned
+  // Where each file operation is written down before the run goes on; the run's end
+  // closes it. None for a dry run.
+  std::shared_ptr<RunJournal> Journal;
   // After each photo handled, on the run's thread, with the counts so far.
   std::function<void(qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts)>
       PhotoDone;

@@ -153,11 +153,14 @@ void TForm3::StartSorting() {
   emit StartAsked();
 }
 
-void TForm3::StartRun(TImageEnIO& reader, SortOptions options) {
+void TForm3::StartRun(TImageEnIO& reader, SortOptions options,
+                      std::shared_ptr<RunJournal> journal) {
   SetRunButtonsEnabled(false);
   DropRepeatedPhotos(job_);
+  SortRunSetup setup;
+  setup.Journal = std::move(journal);
   // The thread deletes itself when the run is over.
-  auto* thread = new TSortingThread(job_, reader, std::move(options), *runHost_);
+  auto* thread = new TSortingThread(job_, reader, std::move(options), *runHost_, std::move(setup));
   thread->start();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "engine/sort_options.h"
 
@@ -15,6 +16,7 @@ namespace kestrova {
 
 struct SortJob;
 class TImageEnIO;
+class RunJournal;
 class PictureButton;
 class HelpIcon;
 class WizardRunHost;
@@ -56,8 +58,8 @@ class TForm3 : public QWidget {
   // The buttons a run must keep the user off: start, back, folder and clear.
   void SetRunButtonsEnabled(bool enabled);
   // Starts a run of the job with options taken from the pages; the worker reads every
-  // photo through reader.
-  void StartRun(TImageEnIO& reader, SortOptions options);
+  // photo through reader and writes down each file it publishes in `journal`.
+  void StartRun(TImageEnIO& reader, SortOptions options, std::shared_ptr<RunJournal> journal);
 
  public slots:
   void FolderToSaveBtn1Click();
