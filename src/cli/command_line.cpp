@@ -15,7 +15,7 @@
 namespace kestrova {
 namespace {
 
-enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck };
+enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck, kUndo, kListRuns };
 
 constexpr option kOptions[] = {
     {"move", no_argument, nullptr, 'm'},
@@ -28,6 +28,8 @@ constexpr option kOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"quiet", no_argument, nullptr, 'q'},
     {"no-space-check", no_argument, nullptr, kNoSpaceCheck},
+    {"undo", no_argument, nullptr, kUndo},
+    {"list-runs", no_argument, nullptr, kListRuns},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -142,6 +144,23 @@ QString TakePlaces(CliOptions& options, const QStringList& operands) {
   return {};
 }
 
+// --undo takes at most the name of a run, --list-runs nothing; both stand alone.
+QString TakeRunName(CommandLine& line, const QStringList& operands) {
+  const bool undo = line.Action == CliAction::Undo;
+  if (operands.size() > (undo ? 1 : 0)) {
+    return undo ? QCoreApplication::translate("kestrova-sort",
+                                              "--undo takes at most one RUN; usage: kestrova-sort "
+                                              "--undo [--dry-run] [RUN]")
+                : QCoreApplication::translate("kestrova-sort", "--list-runs takes no folder");
+  }
+  if (line.Options.Json) {
+    return QCoreApplication::translate("kestrova-sort",
+                                       "--json is not available with --undo or --list-runs");
+  }
+  if (!operands.isEmpty()) line.Options.UndoRun = operands.front();
+  return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -202,6 +221,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kNoSpaceCheck:
         options.CheckSpace = false;
         break;
+      case kUndo:
+        line.Action = CliAction::Undo;
+        break;
+      case kListRuns:
+        line.Action = CliAction::ListRuns;
+        break;
       case 'h':
         line.Action = CliAction::Help;
         return line;
@@ -226,6 +251,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 
   QStringList operands;
   for (int i = ::optind; i < argc; ++i) operands.append(PathFromNative(argv[i]));
+  if (line.Action == CliAction::Undo || line.Action == CliAction::ListRuns) {
+    if (QString problem = TakeRunName(line, operands); !problem.isEmpty()) {
+      return Refused(std::move(problem));
+    }
+    return line;
+  }
   if (QString problem = TakePlaces(options, operands); !problem.isEmpty()) {
     return Refused(std::move(problem));
   }

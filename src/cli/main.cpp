@@ -14,6 +14,7 @@
 #include "cli/photo_scan.h"
 #include "cli/progress_bar.h"
 #include "cli/report.h"
+#include "cli/run_commands.h"
 #include "cli/space_check.h"
 #include "engine/photo_metadata_reader.h"
 #include "engine/repeated_photos.h"
@@ -120,10 +121,16 @@ int main(int argc, char** argv) {
       return kAllSorted;
     case CliAction::UsageError:
       return Refuse(line.Error);
+    case CliAction::ListRuns:
+      return ListRunsCommand();
     case CliAction::Run:
+    case CliAction::Undo:
       break;
   }
   KillSwitchSetting killSwitch = KillSwitchFromEnvironment();
   if (!killSwitch.Error.isEmpty()) return Refuse(killSwitch.Error);
+  if (line.Action == CliAction::Undo) {
+    return UndoCommand(line.Options.UndoRun, line.Options.DryRun, killSwitch.Switch.get());
+  }
   return Run(line.Options, killSwitch.Switch.get());
 }
