@@ -15,7 +15,7 @@
 namespace kestrova {
 namespace {
 
-enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck, kUndo, kListRuns };
+enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck, kSkipDuplicates, kUndo, kListRuns };
 
 constexpr option kOptions[] = {
     {"move", no_argument, nullptr, 'm'},
@@ -28,6 +28,7 @@ constexpr option kOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"quiet", no_argument, nullptr, 'q'},
     {"no-space-check", no_argument, nullptr, kNoSpaceCheck},
+    {"skip-duplicates", no_argument, nullptr, kSkipDuplicates},
     {"undo", no_argument, nullptr, kUndo},
     {"list-runs", no_argument, nullptr, kListRuns},
     {"help", no_argument, nullptr, 'h'},
@@ -220,6 +221,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case kNoSpaceCheck:
         options.CheckSpace = false;
+        break;
+      case kSkipDuplicates:
+        options.SkipDuplicates = true;
         break;
       case kUndo:
         line.Action = CliAction::Undo;

@@ -19,7 +19,8 @@ struct CliOptions {
   bool Json = false;
   bool Quiet = false;
   bool CheckSpace = true;  // the destination's free space is tested before a run
-  QString UndoRun;         // for Undo: the run named, or empty for the latest not undone
+  bool SkipDuplicates = false;
+  QString UndoRun;  // for Undo: the run named, or empty for the latest not undone
 };
 
 enum class CliAction { Run, Undo, ListRuns, Help, Version, UsageError };

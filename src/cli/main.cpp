@@ -83,6 +83,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   setup.DryRun = options.DryRun;
   setup.Hook = hook;
   setup.Journal = std::move(journal);
+  setup.SkipDuplicates = options.SkipDuplicates;
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
     if (barSharesTheTerminal) bar->Erase();
     report->Photo(job.PhotoPaths.at(i), result);

@@ -29,6 +29,8 @@ const char* PhotoStatusName(PhotoStatus status) {
       return "moved";
     case PhotoStatus::Planned:
       return "planned";
+    case PhotoStatus::Duplicate:
+      return "duplicate";
     case PhotoStatus::Failed:
       return "failed";
   }
@@ -99,6 +101,14 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
         result, QStringLiteral("the file name is not valid: ") + PathFromNative(base + extension));
   }
 
+  if (setup_.SkipDuplicates) {
+    if (const std::optional<std::string> held = duplicates_.Find(folder, base, extension, source)) {
+      result.TargetPath = PathFromNative(*held);
+      result.Status = PhotoStatus::Duplicate;
+      return result;
+    }
+  }
+
   if (!job.CopyFiles) {
     if (const std::optional<std::string> copy = EarlierCopyName(folder, base, extension, source)) {
       result.TargetPath = PathFromNative(folder + *copy);
@@ -159,6 +169,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   if (!done.Ok()) return Failed(result, DescribeFailure(done));
   result.TargetPath = PathFromNative(folder + done.Name);
   if (setup_.Journal) setup_.Journal->Done(op, source, folder + done.Name, stamp);
+  if (setup_.SkipDuplicates) duplicates_.Published(folder, done.Name);
   if (job.CopyFiles) {
     result.Status = PhotoStatus::Copied;
   } else {

@@ -8,6 +8,8 @@ namespace {
 void Count(SortRunCounts& counts, const PhotoStepResult& result) {
   if (!result.Sorted()) {
     ++counts.Failed;
+  } else if (result.Status == PhotoStatus::Duplicate) {
+    ++counts.Duplicates;
   } else if (result.NoExif) {
     ++counts.NotSorted;
   } else {
@@ -25,7 +27,7 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
   counts.DryRun = setup.DryRun;
   counts.Move = !job.CopyFiles;
   RunJournal* journal = setup.DryRun ? nullptr : setup.Journal.get();
-  PhotoStep step({setup.DryRun, setup.Hook, journal});
+  PhotoStep step({setup.DryRun, setup.Hook, journal, setup.SkipDuplicates});
   const PhotoHandler handle =
       setup.Handle ? setup.Handle : [&](SortJob& photos, qsizetype i, const TIOParamsVals& params) {
         return step.SortFolders(photos, i, options, params);

@@ -34,6 +34,7 @@ class TForm3 : public QWidget {
   PictureButton* FolderToSaveBtn1 = nullptr;
   PictureButton* ClearBtn = nullptr;
   QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* SkipDuplicatesBox = nullptr;
   QRadioButton* RadioButton2 = nullptr;
   QRadioButton* RadioButton1 = nullptr;
   QLabel* Image3 = nullptr;
