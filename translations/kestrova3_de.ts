@@ -218,6 +218,118 @@ Beispiele:
         <source>not enough free space in &quot;%1&quot;: %2 free, the photos need %3</source>
         <translation>nicht genug freier Platz in &quot;%1&quot;: %2 frei, die Fotos brauchen %3</translation>
     </message>
+    <message>
+        <source>--undo takes at most one RUN; usage: kestrova-sort --undo [--dry-run] [RUN]</source>
+        <translation>--undo nimmt höchstens einen LAUF; Aufruf: kestrova-sort --undo [--dry-run] [LAUF]</translation>
+    </message>
+    <message>
+        <source>--list-runs takes no folder</source>
+        <translation>--list-runs nimmt keinen Ordner</translation>
+    </message>
+    <message>
+        <source>--json is not available with --undo or --list-runs</source>
+        <translation>--json gibt es nicht mit --undo oder --list-runs</translation>
+    </message>
+    <message>
+        <source>the journal of this run cannot be written in %1: %2</source>
+        <translation>das Protokoll dieses Laufs kann nicht in %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>, %1 already in the destination</source>
+        <translation>, %1 schon im Ziel</translation>
+    </message>
+    <message>
+        <source>: already in the destination as %1</source>
+        <translation>: schon im Ziel als %1</translation>
+    </message>
+    <message>
+        <source>would move back: %1 -&gt; %2</source>
+        <translation>würde zurückverschoben: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>moved back: %1 -&gt; %2</source>
+        <translation>zurückverschoben: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>would remove the copy: %1</source>
+        <translation>würde die Kopie entfernen: %1</translation>
+    </message>
+    <message>
+        <source>removed the copy: %1</source>
+        <translation>Kopie entfernt: %1</translation>
+    </message>
+    <message>
+        <source>left as it is: %1: %2</source>
+        <translation>belassen: %1: %2</translation>
+    </message>
+    <message>
+        <source>failed: %1: %2</source>
+        <translation>fehlgeschlagen: %1: %2</translation>
+    </message>
+    <message>
+        <source>run %1: %2 moved back, %3 copies removed, %4 left as they were, %5 failed, %6 folders removed</source>
+        <translation>Lauf %1: %2 zurückverschoben, %3 Kopien entfernt, %4 belassen, %5 fehlgeschlagen, %6 Ordner entfernt</translation>
+    </message>
+    <message>
+        <source> (stopped; --undo %1 goes on)</source>
+        <translation> (angehalten; --undo %1 macht weiter)</translation>
+    </message>
+    <message>
+        <source>undone</source>
+        <translation>rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>undo unfinished</source>
+        <translation>Rückgängigmachen unvollendet</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>finished</source>
+        <translation>beendet</translation>
+    </message>
+    <message>
+        <source>the journals in %1 cannot be read: %2</source>
+        <translation>die Protokolle in %1 können nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>there is no run left to undo</source>
+        <translation>es gibt keinen Lauf mehr, der rückgängig zu machen wäre</translation>
+    </message>
+    <message>
+        <source>there is no run %1; --list-runs shows them</source>
+        <translation>es gibt keinen Lauf %1; --list-runs zeigt sie</translation>
+    </message>
+    <message>
+        <source>run %1 was undone already</source>
+        <translation>Lauf %1 wurde schon rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>the journal of run %1 cannot be written: %2</source>
+        <translation>das Protokoll von Lauf %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1  %2  %3  %4 files  %5  %6</source>
+        <translation>%1  %2  %3  %4 Dateien  %5  %6</translation>
+    </message>
+    <message>
+        <source>move</source>
+        <translation>verschieben</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>kopieren</translation>
+    </message>
+    <message>
+        <source>No runs in %1</source>
+        <translation>Keine Läufe in %1</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::FileNameGroup</name>
@@ -576,6 +688,10 @@ Beispiele:
         <source>Please select folder for processed photos</source>
         <translation>Bitte wählen Sie einen Ordner für die bearbeiteten Fotos</translation>
     </message>
+    <message>
+        <source>Skip photos already in the destination</source>
+        <translation>Fotos überspringen, die schon im Ziel sind</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::TForm5</name>
@@ -621,6 +737,10 @@ Beispiele:
         <source>Application is already running</source>
         <translation>Das Programm läuft bereits</translation>
     </message>
+    <message>
+        <source>The journal of this run cannot be written in %1: %2</source>
+        <translation>Das Protokoll dieses Laufs kann nicht in %1 geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::WizardRunHost</name>
@@ -647,6 +767,14 @@ Beispiele:
     <message>
         <source>Sorting complete. Do you want open folder with sorted files?</source>
         <translation>Sortieren abgeschlossen. Möchten Sie den Ordner mit den sortierten Dateien öffnen?</translation>
+    </message>
+    <message>
+        <source>%1 photo was already in the destination.</source>
+        <translation>%1 Foto war schon im Ziel.</translation>
+    </message>
+    <message>
+        <source>%1 photos were already in the destination.</source>
+        <translation>%1 Fotos waren schon im Ziel.</translation>
     </message>
 </context>
 </TS>
