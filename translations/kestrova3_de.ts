@@ -116,97 +116,6 @@
         <translation>Option %1 nimmt keinen Wert</translation>
     </message>
     <message>
-        <source>Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
-
-Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
-subfolders into folders below DESTINATION by the date each was taken, the way the
-Kestrova 3 wizard does. Photos without a date go to DESTINATION/Not Sorted under their
-own names. No file is ever overwritten: a taken name gets &quot; (2)&quot;, &quot; (3)&quot;, ...
-
-Options:
-  -m, --move                   move the photos (default: copy them)
-  -f, --folders PATTERN        the folder structure as page 2 of the wizard shows it:
-                               &quot;Year/Month/Day/&quot; (default), &quot;Year-Month/&quot;,
-                               &quot;Year/Season&quot;, &quot;&quot; for none; parts Year, Month, Day,
-                               Season; separators &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; up to six parts
-  -w, --month-words            write the month in words (&quot;May&quot;, not &quot;05&quot;)
-  -k, --keep-folder-structure  head the folders with the name of the SOURCE folder
-  -r, --rename PATTERN         rename the photos after a name pattern: &quot;Date_Time&quot;,
-                               &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
-                               &quot;Camera FileName(Resolution)&quot;; parts FileName, Text,
-                               Date, Time, Camera, Resolution; separators space, &quot;-&quot;,
-                               &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; up to four parts
-  -t, --text TEXT              the custom text that the part Text stands for
-  -n, --dry-run                change nothing; report where each photo would go
-      --json                   write the report as JSON
-  -q, --quiet                  show no progress bar
-      --no-space-check         start even when the destination seems too full
-  -h, --help                   show this help and exit
-      --version                show the version and exit
-
-The report has one line per photo, &quot;SOURCE -&gt; TARGET&quot; or &quot;SOURCE: failed: REASON&quot;,
-then a summary. A progress bar shows on a terminal. The first Ctrl-C stops after the
-photo in hand.
-
-Before a copy, or a move from another file system, the destination must have as much
-free space as the photos take, as the wizard asks; else nothing is touched.
-
-Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
-was refused, or the destination has too little free space, nothing touched; 130 stopped
-by Ctrl-C.
-
-Examples:
-  kestrova-sort ~/Camera ~/Pictures/Sorted
-  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
-  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
-</source>
-        <translation>Aufruf: kestrova-sort [OPTIONEN] QUELLE... ZIEL
-
-Sortiert die JPEG-Fotos (*.jpg, *.jpeg, *.jpe) jedes QUELL-Ordners und seiner
-Unterordner nach dem Aufnahmedatum in Ordner unter ZIEL, so wie es der Assistent von
-Kestrova 3 tut. Fotos ohne Datum kommen unter ihrem Namen nach ZIEL/Not Sorted. Keine
-Datei wird je überschrieben: ein vergebener Name erhält &quot; (2)&quot;, &quot; (3)&quot;, ...
-
-Optionen:
-  -m, --move                   die Fotos verschieben (sonst: kopieren)
-  -f, --folders MUSTER         die Ordnerstruktur, wie Seite 2 des Assistenten sie
-                               zeigt: &quot;Year/Month/Day/&quot; (Vorgabe), &quot;Year-Month/&quot;,
-                               &quot;Year/Season&quot;, &quot;&quot; für keine; Teile Year, Month, Day,
-                               Season; Trenner &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; bis zu sechs Teile
-  -w, --month-words            den Monat in Worten schreiben (&quot;May&quot;, nicht &quot;05&quot;)
-  -k, --keep-folder-structure  den Ordnern den Namen des QUELL-Ordners voranstellen
-  -r, --rename MUSTER          die Fotos nach einem Namensmuster umbenennen:
-                               &quot;Date_Time&quot;, &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
-                               &quot;Camera FileName(Resolution)&quot;; Teile FileName, Text,
-                               Date, Time, Camera, Resolution; Trenner Leerzeichen,
-                               &quot;-&quot;, &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; bis zu vier Teile
-  -t, --text TEXT              der eigene Text, für den der Teil Text steht
-  -n, --dry-run                nichts ändern; berichten, wohin jedes Foto käme
-      --json                   den Bericht als JSON schreiben
-  -q, --quiet                  keinen Fortschrittsbalken zeigen
-      --no-space-check         auch starten, wenn das Ziel zu voll scheint
-  -h, --help                   diese Hilfe zeigen und beenden
-      --version                die Version zeigen und beenden
-
-Der Bericht hat eine Zeile je Foto, &quot;QUELLE -&gt; ZIEL&quot; oder
-&quot;QUELLE: fehlgeschlagen: GRUND&quot;, dann eine Zusammenfassung. Auf einem Terminal zeigt
-sich ein Fortschrittsbalken. Das erste Strg-C hält nach dem Foto in Arbeit an.
-
-Vor dem Kopieren, oder dem Verschieben aus einem anderen Dateisystem, muss das Ziel so viel
-freien Platz haben, wie die Fotos brauchen, wie es der Assistent verlangt; sonst wird
-nichts berührt.
-
-Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
-oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit
-Strg-C angehalten.
-
-Beispiele:
-  kestrova-sort ~/Camera ~/Pictures/Sorted
-  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
-  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
-</translation>
-    </message>
-    <message>
         <source>%1; --no-space-check starts all the same</source>
         <translation>%1; --no-space-check startet trotzdem</translation>
     </message>
@@ -329,6 +238,125 @@ Beispiele:
     <message>
         <source>No runs in %1</source>
         <translation>Keine Läufe in %1</translation>
+    </message>
+    <message>
+        <source>Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
+       kestrova-sort --undo [--dry-run] [RUN]
+       kestrova-sort --list-runs
+
+Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
+subfolders into folders below DESTINATION by the date each was taken, the way the
+Kestrova 3 wizard does. Photos without a date go to DESTINATION/Not Sorted under their
+own names. No file is ever overwritten: a taken name gets &quot; (2)&quot;, &quot; (3)&quot;, ...
+
+Options:
+  -m, --move                   move the photos (default: copy them)
+  -f, --folders PATTERN        the folder structure as page 2 of the wizard shows it:
+                               &quot;Year/Month/Day/&quot; (default), &quot;Year-Month/&quot;,
+                               &quot;Year/Season&quot;, &quot;&quot; for none; parts Year, Month, Day,
+                               Season; separators &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; up to six parts
+  -w, --month-words            write the month in words (&quot;May&quot;, not &quot;05&quot;)
+  -k, --keep-folder-structure  head the folders with the name of the SOURCE folder
+  -r, --rename PATTERN         rename the photos after a name pattern: &quot;Date_Time&quot;,
+                               &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
+                               &quot;Camera FileName(Resolution)&quot;; parts FileName, Text,
+                               Date, Time, Camera, Resolution; separators space, &quot;-&quot;,
+                               &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; up to four parts
+  -t, --text TEXT              the custom text that the part Text stands for
+  -n, --dry-run                change nothing; report where each photo would go
+      --json                   write the report as JSON
+  -q, --quiet                  show no progress bar
+      --no-space-check         start even when the destination seems too full
+      --skip-duplicates        leave a photo whose exact bytes its target folder
+                               holds already, under its name or a numbered form
+      --undo [RUN]             undo the run named, or the latest one not undone
+      --list-runs              list the runs: date, mode, files, state, destination
+  -h, --help                   show this help and exit
+      --version                show the version and exit
+
+The report has one line per photo, &quot;SOURCE -&gt; TARGET&quot; or &quot;SOURCE: failed: REASON&quot;,
+then a summary. A progress bar shows on a terminal. The first Ctrl-C stops after the
+photo in hand.
+
+Before a copy, or a move from another file system, the destination must have as much
+free space as the photos take, as the wizard asks; else nothing is touched.
+
+Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs/
+(default ~/.local/state). --undo puts moved photos back at their source paths and
+removes copies the run made. It never overwrites or deletes a file changed since the
+run, nor one that took a photo&apos;s source path: such files are left and named. With
+--dry-run it only says what it would do. A killed undo is finished by a second one.
+
+Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
+was refused, or the destination has too little free space, nothing touched; 130 stopped
+by Ctrl-C.
+
+Examples:
+  kestrova-sort ~/Camera ~/Pictures/Sorted
+  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
+  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
+  kestrova-sort --undo --dry-run
+</source>
+        <translation>Aufruf: kestrova-sort [OPTIONEN] QUELLE... ZIEL
+       kestrova-sort --undo [--dry-run] [LAUF]
+       kestrova-sort --list-runs
+
+Sortiert die JPEG-Fotos (*.jpg, *.jpeg, *.jpe) jedes QUELL-Ordners und seiner
+Unterordner nach dem Aufnahmedatum in Ordner unter ZIEL, so wie es der Assistent von
+Kestrova 3 tut. Fotos ohne Datum kommen unter ihrem Namen nach ZIEL/Not Sorted. Keine
+Datei wird je überschrieben: ein vergebener Name erhält &quot; (2)&quot;, &quot; (3)&quot;, ...
+
+Optionen:
+  -m, --move                   die Fotos verschieben (sonst: kopieren)
+  -f, --folders MUSTER         die Ordnerstruktur, wie Seite 2 des Assistenten sie
+                               zeigt: &quot;Year/Month/Day/&quot; (Vorgabe), &quot;Year-Month/&quot;,
+                               &quot;Year/Season&quot;, &quot;&quot; für keine; Teile Year, Month, Day,
+                               Season; Trenner &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; bis zu sechs Teile
+  -w, --month-words            den Monat in Worten schreiben (&quot;May&quot;, nicht &quot;05&quot;)
+  -k, --keep-folder-structure  den Ordnern den Namen des QUELL-Ordners voranstellen
+  -r, --rename MUSTER          die Fotos nach einem Namensmuster umbenennen:
+                               &quot;Date_Time&quot;, &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
+                               &quot;Camera FileName(Resolution)&quot;; Teile FileName, Text,
+                               Date, Time, Camera, Resolution; Trenner Leerzeichen,
+                               &quot;-&quot;, &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; bis zu vier Teile
+  -t, --text TEXT              der eigene Text, für den der Teil Text steht
+  -n, --dry-run                nichts ändern; berichten, wohin jedes Foto käme
+      --json                   den Bericht als JSON schreiben
+  -q, --quiet                  keinen Fortschrittsbalken zeigen
+      --no-space-check         auch starten, wenn das Ziel zu voll scheint
+      --skip-duplicates        ein Foto belassen, dessen Bytes sein Zielordner
+                               schon enthält, unter seinem Namen oder nummeriert
+      --undo [LAUF]            den genannten Lauf rückgängig machen, sonst den
+                               letzten noch nicht rückgängig gemachten
+      --list-runs              die Läufe zeigen: Datum, Art, Dateien, Stand, Ziel
+  -h, --help                   diese Hilfe zeigen und beenden
+      --version                die Version zeigen und beenden
+
+Der Bericht hat eine Zeile je Foto, &quot;QUELLE -&gt; ZIEL&quot; oder
+&quot;QUELLE: fehlgeschlagen: GRUND&quot;, dann eine Zusammenfassung. Auf einem Terminal zeigt
+sich ein Fortschrittsbalken. Das erste Strg-C hält nach dem Foto in Arbeit an.
+
+Vor dem Kopieren, oder dem Verschieben aus einem anderen Dateisystem, muss das Ziel so viel
+freien Platz haben, wie die Fotos brauchen, wie es der Assistent verlangt; sonst wird
+nichts berührt.
+
+Jeder Lauf, der kopiert oder verschiebt, führt ein Protokoll in
+$XDG_STATE_HOME/Kestrova 3/runs/ (sonst ~/.local/state). --undo bringt verschobene
+Fotos an ihren Quellpfad zurück und entfernt die Kopien des Laufs. Es überschreibt oder
+löscht nie eine Datei, die sich seit dem Lauf geändert hat oder den Quellpfad eines Fotos
+eingenommen hat: solche Dateien bleiben und werden genannt. Mit --dry-run sagt es nur,
+was es täte. Ein abgebrochenes Rückgängigmachen beendet ein zweites.
+
+Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
+oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit
+Strg-C angehalten.
+
+Beispiele:
+  kestrova-sort ~/Camera ~/Pictures/Sorted
+  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
+  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
+  kestrova-sort --undo --dry-run
+</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@ namespace kestrova {
 QString HelpText() {
   return QCoreApplication::translate("kestrova-sort",
                                      R"HELP(Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
+       kestrova-sort --undo [--dry-run] [RUN]
+       kestrova-sort --list-runs
 
 Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
 subfolders into folders below DESTINATION by the date each was taken, the way the
@@ -31,6 +33,10 @@ Options:
       --json                   write the report as JSON
   -q, --quiet                  show no progress bar
       --no-space-check         start even when the destination seems too full
+      --skip-duplicates        leave a photo whose exact bytes its target folder
+                               holds already, under its name or a numbered form
+      --undo [RUN]             undo the run named, or the latest one not undone
+      --list-runs              list the runs: date, mode, files, state, destination
   -h, --help                   show this help and exit
       --version                show the version and exit
 
@@ -41,6 +47,12 @@ photo in hand.
 Before a copy, or a move from another file system, the destination must have as much
 free space as the photos take, as the wizard asks; else nothing is touched.
 
+Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs/
+(default ~/.local/state). --undo puts moved photos back at their source paths and
+removes copies the run made. It never overwrites or deletes a file changed since the
+run, nor one that took a photo's source path: such files are left and named. With
+--dry-run it only says what it would do. A killed undo is finished by a second one.
+
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
 was refused, or the destination has too little free space, nothing touched; 130 stopped
 by Ctrl-C.
@@ -49,6 +61,7 @@ Examples:
   kestrova-sort ~/Camera ~/Pictures/Sorted
   kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
   kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted > plan.json
+  kestrova-sort --undo --dry-run
 )HELP");
 }
 
