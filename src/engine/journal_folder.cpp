@@ -45,7 +45,9 @@ std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::str
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string name = entry->d_name;
     if (name.front() == '.' || !EndsWith(name, kJournalExtension)) continue;
-    const std::string path = folder + kFolderSeparator + name;
+    std::string path = folder;
+    path += kFolderSeparator;
+    path += name;
     const std::optional<std::string> text = ReadWhole(path);
     if (!text) continue;
     if (std::optional<JournalContents> contents = ReadJournal(*text)) {
