@@ -283,9 +283,10 @@ free space as the photos take, as the wizard asks; else nothing is touched.
 
 Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs/
 (default ~/.local/state). --undo puts moved photos back at their source paths and
-removes copies the run made. It never overwrites or deletes a file changed since the
-run, nor one that took a photo&apos;s source path: such files are left and named. With
---dry-run it only says what it would do. A killed undo is finished by a second one.
+removes copies whose sources still hold the same bytes. It never overwrites a file, and
+never deletes one changed since the run or one whose source is gone: such files are
+left and named. With --dry-run it only says what it would do. A killed undo is
+finished by a second one.
 
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
 was refused, or the destination has too little free space, nothing touched; 130 stopped
@@ -342,10 +343,10 @@ nichts berührt.
 
 Jeder Lauf, der kopiert oder verschiebt, führt ein Protokoll in
 $XDG_STATE_HOME/Kestrova 3/runs/ (sonst ~/.local/state). --undo bringt verschobene
-Fotos an ihren Quellpfad zurück und entfernt die Kopien des Laufs. Es überschreibt oder
-löscht nie eine Datei, die sich seit dem Lauf geändert hat oder den Quellpfad eines Fotos
-eingenommen hat: solche Dateien bleiben und werden genannt. Mit --dry-run sagt es nur,
-was es täte. Ein abgebrochenes Rückgängigmachen beendet ein zweites.
+Fotos an ihren Quellpfad zurück und entfernt Kopien, deren Quelle noch dieselben Bytes
+hat. Es überschreibt nie eine Datei und löscht nie eine, die sich seit dem Lauf geändert
+hat oder deren Quelle fehlt: solche Dateien bleiben und werden genannt. Mit --dry-run
+sagt es nur, was es täte. Ein abgebrochenes Rückgängigmachen beendet ein zweites.
 
 Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
 oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit

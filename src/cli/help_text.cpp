@@ -49,9 +49,10 @@ free space as the photos take, as the wizard asks; else nothing is touched.
 
 Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs/
 (default ~/.local/state). --undo puts moved photos back at their source paths and
-removes copies the run made. It never overwrites or deletes a file changed since the
-run, nor one that took a photo's source path: such files are left and named. With
---dry-run it only says what it would do. A killed undo is finished by a second one.
+removes copies whose sources still hold the same bytes. It never overwrites a file, and
+never deletes one changed since the run or one whose source is gone: such files are
+left and named. With --dry-run it only says what it would do. A killed undo is
+finished by a second one.
 
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
 was refused, or the destination has too little free space, nothing touched; 130 stopped

@@ -59,14 +59,16 @@ class Undoer {
     if (!atTarget) return Step(UndoOutcome::NothingToDo, file);
     const bool asLeft = IsRegularFile(file.Target) && *atTarget == file.Stamp;
     const bool sourceHoldsIt = IsRegularFile(file.Source) && HoldsCopyOf(file.Target, file.Source);
-    // A name only tried may have been another file's: removed only when it is the copy
-    // in every respect.
-    const bool ours = file.InDoubt ? asLeft && sourceHoldsIt : asLeft || sourceHoldsIt;
-    if (!ours) {
-      return file.InDoubt ? Step(UndoOutcome::NothingToDo, file)
-                          : Step(UndoOutcome::Left, file, QStringLiteral("changed since the run"));
-    }
-    return Remove(file);
+    // Only a copy whose bytes its source still holds goes: once the card was wiped, or a
+    // camera that counts from 1 again put another photo under the old name, an unchanged
+    // copy is the only one left of its photo. A name only tried may have been another
+    // file's, so there the copy must be as the run left it, too.
+    if (sourceHoldsIt && (asLeft || !file.InDoubt)) return Remove(file);
+    if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
+    if (!asLeft) return Step(UndoOutcome::Left, file, QStringLiteral("changed since the run"));
+    return Step(UndoOutcome::Left, file,
+                QStringLiteral("its source is gone or holds other bytes: this may be the only "
+                               "copy of the photo"));
   }
 
   UndoStep Move(const JournalFile& file) {

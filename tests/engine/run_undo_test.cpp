@@ -89,9 +89,12 @@ const UndoCase kCases[] = {
     {"CopyWithANewTimeButTheSourcesBytesIsRemoved", JournalOp::Copy, false,
      [](Fixture& f) { SetTime(f.target, kPhotoTime + 60); }, UndoOutcome::Removed, kPhoto,
      std::nullopt},
-    {"UnchangedCopyOfAGoneSourceIsRemoved", JournalOp::Copy, false,
-     [](Fixture& f) { ::unlink(f.source.c_str()); }, UndoOutcome::Removed, std::nullopt,
-     std::nullopt},
+    // The card was wiped, or a camera counting from 1 again put another photo there: the
+    // copy is the only one left.
+    {"UnchangedCopyOfAGoneSourceIsLeft", JournalOp::Copy, false,
+     [](Fixture& f) { ::unlink(f.source.c_str()); }, UndoOutcome::Left, std::nullopt, kPhoto},
+    {"UnchangedCopyOfAReplacedSourceIsLeft", JournalOp::Copy, false,
+     [](Fixture& f) { WriteFile(f.source, kOther); }, UndoOutcome::Left, kOther, kPhoto},
     {"ChangedCopyOfAGoneSourceIsLeft", JournalOp::Copy, false,
      [](Fixture& f) {
        ::unlink(f.source.c_str());
@@ -177,6 +180,7 @@ TEST(UndoRunTest, TheJournalIsMarkedUndoneOnlyWhenNoFileFailed) {
   const auto journal = RunJournal::Create(f.root + "/runs", f.root + "/sorted", false, error);
   ASSERT_TRUE(journal) << error;
   journal->Done(JournalOp::Copy, f.source, f.target, f.file.Stamp);
+  journal->End(false);
   const auto undone = [&] { return ReadJournal(*ReadFile(journal->Path()))->Undone; };
 
   RefuseUnlink refuse;
