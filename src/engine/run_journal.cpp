@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "engine/journal_line.h"
 #include "platform/folder_separator.h"
@@ -139,8 +140,17 @@ std::unique_ptr<RunJournal> RunJournal::Append(const std::string& path, std::str
   return std::unique_ptr<RunJournal>(new RunJournal(std::move(fd), path));
 }
 
+RunJournal::~RunJournal() {
+  // Best effort: each line still held is covered by the intent written before its file
+  // was published, which an undo reads the same way.
+  if (!held_.empty() && fd_) {
+    [[maybe_unused]] const ssize_t n = ::write(fd_.get(), held_.data(), held_.size());
+  }
+}
+
 void RunJournal::Write(const std::vector<std::string>& fields) {
-  const std::string line = JournalLine(fields);
+  std::string line = std::exchange(held_, {});
+  line += JournalLine(fields);
   size_t written = 0;
   while (written < line.size()) {
     const ssize_t n = ::write(fd_.get(), line.data() + written, line.size() - written);
@@ -161,8 +171,8 @@ void RunJournal::Intent(JournalOp op, const std::string& source, const std::stri
 
 void RunJournal::Done(JournalOp op, const std::string& source, const std::string& target,
                       const FileStamp& stamp) {
-  Write({DoneWord(op), OpWord(op), source, target, std::to_string(stamp.Size),
-         std::to_string(stamp.ModifiedNs)});
+  held_ += JournalLine({DoneWord(op), OpWord(op), source, target, std::to_string(stamp.Size),
+                        std::to_string(stamp.ModifiedNs)});
 }
 
 void RunJournal::FoldersToMake(const std::string& folder) {

@@ -33,7 +33,9 @@ class JournalWriteError : public std::runtime_error {
 // The journal of one run that writes: one file in the journals' folder, each line
 // appended with write(2) before the run goes on, so that a process killed at any moment
 // leaves a journal naming every file it published. Before a file is published under a
-// name, an intent names it; once done, a line says so. The writers throw
+// name, an intent names it; once done, a line says so. That line goes out with the next
+// one, as one write: an intent alone is read as "maybe published", so nothing is lost
+// by the wait, and a run pays for one write per file. The writers throw
 // JournalWriteError when a line cannot be written.
 class RunJournal {
  public:
@@ -46,12 +48,16 @@ class RunJournal {
   // is dropped first, so that the next line starts whole.
   static std::unique_ptr<RunJournal> Append(const std::string& path, std::string& error);
 
+  ~RunJournal();
+  RunJournal(const RunJournal&) = delete;
+  RunJournal& operator=(const RunJournal&) = delete;
+
   const std::string& Path() const { return path_; }
 
   // About to publish `source` at `target` (whose name may turn out taken).
   void Intent(JournalOp op, const std::string& source, const std::string& target,
               const FileStamp& stamp);
-  // `source` was copied or moved to `target`.
+  // `source` was copied or moved to `target`; written with the next line.
   void Done(JournalOp op, const std::string& source, const std::string& target,
             const FileStamp& stamp);
   // The missing levels of `folder`, about to be made: an undo removes them when empty.
@@ -67,6 +73,7 @@ class RunJournal {
 
   UniqueFd fd_;
   std::string path_;
+  std::string held_;  // lines of files done, not yet written
 };
 
 // One copy or move of a journal.
