@@ -229,6 +229,17 @@ TEST_F(SortRun, PhotosAlreadyInTheDestinationAreLeftAndTold) {
   EXPECT_EQ(test::ReadTree(destination), sorted);
 }
 
+TEST_F(SortRun, ARunWithoutItsJournalDoesNotStart) {
+  AddDatedPhotos(1);
+  test::WriteFile(home.StateFolder().toStdString(), "a file where the journals' folder goes");
+  Start();
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown.front().startsWith("error: The journal of this run cannot be written"))
+      << dialogs.shown.front().toStdString();
+  EXPECT_EQ(test::ReadTree(source).size(), 1U) << "nothing was touched";
+  EXPECT_FALSE(QFileInfo::exists(destination));
+}
+
 // Every file below `root` with its modification time in nanoseconds.
 std::map<QString, int64_t> TimesBelow(const QString& root) {
   std::map<QString, int64_t> times;
