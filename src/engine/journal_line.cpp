@@ -37,14 +37,19 @@ size_t Utf8Length(std::string_view text, size_t i) {
   return length;
 }
 
+bool Plain(uint8_t byte) { return byte >= 0x20 && byte < 0x7f && byte != '\\'; }
+
 void AppendField(std::string& line, std::string_view field) {
   for (size_t i = 0; i < field.size();) {
     const auto byte = static_cast<uint8_t>(field[i]);
-    if (byte == '\\') {
+    if (Plain(byte)) {
+      // Most of a path is plain text: taken as one piece.
+      size_t end = i + 1;
+      while (end < field.size() && Plain(static_cast<uint8_t>(field[end]))) ++end;
+      line.append(field.substr(i, end - i));
+      i = end;
+    } else if (byte == '\\') {
       line += "\\\\";
-      ++i;
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      line += field[i];
       ++i;
     } else if (const size_t length = byte >= 0x80 ? Utf8Length(field, i) : 0; length > 0) {
       line.append(field.substr(i, length));
@@ -66,13 +71,17 @@ int HexValue(char digit) {
 
 }  // namespace
 
-std::string JournalLine(const std::vector<std::string>& fields) {
-  std::string line;
+void AppendJournalLine(std::string& out, std::span<const std::string_view> fields) {
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += '\t';
-    AppendField(line, fields[i]);
+    if (i > 0) out += '\t';
+    AppendField(out, fields[i]);
   }
-  line += '\n';
+  out += '\n';
+}
+
+std::string JournalLine(std::span<const std::string_view> fields) {
+  std::string line;
+  AppendJournalLine(line, fields);
   return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,9 @@ namespace kestrova {
 // and may hold tabs, newlines or bytes that are not UTF-8; a field keeps valid UTF-8 text
 // as it is and writes a backslash as "\\" and every control byte, DEL and byte outside
 // valid UTF-8 as "\xHH", so that each field reads back to exactly the bytes written.
-std::string JournalLine(const std::vector<std::string>& fields);
+// AppendJournalLine adds it to `out`, which a writer can keep for its next write.
+std::string JournalLine(std::span<const std::string_view> fields);
+void AppendJournalLine(std::string& out, std::span<const std::string_view> fields);
 
 // The fields of one line without its newline; none for a line that was not written by
 // JournalLine (a bad escape, a control byte).

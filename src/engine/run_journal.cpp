@@ -148,9 +148,9 @@ RunJournal::~RunJournal() {
   }
 }
 
-void RunJournal::Write(const std::vector<std::string>& fields) {
+void RunJournal::Write(std::initializer_list<std::string_view> fields) {
   std::string line = std::exchange(held_, {});
-  line += JournalLine(fields);
+  AppendJournalLine(line, {fields.begin(), fields.size()});
   size_t written = 0;
   while (written < line.size()) {
     const ssize_t n = ::write(fd_.get(), line.data() + written, line.size() - written);
@@ -171,8 +171,10 @@ void RunJournal::Intent(JournalOp op, const std::string& source, const std::stri
 
 void RunJournal::Done(JournalOp op, const std::string& source, const std::string& target,
                       const FileStamp& stamp) {
-  held_ += JournalLine({DoneWord(op), OpWord(op), source, target, std::to_string(stamp.Size),
-                        std::to_string(stamp.ModifiedNs)});
+  const std::string size = std::to_string(stamp.Size);
+  const std::string modified = std::to_string(stamp.ModifiedNs);
+  const std::string_view fields[] = {DoneWord(op), OpWord(op), source, target, size, modified};
+  AppendJournalLine(held_, fields);
 }
 
 void RunJournal::FoldersToMake(const std::string& folder) {

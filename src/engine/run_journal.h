@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/unique_fd.h"
@@ -69,7 +71,7 @@ class RunJournal {
 
  private:
   RunJournal(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
-  void Write(const std::vector<std::string>& fields);
+  void Write(std::initializer_list<std::string_view> fields);
 
   UniqueFd fd_;
   std::string path_;

@@ -32,7 +32,8 @@ const std::vector<std::string>& OddFields() {
 }
 
 TEST(JournalLineTest, EveryFieldReadsBackToItsBytes) {
-  const std::string line = JournalLine(OddFields());
+  const std::vector<std::string_view> fields(OddFields().begin(), OddFields().end());
+  const std::string line = JournalLine(fields);
   ASSERT_EQ(line.back(), '\n');
   const std::string_view body(line.data(), line.size() - 1);
   EXPECT_EQ(body.find('\n'), std::string_view::npos);
