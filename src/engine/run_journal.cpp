@@ -1,6 +1,7 @@
 #include "engine/run_journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +107,9 @@ std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
       error = std::strerror(errno);
       return nullptr;
     }
+    // Held for the life of the run, so that no undo starts on it while it goes on. A file
+    // system without locks runs without.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
     std::unique_ptr<RunJournal> journal(new RunJournal(std::move(fd), path));
     try {
       journal->Write(
@@ -126,6 +130,10 @@ std::unique_ptr<RunJournal> RunJournal::Append(const std::string& path, std::str
   struct stat info {};
   if (!fd || ::fstat(fd.get(), &info) != 0) {
     error = std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    error = "it is in use: the run is still going, or another undo works on it";
     return nullptr;
   }
   // Only the last byte matters, and then only when it is not a newline: the start of

@@ -46,8 +46,9 @@ class RunJournal {
   static std::unique_ptr<RunJournal> Create(const std::string& folder,
                                             const std::string& destination, bool move,
                                             std::string& error);
-  // An existing journal, to append the lines of its undo. A line cut by a killed write
-  // is dropped first, so that the next line starts whole.
+  // An existing journal, to append the lines of its undo; none while its run, or another
+  // undo, still holds it. A line cut by a killed write is dropped first, so that the next
+  // line starts whole.
   static std::unique_ptr<RunJournal> Append(const std::string& path, std::string& error);
 
   ~RunJournal();

@@ -135,6 +135,18 @@ TEST(RunJournalTest, AnUndoAppendsAfterDroppingACutLine) {
   EXPECT_EQ(run->Files.size(), 2U);
 }
 
+TEST(RunJournalTest, NoUndoWritesToTheJournalOfARunStillGoing) {
+  QTemporaryDir dir;
+  std::string error;
+  auto running = RunJournal::Create(dir.path().toStdString(), "/d", true, error);
+  ASSERT_TRUE(running) << error;
+  EXPECT_FALSE(RunJournal::Append(running->Path(), error));
+  EXPECT_NE(error.find("in use"), std::string::npos) << error;
+  const std::string path = running->Path();
+  running.reset();
+  EXPECT_TRUE(RunJournal::Append(path, error)) << error;
+}
+
 TEST(RunJournalTest, EachRunGetsAFileOfItsOwn) {
   QTemporaryDir dir;
   std::string error;
