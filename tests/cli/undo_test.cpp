@@ -169,6 +169,24 @@ TEST_P(KillUndoTest, EveryPhotoIsWholeAndASecondUndoFinishes) {
   EXPECT_TRUE(EntriesBelow(sortedPath).empty()) << "the run's folders are gone";
 }
 
+// A move run across file systems killed right after its k-th file operation left a
+// journal naming every photo it published: its undo brings the whole card back.
+TEST_P(KillUndoTest, AKilledRunIsUndoneInFull) {
+  QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-undo-XXXXXX"));
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  MakeCard(cardPath, 12);
+  const Snapshot before = Take(cardPath);
+  const SortProcess killed = Sort({"--move", "--quiet", card.path(), sorted.path()},
+                                  {{"KESTROVA_SORT_KILL_AFTER_OPS", QString::number(GetParam())}});
+  ASSERT_TRUE(killed.Crashed) << "the run ended before its operation " << GetParam();
+
+  const SortProcess undone = Sort({"--undo"});
+  ASSERT_EQ(undone.ExitCode, 0) << Output(undone);
+  EXPECT_EQ(Take(cardPath), before);
+  EXPECT_TRUE(EntriesBelow(sortedPath).empty())
+      << "the run's folders, and any copy it was writing, are gone";
+}
+
 // Every operation of the first photo moved back (opening, the copy, its flushes,
 // publishing, removing), and a photo's worth in the middle.
 std::vector<int> UndoKillPoints() {
