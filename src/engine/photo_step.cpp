@@ -117,7 +117,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
         result.Status = PhotoStatus::Planned;
         return result;
       }
-      const FileStamp stamp = StampOf(source).value_or(FileStamp{});
+      const FileStamp stamp = setup_.Journal ? StampOf(source).value_or(FileStamp{}) : FileStamp{};
       if (setup_.Journal) setup_.Journal->Intent(JournalOp::Move, source, folder + *copy, stamp);
       const FileOpResult done = files_.FinishMove(source, folder + *copy);
       if (!done.Ok()) return Failed(result, DescribeFailure(done));

@@ -62,7 +62,8 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
     try {
       journal->End(counts.Stopped || counts.EndedByError);
     } catch (const JournalWriteError&) {
-      // Every photo's line is written: an undo reads such a journal as one cut short.
+      // Each file published has its intent written already: an undo reads a journal
+      // without its end as one cut short, and misses nothing.
     }
   }
   return counts;
