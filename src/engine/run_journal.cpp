@@ -189,7 +189,17 @@ void RunJournal::FoldersToMake(const std::string& folder) {
   for (const std::string& level : MissingLevels(folder)) Write({kFolder, level});
 }
 
-void RunJournal::End(bool stopped) { Write({kEnd, Now(), stopped ? "stopped" : "finished"}); }
+void RunJournal::End(bool stopped) {
+  // Closed here, not when the last owner lets go: the lock goes with it, and an undo may
+  // start the moment the run is over.
+  try {
+    Write({kEnd, Now(), stopped ? "stopped" : "finished"});
+  } catch (const JournalWriteError&) {
+    fd_.Reset();
+    throw;
+  }
+  fd_.Reset();
+}
 void RunJournal::UndoStarted() { Write({kUndoStarted, Now()}); }
 void RunJournal::UndoEnded() { Write({kUndoEnded, Now()}); }
 

@@ -65,7 +65,7 @@ class RunJournal {
             const FileStamp& stamp);
   // The missing levels of `folder`, about to be made: an undo removes them when empty.
   void FoldersToMake(const std::string& folder);
-  // The run's end: whether it was stopped before its last photo.
+  // The run's end: whether it was stopped before its last photo. Closes the journal.
   void End(bool stopped);
   void UndoStarted();
   void UndoEnded();

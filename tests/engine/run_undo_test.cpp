@@ -177,10 +177,12 @@ class RefuseUnlink : public FileOpHook {
 TEST(UndoRunTest, TheJournalIsMarkedUndoneOnlyWhenNoFileFailed) {
   Fixture f(JournalOp::Copy, false);
   std::string error;
-  const auto journal = RunJournal::Create(f.root + "/runs", f.root + "/sorted", false, error);
-  ASSERT_TRUE(journal) << error;
-  journal->Done(JournalOp::Copy, f.source, f.target, f.file.Stamp);
-  journal->End(false);
+  const auto ran = RunJournal::Create(f.root + "/runs", f.root + "/sorted", false, error);
+  ASSERT_TRUE(ran) << error;
+  ran->Done(JournalOp::Copy, f.source, f.target, f.file.Stamp);
+  ran->End(false);
+  const auto journal = RunJournal::Append(ran->Path(), error);
+  ASSERT_TRUE(journal) << error << ": the run's end lets go of its journal";
   const auto undone = [&] { return ReadJournal(*ReadFile(journal->Path()))->Undone; };
 
   RefuseUnlink refuse;
