@@ -132,7 +132,121 @@
         <translation>Dateiarten %1: eine Liste aus jpeg, heif, raw, png, webp, tiff, video oder all</translation>
     </message>
     <message>
+        <source>--undo takes at most one RUN; usage: kestrova-sort --undo [--dry-run] [RUN]</source>
+        <translation>--undo nimmt höchstens einen LAUF; Aufruf: kestrova-sort --undo [--dry-run] [LAUF]</translation>
+    </message>
+    <message>
+        <source>--list-runs takes no folder</source>
+        <translation>--list-runs nimmt keinen Ordner</translation>
+    </message>
+    <message>
+        <source>--json is not available with --undo or --list-runs</source>
+        <translation>--json gibt es nicht mit --undo oder --list-runs</translation>
+    </message>
+    <message>
+        <source>the journal of this run cannot be written in %1: %2</source>
+        <translation>das Protokoll dieses Laufs kann nicht in %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>, %1 already in the destination</source>
+        <translation>, %1 schon im Ziel</translation>
+    </message>
+    <message>
+        <source>: already in the destination as %1</source>
+        <translation>: schon im Ziel als %1</translation>
+    </message>
+    <message>
+        <source>would move back: %1 -&gt; %2</source>
+        <translation>würde zurückverschoben: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>moved back: %1 -&gt; %2</source>
+        <translation>zurückverschoben: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>would remove the copy: %1</source>
+        <translation>würde die Kopie entfernen: %1</translation>
+    </message>
+    <message>
+        <source>removed the copy: %1</source>
+        <translation>Kopie entfernt: %1</translation>
+    </message>
+    <message>
+        <source>left as it is: %1: %2</source>
+        <translation>belassen: %1: %2</translation>
+    </message>
+    <message>
+        <source>failed: %1: %2</source>
+        <translation>fehlgeschlagen: %1: %2</translation>
+    </message>
+    <message>
+        <source>run %1: %2 moved back, %3 copies removed, %4 left as they were, %5 failed, %6 folders removed</source>
+        <translation>Lauf %1: %2 zurückverschoben, %3 Kopien entfernt, %4 belassen, %5 fehlgeschlagen, %6 Ordner entfernt</translation>
+    </message>
+    <message>
+        <source> (stopped; --undo %1 goes on)</source>
+        <translation> (angehalten; --undo %1 macht weiter)</translation>
+    </message>
+    <message>
+        <source>undone</source>
+        <translation>rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>undo unfinished</source>
+        <translation>Rückgängigmachen unvollendet</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>finished</source>
+        <translation>beendet</translation>
+    </message>
+    <message>
+        <source>the journals in %1 cannot be read: %2</source>
+        <translation>die Protokolle in %1 können nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>there is no run left to undo</source>
+        <translation>es gibt keinen Lauf mehr, der rückgängig zu machen wäre</translation>
+    </message>
+    <message>
+        <source>there is no run %1; --list-runs shows them</source>
+        <translation>es gibt keinen Lauf %1; --list-runs zeigt sie</translation>
+    </message>
+    <message>
+        <source>run %1 was undone already</source>
+        <translation>Lauf %1 wurde schon rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>the journal of run %1 cannot be written: %2</source>
+        <translation>das Protokoll von Lauf %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1  %2  %3  %4 files  %5  %6</source>
+        <translation>%1  %2  %3  %4 Dateien  %5  %6</translation>
+    </message>
+    <message>
+        <source>move</source>
+        <translation>verschieben</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>kopieren</translation>
+    </message>
+    <message>
+        <source>No runs in %1</source>
+        <translation>Keine Läufe in %1</translation>
+    </message>
+    <message>
         <source>Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
+       kestrova-sort --undo [--dry-run] [RUN]
+       kestrova-sort --list-runs
 
 Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
 subfolders into folders below DESTINATION by the date each was taken, the way the
@@ -160,6 +274,10 @@ Options:
                                png, webp, tiff, video, or all, e.g. &quot;jpeg,raw&quot;;
                                their .xmp, .THM and .AAE sidecars travel with them
       --no-space-check         start even when the destination seems too full
+      --skip-duplicates        leave a photo whose exact bytes its target folder
+                               holds already, under its name or a numbered form
+      --undo [RUN]             undo the run named, or the latest one not undone
+      --list-runs              list the runs: date, mode, files, state, destination
   -h, --help                   show this help and exit
       --version                show the version and exit
 
@@ -170,6 +288,13 @@ photo in hand.
 Before a copy, or a move from another file system, the destination must have as much
 free space as the photos take, as the wizard asks; else nothing is touched.
 
+Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs/
+(default ~/.local/state). --undo puts moved photos back at their source paths and
+removes copies whose sources still hold the same bytes. It never overwrites a file, and
+never deletes one changed since the run or one whose source is gone: such files are
+left and named. With --dry-run it only says what it would do. A killed undo is
+finished by a second one.
+
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
 was refused, or the destination has too little free space, nothing touched; 130 stopped
 by Ctrl-C.
@@ -178,8 +303,11 @@ Examples:
   kestrova-sort ~/Camera ~/Pictures/Sorted
   kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
   kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
+  kestrova-sort --undo --dry-run
 </source>
         <translation>Aufruf: kestrova-sort [OPTIONEN] QUELLE... ZIEL
+       kestrova-sort --undo [--dry-run] [LAUF]
+       kestrova-sort --list-runs
 
 Sortiert die JPEG-Fotos (*.jpg, *.jpeg, *.jpe) jedes QUELL-Ordners und seiner
 Unterordner nach dem Aufnahmedatum in Ordner unter ZIEL, so wie es der Assistent von
@@ -207,6 +335,11 @@ Optionen:
                                raw, png, webp, tiff, video oder all, z. B. &quot;jpeg,raw&quot;;
                                ihre .xmp-, .THM- und .AAE-Begleitdateien gehen mit
       --no-space-check         auch starten, wenn das Ziel zu voll scheint
+      --skip-duplicates        ein Foto belassen, dessen Bytes sein Zielordner
+                               schon enthält, unter seinem Namen oder nummeriert
+      --undo [LAUF]            den genannten Lauf rückgängig machen, sonst den
+                               letzten noch nicht rückgängig gemachten
+      --list-runs              die Läufe zeigen: Datum, Art, Dateien, Stand, Ziel
   -h, --help                   diese Hilfe zeigen und beenden
       --version                die Version zeigen und beenden
 
@@ -218,6 +351,13 @@ Vor dem Kopieren, oder dem Verschieben aus einem anderen Dateisystem, muss das Z
 freien Platz haben, wie die Fotos brauchen, wie es der Assistent verlangt; sonst wird
 nichts berührt.
 
+Jeder Lauf, der kopiert oder verschiebt, führt ein Protokoll in
+$XDG_STATE_HOME/Kestrova 3/runs/ (sonst ~/.local/state). --undo bringt verschobene
+Fotos an ihren Quellpfad zurück und entfernt Kopien, deren Quelle noch dieselben Bytes
+hat. Es überschreibt nie eine Datei und löscht nie eine, die sich seit dem Lauf geändert
+hat oder deren Quelle fehlt: solche Dateien bleiben und werden genannt. Mit --dry-run
+sagt es nur, was es täte. Ein abgebrochenes Rückgängigmachen beendet ein zweites.
+
 Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
 oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit
 Strg-C angehalten.
@@ -226,6 +366,7 @@ Beispiele:
   kestrova-sort ~/Camera ~/Pictures/Sorted
   kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
   kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
+  kestrova-sort --undo --dry-run
 </translation>
     </message>
 </context>
@@ -594,6 +735,10 @@ Beispiele:
         <source>Please select folder for processed photos</source>
         <translation>Bitte wählen Sie einen Ordner für die bearbeiteten Fotos</translation>
     </message>
+    <message>
+        <source>Skip photos already in the destination</source>
+        <translation>Fotos überspringen, die schon im Ziel sind</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::TForm5</name>
@@ -639,6 +784,10 @@ Beispiele:
         <source>Application is already running</source>
         <translation>Das Programm läuft bereits</translation>
     </message>
+    <message>
+        <source>The journal of this run cannot be written in %1: %2</source>
+        <translation>Das Protokoll dieses Laufs kann nicht in %1 geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::WizardRunHost</name>
@@ -665,6 +814,14 @@ Beispiele:
     <message>
         <source>Sorting complete. Do you want open folder with sorted files?</source>
         <translation>Sortieren abgeschlossen. Möchten Sie den Ordner mit den sortierten Dateien öffnen?</translation>
+    </message>
+    <message>
+        <source>%1 photo was already in the destination.</source>
+        <translation>%1 Foto war schon im Ziel.</translation>
+    </message>
+    <message>
+        <source>%1 photos were already in the destination.</source>
+        <translation>%1 Fotos waren schon im Ziel.</translation>
     </message>
 </context>
 </TS>

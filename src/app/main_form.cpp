@@ -8,8 +8,10 @@
 
 #include "app/desktop_shortcut.h"
 #include "app/known_folders.h"
+#include "app/run_journals_folder.h"
 #include "app/settings_file.h"
 #include "app/space_checker.h"
+#include "engine/run_journal.h"
 #include "engine/sort_options.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
@@ -21,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/disk_scanner.h"
 #include "platform/folder_separator.h"
+#include "platform/path_codec.h"
 
 namespace kestrova {
 
@@ -138,7 +141,17 @@ void TMainForm::StartRun() {
   options.KeepFolderStructure = Form11->CheckBox2->isChecked();
   options.GridPaths = Form11->GridPaths();
   options.Types = Form11->Types();
-  Form31->StartRun(Form11->ImageEnIO1, std::move(options));
+  // A run that could not be undone is not started.
+  std::string error;
+  std::shared_ptr<RunJournal> journal =
+      RunJournal::Create(PathToNative(GetRunJournalsPath()), PathToNative(job_.DestinationFolder),
+                         !job_.CopyFiles, error);
+  if (!journal) {
+    TheDialogs().ShowError(tr("The journal of this run cannot be written in %1: %2")
+                               .arg(GetRunJournalsPath(), QString::fromLocal8Bit(error.c_str())));
+    return;
+  }
+  Form31->StartRun(Form11->ImageEnIO1, std::move(options), std::move(journal));
   Form6->exec();
 }
 

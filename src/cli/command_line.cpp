@@ -16,7 +16,7 @@
 namespace kestrova {
 namespace {
 
-enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck, kTypes };
+enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck, kTypes, kSkipDuplicates, kUndo, kListRuns };
 
 constexpr option kOptions[] = {
     {"move", no_argument, nullptr, 'm'},
@@ -30,6 +30,9 @@ constexpr option kOptions[] = {
     {"quiet", no_argument, nullptr, 'q'},
     {"no-space-check", no_argument, nullptr, kNoSpaceCheck},
     {"types", required_argument, nullptr, kTypes},
+    {"skip-duplicates", no_argument, nullptr, kSkipDuplicates},
+    {"undo", no_argument, nullptr, kUndo},
+    {"list-runs", no_argument, nullptr, kListRuns},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -144,6 +147,23 @@ QString TakePlaces(CliOptions& options, const QStringList& operands) {
   return {};
 }
 
+// --undo takes at most the name of a run, --list-runs nothing; both stand alone.
+QString TakeRunName(CommandLine& line, const QStringList& operands) {
+  const bool undo = line.Action == CliAction::Undo;
+  if (operands.size() > (undo ? 1 : 0)) {
+    return undo ? QCoreApplication::translate("kestrova-sort",
+                                              "--undo takes at most one RUN; usage: kestrova-sort "
+                                              "--undo [--dry-run] [RUN]")
+                : QCoreApplication::translate("kestrova-sort", "--list-runs takes no folder");
+  }
+  if (line.Options.Json) {
+    return QCoreApplication::translate("kestrova-sort",
+                                       "--json is not available with --undo or --list-runs");
+  }
+  if (!operands.isEmpty()) line.Options.UndoRun = operands.front();
+  return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -215,6 +235,15 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         options.Sort.Types = *types;
         break;
       }
+      case kSkipDuplicates:
+        options.SkipDuplicates = true;
+        break;
+      case kUndo:
+        line.Action = CliAction::Undo;
+        break;
+      case kListRuns:
+        line.Action = CliAction::ListRuns;
+        break;
       case 'h':
         line.Action = CliAction::Help;
         return line;
@@ -239,6 +268,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 
   QStringList operands;
   for (int i = ::optind; i < argc; ++i) operands.append(PathFromNative(argv[i]));
+  if (line.Action == CliAction::Undo || line.Action == CliAction::ListRuns) {
+    if (QString problem = TakeRunName(line, operands); !problem.isEmpty()) {
+      return Refused(std::move(problem));
+    }
+    return line;
+  }
   if (QString problem = TakePlaces(options, operands); !problem.isEmpty()) {
     return Refused(std::move(problem));
   }

@@ -19,9 +19,11 @@ struct CliOptions {
   bool Json = false;
   bool Quiet = false;
   bool CheckSpace = true;  // the destination's free space is tested before a run
+  bool SkipDuplicates = false;
+  QString UndoRun;  // for Undo: the run named, or empty for the latest not undone
 };
 
-enum class CliAction { Run, Help, Version, UsageError };
+enum class CliAction { Run, Undo, ListRuns, Help, Version, UsageError };
 
 struct CommandLine {
   CliAction Action = CliAction::UsageError;

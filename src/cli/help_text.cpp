@@ -7,6 +7,8 @@ namespace kestrova {
 QString HelpText() {
   return QCoreApplication::translate("kestrova-sort",
                                      R"HELP(Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
+       kestrova-sort --undo [--dry-run] [RUN]
+       kestrova-sort --list-runs
 
 Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
 subfolders into folders below DESTINATION by the date each was taken, the way the
@@ -34,6 +36,10 @@ Options:
                                png, webp, tiff, video, or all, e.g. "jpeg,raw";
                                their .xmp, .THM and .AAE sidecars travel with them
       --no-space-check         start even when the destination seems too full
+      --skip-duplicates        leave a photo whose exact bytes its target folder
+                               holds already, under its name or a numbered form
+      --undo [RUN]             undo the run named, or the latest one not undone
+      --list-runs              list the runs: date, mode, files, state, destination
   -h, --help                   show this help and exit
       --version                show the version and exit
 
@@ -44,6 +50,13 @@ photo in hand.
 Before a copy, or a move from another file system, the destination must have as much
 free space as the photos take, as the wizard asks; else nothing is touched.
 
+Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs/
+(default ~/.local/state). --undo puts moved photos back at their source paths and
+removes copies whose sources still hold the same bytes. It never overwrites a file, and
+never deletes one changed since the run or one whose source is gone: such files are
+left and named. With --dry-run it only says what it would do. A killed undo is
+finished by a second one.
+
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
 was refused, or the destination has too little free space, nothing touched; 130 stopped
 by Ctrl-C.
@@ -52,6 +65,7 @@ Examples:
   kestrova-sort ~/Camera ~/Pictures/Sorted
   kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
   kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted > plan.json
+  kestrova-sort --undo --dry-run
 )HELP");
 }
 

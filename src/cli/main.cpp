@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/run_journals_folder.h"
 #include "app/translation_loader.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
@@ -13,11 +14,14 @@
 #include "cli/photo_scan.h"
 #include "cli/progress_bar.h"
 #include "cli/report.h"
+#include "cli/run_commands.h"
 #include "cli/space_check.h"
 #include "engine/photo_metadata_reader.h"
 #include "engine/repeated_photos.h"
+#include "engine/run_journal.h"
 #include "engine/sort_run.h"
 #include "job/sort_job.h"
+#include "platform/path_codec.h"
 
 namespace kestrova {
 namespace {
@@ -60,6 +64,20 @@ int Run(const CliOptions& options, FileOpHook* hook) {
     }
   }
 
+  // A run that could not be undone is not started.
+  std::shared_ptr<RunJournal> journal;
+  if (!options.DryRun && !job.PhotoPaths.isEmpty()) {
+    std::string error;
+    journal = RunJournal::Create(PathToNative(GetRunJournalsPath()),
+                                 PathToNative(options.Destination), options.Move, error);
+    if (!journal) {
+      bar.reset();
+      return Refuse(QCoreApplication::translate(
+                        "kestrova-sort", "the journal of this run cannot be written in %1: %2")
+                        .arg(GetRunJournalsPath(), QString::fromLocal8Bit(error.c_str())));
+    }
+  }
+
   const std::unique_ptr<Report> report =
       options.Json ? MakeJsonReport(stdout) : MakeTextReport(stdout);
   if (bar) bar->Start(static_cast<int>(job.PhotoPaths.size()));
@@ -67,6 +85,8 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   SortRunSetup setup;
   setup.DryRun = options.DryRun;
   setup.Hook = hook;
+  setup.Journal = std::move(journal);
+  setup.SkipDuplicates = options.SkipDuplicates;
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
     if (barSharesTheTerminal) bar->Erase();
     report->Photo(job.PhotoPaths.at(i), result);
@@ -105,10 +125,16 @@ int main(int argc, char** argv) {
       return kAllSorted;
     case CliAction::UsageError:
       return Refuse(line.Error);
+    case CliAction::ListRuns:
+      return ListRunsCommand();
     case CliAction::Run:
+    case CliAction::Undo:
       break;
   }
   KillSwitchSetting killSwitch = KillSwitchFromEnvironment();
   if (!killSwitch.Error.isEmpty()) return Refuse(killSwitch.Error);
+  if (line.Action == CliAction::Undo) {
+    return UndoCommand(line.Options.UndoRun, line.Options.DryRun, killSwitch.Switch.get());
+  }
   return Run(line.Options, killSwitch.Switch.get());
 }

@@ -22,6 +22,10 @@ QString SummaryText(const SortRunCounts& counts) {
                      .arg(counts.Sorted)
                      .arg(counts.NotSorted)
                      .arg(counts.Failed);
+  if (counts.Duplicates > 0) {
+    line += QCoreApplication::translate("kestrova-sort", ", %1 already in the destination")
+                .arg(counts.Duplicates);
+  }
   if (counts.NotHandled > 0 || counts.Stopped) {
     line += QCoreApplication::translate("kestrova-sort", ", %1 not handled").arg(counts.NotHandled);
     if (counts.Stopped) line += QCoreApplication::translate("kestrova-sort", " (stopped)");
@@ -39,7 +43,11 @@ class TextReport : public Report {
   void Photo(const QString& source, const PhotoStepResult& result) override {
     std::string line = Printable(source);
     line +=
-        result.Sorted()
+        result.Status == PhotoStatus::Duplicate
+            ? Printable(
+                  QCoreApplication::translate("kestrova-sort", ": already in the destination as %1")
+                      .arg(result.TargetPath))
+        : result.Sorted()
             ? " -> " + Printable(result.TargetPath)
             : Printable(
                   QCoreApplication::translate("kestrova-sort", ": failed: %1").arg(result.Reason));
@@ -86,6 +94,7 @@ class JsonReport : public Report {
     summary += ",\"not_sorted\":" + std::to_string(counts.NotSorted);
     summary += ",\"failed\":" + std::to_string(counts.Failed);
     summary += ",\"not_handled\":" + std::to_string(counts.NotHandled);
+    summary += ",\"duplicates\":" + std::to_string(counts.Duplicates);
     summary += ",\"stopped\":" + std::string(flag(counts.Stopped));
     summary += ",\"dry_run\":" + std::string(flag(counts.DryRun));
     summary += ",\"mode\":\"" + std::string(counts.Move ? "move" : "copy") + "\"";

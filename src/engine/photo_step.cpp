@@ -29,6 +29,8 @@ const char* PhotoStatusName(PhotoStatus status) {
       return "moved";
     case PhotoStatus::Planned:
       return "planned";
+    case PhotoStatus::Duplicate:
+      return "duplicate";
     case PhotoStatus::Failed:
       return "failed";
   }
@@ -136,11 +138,31 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
         result, QStringLiteral("the file name is not valid: ") + PathFromNative(base + extension));
   }
 
+  if (setup_.SkipDuplicates) {
+    if (const std::optional<std::string> held = duplicates_.Find(folder, base, extension, source)) {
+      result.TargetPath = PathFromNative(*held);
+      result.Status = PhotoStatus::Duplicate;
+      return result;
+    }
+  }
+
   const std::vector<Sidecar> sidecars =
       options.Types != kJpegOnly ? sidecars_.Of(source) : std::vector<Sidecar>();
-
   const std::string key = NameNumbers::KeyOf(folder, base, extension);
   const bool move = !job.CopyFiles;
+  const JournalOp op = move ? JournalOp::Move : JournalOp::Copy;
+  const FileStamp stamp =
+      setup_.Journal && !setup_.DryRun ? StampOf(source).value_or(FileStamp{}) : FileStamp{};
+  // Each name is written down before it is tried, and the one taken once it holds the
+  // photo, so that a run killed at any moment leaves a journal covering what it published.
+  const auto intent = [&](const std::string& name) {
+    if (setup_.Journal) setup_.Journal->Intent(op, source, folder + name, stamp);
+  };
+  const auto published = [&](const std::string& name) {
+    if (setup_.Journal) setup_.Journal->Done(op, source, folder + name, stamp);
+    if (setup_.SkipDuplicates) duplicates_.Published(folder, name);
+  };
+
   if (move && !setup_.DryRun && sidecars.empty() && numbers_.ForeignBelow(key).empty()) {
     // Most moves find their first name free, and an earlier copy can only be under a
     // taken name: the move is tried there first, and a name found taken (or a folder
@@ -149,9 +171,12 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     if (swept_.insert(folder).second) RemoveAbandonedTemps(folder);
     const uint64_t number = numbers_.FirstUnknown(key);
     std::string name = NumberedName(base, number, extension);
-    const FileOpResult done =
-        files_.Move(source, folder, [&] { return std::exchange(name, std::string()); });
+    const FileOpResult done = files_.Move(source, folder, [&] {
+      if (!name.empty()) intent(name);
+      return std::exchange(name, std::string());
+    });
     if (done.Ok()) {
+      published(done.Name);
       moved_.insert(folder + done.Name);
       numbers_.Used(key, number, ForeignTest(move, folder, base, extension));
       result.TargetPath = PathFromNative(folder + done.Name);
@@ -169,16 +194,18 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
       const std::string copyName = NumberedName(base, *copy, extension);
       const std::string target = folder + copyName;
       result.TargetPath = PathFromNative(target);
-      if (!setup_.DryRun) {
-        const FileOpResult done = files_.FinishMove(source, target);
-        if (!done.Ok()) return Failed(result, DescribeFailure(done));
-      }
-      (setup_.DryRun ? planned_ : moved_).insert(target);
-      numbers_.Used(key, *copy, ForeignTest(move, folder, base, extension));
       if (setup_.DryRun) {
+        planned_.insert(target);
+        numbers_.Used(key, *copy, ForeignTest(move, folder, base, extension));
         result.Status = PhotoStatus::Planned;
         return result;
       }
+      intent(copyName);
+      const FileOpResult done = files_.FinishMove(source, target);
+      if (!done.Ok()) return Failed(result, DescribeFailure(done));
+      published(copyName);
+      moved_.insert(target);
+      numbers_.Used(key, *copy, ForeignTest(move, folder, base, extension));
       result.Status = PhotoStatus::Moved;
       return WithSidecars(result, sidecars, folder, copyName, false);
     }
@@ -218,22 +245,26 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   // taken.
   std::string offered;
   const NextFreeName next = [&] {
-    return offered.empty() ? names.Next() : std::exchange(offered, {});
+    std::string name = offered.empty() ? names.Next() : std::exchange(offered, {});
+    intent(name);
+    return name;
   };
   const auto transfer = [&] {
     offered = first;
-    return job.CopyFiles ? files_.Copy(source, folder, next) : files_.Move(source, folder, next);
+    return move ? files_.Move(source, folder, next) : files_.Copy(source, folder, next);
   };
   // Most photos go to a folder that exists already; a missing one shows as "no such file"
   // (or "not a folder") at the target, and only then are the folders made.
   FileOpResult done = transfer();
   if ((done.Error == ENOENT || done.Error == ENOTDIR) && done.FailedOp != FileOp::OpenSource) {
+    if (setup_.Journal) setup_.Journal->FoldersToMake(folder);
     if (const FileOpResult made = files_.CreateFolders(folder); !made.Ok()) {
       return Failed(result, DescribeFailure(made));
     }
     done = transfer();
   }
   if (!done.Ok()) return Failed(result, DescribeFailure(done));
+  published(done.Name);
   result.TargetPath = PathFromNative(folder + done.Name);
   if (move) moved_.insert(folder + done.Name);
   // Publishing found every name before the one it took taken.

@@ -8,8 +8,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/duplicate_finder.h"
 #include "engine/name_numbers.h"
 #include "engine/photo_metadata_reader.h"
+#include "engine/run_journal.h"
 #include "engine/sidecars.h"
 #include "engine/sort_options.h"
 #include "job/sort_job.h"
@@ -18,15 +20,17 @@
 
 namespace kestrova {
 
-enum class PhotoStatus { Copied, Moved, Planned, Failed };
+// Duplicate: the target folder holds the photo's bytes already; it was not copied, and
+// on a move it stays at its source.
+enum class PhotoStatus { Copied, Moved, Planned, Duplicate, Failed };
 
-// "copied", "moved", "planned" or "failed".
+// "copied", "moved", "planned", "duplicate" or "failed".
 const char* PhotoStatusName(PhotoStatus status);
 
 struct PhotoStepResult {
   PhotoStatus Status = PhotoStatus::Failed;
-  // Where the photo went, or would go in a dry run. For a failure, the path that the
-  // rules planned, or empty when they refused the name.
+  // Where the photo went, or would go in a dry run; for a duplicate, the file holding it. For a
+  // failure, the path that the rules planned, or empty when they refused the name.
   QString TargetPath;
   // No usable date: the photo went (or would go) to "Not Sorted" under its own name.
   bool NoExif = false;
@@ -45,6 +49,12 @@ struct PhotoStepSetup {
   bool DryRun = false;
   // Sees, and in tests fails, each file operation; not owned.
   FileOpHook* Hook = nullptr;
+  // Told of each file about to be published and of each one done, so that the run can be
+  // undone; not owned, none in a dry run.
+  RunJournal* Journal = nullptr;
+  // A photo whose bytes its target folder holds already, under its target name or a
+  // numbered form of it, is left where it is.
+  bool SkipDuplicates = false;
 };
 
 // The work of a run for one photo, shared by the wizard's worker and the command-line
@@ -86,6 +96,7 @@ class PhotoStep {
   SidecarFinder sidecars_;
   // Sidecar targets of a dry run so far, with the sidecar planned for each.
   std::unordered_map<std::string, std::string> planned_sidecars_;
+  DuplicateFinder duplicates_;
 };
 
 }  // namespace kestrova

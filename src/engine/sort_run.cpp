@@ -16,6 +16,8 @@ constexpr size_t kReadAhead = 256;
 void Count(SortRunCounts& counts, const PhotoStepResult& result) {
   if (!result.Sorted()) {
     ++counts.Failed;
+  } else if (result.Status == PhotoStatus::Duplicate) {
+    ++counts.Duplicates;
   } else if (result.NoExif) {
     ++counts.NotSorted;
   } else {
@@ -32,7 +34,8 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
   counts.Found = static_cast<int>(n);
   counts.DryRun = setup.DryRun;
   counts.Move = !job.CopyFiles;
-  PhotoStep step({setup.DryRun, setup.Hook});
+  RunJournal* journal = setup.DryRun ? nullptr : setup.Journal.get();
+  PhotoStep step({setup.DryRun, setup.Hook, journal, setup.SkipDuplicates});
   const PhotoHandler handle =
       setup.Handle ? setup.Handle : [&](SortJob& photos, qsizetype i, const TIOParamsVals& params) {
         return step.SortFolders(photos, i, options, params);
@@ -71,6 +74,14 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
   // A stop during the last photo still counts as a stop.
   counts.Stopped = counts.Stopped || (stop && !counts.EndedByError);
   counts.NoExif = !job.NoExifReport.isEmpty();
+  if (journal) {
+    try {
+      journal->End(counts.Stopped || counts.EndedByError);
+    } catch (const JournalWriteError&) {
+      // Each file published has its intent written already: an undo reads a journal
+      // without its end as one cut short, and misses nothing.
+    }
+  }
   return counts;
 }
 

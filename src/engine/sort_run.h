@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "engine/photo_metadata_reader.h"
 #include "engine/photo_step.h"
@@ -18,6 +19,7 @@ struct SortRunCounts {
   int NotSorted = 0;   // into "Not Sorted", for want of a usable date
   int Failed = 0;      // could not be copied or moved
   int NotHandled = 0;  // left alone after a stop or an error
+  int Duplicates = 0;  // left alone: the destination holds them already
   bool Stopped = false;
   bool EndedByError = false;  // an error inside a photo's step ended the loop
   bool NoExif = false;        // the job's NoExifReport has lines
@@ -32,6 +34,10 @@ using PhotoHandler =
 struct SortRunSetup {
   bool DryRun = false;
   FileOpHook* Hook = nullptr;  // not owned
+  // Where each file operation is written down before the run goes on; the run's end
+  // closes it. None for a dry run.
+  std::shared_ptr<RunJournal> Journal;
+  bool SkipDuplicates = false;  // see PhotoStepSetup
   // After each photo handled, on the run's thread, with the counts so far.
   std::function<void(qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts)>
       PhotoDone;

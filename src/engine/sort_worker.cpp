@@ -50,6 +50,7 @@ void TSortingThread::Execute() {
   // are the user's choice.
   summary.failed = counts.Failed + (counts.EndedByError ? counts.NotHandled : 0);
   summary.noExif = counts.NoExif;
+  summary.duplicates = counts.Duplicates;
   SortingCompleteProc(summary);
 }
 

@@ -19,6 +19,7 @@ struct RunSummary {
   int failed = 0;       // photos that could not be copied or moved
   bool copied = true;   // the run copied (else moved)
   bool noExif = false;  // some photos had no usable date
+  int duplicates = 0;   // photos left alone: the destination holds them already
 };
 
 // The main-thread side of a run: every step that touches a widget or the user, run in

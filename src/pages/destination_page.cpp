@@ -66,6 +66,10 @@ TForm3::TForm3(SortJob& job, QWidget* parent)
   RadioButton1->setAccessibleName(tr("Move files"));
   Image4 = NamedLabel("Image4", tr("Move files"), QPoint(160, 103), box);
   Image4->setBuddy(RadioButton1);
+  // Unticked at every start: a run that leaves photos behind must be asked for each time.
+  SkipDuplicatesBox =
+      Named(new QCheckBox(tr("Skip photos already in the destination"), box), "SkipDuplicatesBox");
+  SkipDuplicatesBox->move(16, 126);
 
   Label1 = NamedLabel("Label1", tr("Avaliable disk space:"), QPoint(16, 152), box);
   Label3 = NamedLabel("Label3", QString(), QPoint(141, 152), box);
@@ -153,11 +157,15 @@ void TForm3::StartSorting() {
   emit StartAsked();
 }
 
-void TForm3::StartRun(TImageEnIO& reader, SortOptions options) {
+void TForm3::StartRun(TImageEnIO& reader, SortOptions options,
+                      std::shared_ptr<RunJournal> journal) {
   SetRunButtonsEnabled(false);
   DropRepeatedPhotos(job_);
+  SortRunSetup setup = runSetup_;
+  setup.Journal = std::move(journal);
+  setup.SkipDuplicates = SkipDuplicatesBox->isChecked();
   // The thread deletes itself when the run is over.
-  auto* thread = new TSortingThread(job_, reader, std::move(options), *runHost_, runSetup_);
+  auto* thread = new TSortingThread(job_, reader, std::move(options), *runHost_, std::move(setup));
   thread->start();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <utility>
 
 #include "engine/sort_options.h"
@@ -17,6 +18,7 @@ namespace kestrova {
 
 struct SortJob;
 class TImageEnIO;
+class RunJournal;
 class PictureButton;
 class HelpIcon;
 class WizardRunHost;
@@ -34,6 +36,7 @@ class TForm3 : public QWidget {
   PictureButton* FolderToSaveBtn1 = nullptr;
   PictureButton* ClearBtn = nullptr;
   QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* SkipDuplicatesBox = nullptr;
   QRadioButton* RadioButton2 = nullptr;
   QRadioButton* RadioButton1 = nullptr;
   QLabel* Image3 = nullptr;
@@ -58,10 +61,10 @@ class TForm3 : public QWidget {
   // The buttons a run must keep the user off: start, back, folder and clear.
   void SetRunButtonsEnabled(bool enabled);
   // Starts a run of the job with options taken from the pages; the worker reads every
-  // photo through reader.
-  void StartRun(TImageEnIO& reader, SortOptions options);
-  // What every later run is given besides its job and options: an observer of each photo,
-  // a hook on each file operation. Tests hold a run at a chosen photo with it.
+  // photo through reader and writes down each file it publishes in `journal`.
+  void StartRun(TImageEnIO& reader, SortOptions options, std::shared_ptr<RunJournal> journal);
+  // What every later run is given besides its job, options and journal: an observer of
+  // each photo, a hook on each file operation. Tests hold a run at a chosen photo with it.
   void SetRunSetup(SortRunSetup setup) { runSetup_ = std::move(setup); }
 
  public slots:

@@ -23,6 +23,11 @@ void WizardRunHost::FinishRun(const RunSummary& summary) {
   Dialogs& dialogs = TheDialogs();
   if (summary.noExif) dialogs.ShowPlain(tr("Some files does not has an Exif data"));
   if (summary.failed > 0) dialogs.ShowPlain(FailureText(summary));
+  if (summary.duplicates > 0) {
+    dialogs.ShowPlain((summary.duplicates == 1 ? tr("%1 photo was already in the destination.")
+                                               : tr("%1 photos were already in the destination."))
+                          .arg(summary.duplicates));
+  }
   emit EndTold(
       dialogs.AskYesNo(tr("Sorting complete. Do you want open folder with sorted files?")));
 }

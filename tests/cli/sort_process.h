@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <map>
 #include <string>
 
@@ -22,6 +23,9 @@ inline SortProcess RunSort(const QStringList& arguments,
                            const std::map<QString, QString>& environment = {}) {
   QProcess process;
   QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  // The runs' journals go to a folder of the tests, not the user's.
+  static const QTemporaryDir state;
+  variables.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
   for (const auto& [name, value] : environment) variables.insert(name, value);
   process.setProcessEnvironment(variables);
   process.start(QStringLiteral(KESTROVA_BUILD_DIR "/src/kestrova-sort"), arguments);

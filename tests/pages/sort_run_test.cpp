@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,11 +16,13 @@
 #include <set>
 
 #include "app/main_form.h"
+#include "cli/sort_process.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
 #include "pages/sorting_dialog.h"
 #include "pages/source_folders_page.h"
+#include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
@@ -223,6 +226,64 @@ TEST_F(SortRun, NamePartsComeFromThePhotoAlone) {
     EXPECT_EQ(QDir(destination).entryList(QDir::Files), c.names);
     QDir(destination).removeRecursively();
   }
+}
+
+TEST_F(SortRun, PhotosAlreadyInTheDestinationAreLeftAndTold) {
+  EXPECT_FALSE(form.Form31->SkipDuplicatesBox->isChecked()) << "unticked at every start";
+  AddDatedPhotos(2);
+  Start();
+  const test::Tree sorted = test::ReadTree(destination);
+  AddDatedPhotos(2);
+  form.Form31->SkipDuplicatesBox->setChecked(true);
+  dialogs.shown.clear();
+  Start();
+  EXPECT_EQ(dialogs.shown,
+            (QStringList{"plain: 2 photos were already in the destination.", kQuestion}));
+  EXPECT_EQ(test::ReadTree(destination), sorted);
+}
+
+TEST_F(SortRun, ARunWithoutItsJournalDoesNotStart) {
+  AddDatedPhotos(1);
+  test::WriteFile(home.StateFolder().toStdString(), "a file where the journals' folder goes");
+  Start();
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown.front().startsWith("error: The journal of this run cannot be written"))
+      << dialogs.shown.front().toStdString();
+  EXPECT_EQ(test::ReadTree(source).size(), 1U) << "nothing was touched";
+  EXPECT_FALSE(QFileInfo::exists(destination));
+}
+
+// Every file below `root` with its modification time in nanoseconds.
+std::map<QString, int64_t> TimesBelow(const QString& root) {
+  std::map<QString, int64_t> times;
+  for (const auto& [path, bytes] : test::ReadTree(root)) {
+    struct stat info {};
+    ::lstat((root + "/" + path).toStdString().c_str(), &info);
+    times[path] = info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec;
+  }
+  return times;
+}
+
+TEST_F(SortRun, AMoveRunUndoneByKestrovaSortLeavesBothTreesAsBefore) {
+  AddDatedPhotos(3);
+  QDir().mkpath(destination + "/2011");
+  test::WriteFile((destination + "/2011/notes.txt").toStdString(), "was there before");
+  const test::Tree card = test::ReadTree(source);
+  const std::map<QString, int64_t> cardTimes = TimesBelow(source);
+  const test::Tree sorted = test::ReadTree(destination);
+  form.Form31->RadioButton1->setChecked(true);
+  Start();
+  ASSERT_TRUE(test::ReadTree(source).empty());
+
+  const test::SortProcess undo =
+      test::RunSort({"--undo"}, {{"XDG_STATE_HOME", home.StateFolder()}});
+  ASSERT_EQ(undo.ExitCode, 0) << undo.Out.toStdString() << undo.Err.toStdString();
+  EXPECT_EQ(test::ReadTree(source), card);
+  EXPECT_EQ(TimesBelow(source), cardTimes);
+  EXPECT_EQ(test::ReadTree(destination), sorted);
+  EXPECT_EQ(QDir(destination + "/2011").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{"notes.txt"})
+      << "the folders the run made are gone";
 }
 
 }  // namespace

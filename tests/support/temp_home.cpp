@@ -22,6 +22,7 @@ TempHome::TempHome() {
   Set("XDG_RUNTIME_DIR", RuntimeFolder().toUtf8());
   Set("XDG_DATA_HOME", (Path() + "/data").toUtf8());
   Set("XDG_CACHE_HOME", (Path() + "/cache").toUtf8());
+  Set("XDG_STATE_HOME", StateFolder().toUtf8());
 }
 
 TempHome::~TempHome() {

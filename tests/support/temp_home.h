@@ -7,7 +7,7 @@
 
 namespace kestrova::test {
 
-// Points HOME and the XDG folders (config, runtime, pictures, desktop) into a fresh
+// Points HOME and the XDG folders (config, runtime, state, pictures, desktop) into a fresh
 // temporary folder for the life of the object, and restores them afterwards.
 class TempHome {
  public:
@@ -21,6 +21,9 @@ class TempHome {
   QString PicturesFolder() const { return Path() + "/Pictures"; }
   QString DesktopFolder() const { return Path() + "/Desktop"; }
   QString RuntimeFolder() const { return Path() + "/runtime"; }
+  QString StateFolder() const { return Path() + "/state"; }
+  // Where the runs' journals go.
+  QString RunJournalsFolder() const { return StateFolder() + "/Kestrova 3/runs"; }
 
  private:
   void Set(const char* name, const QByteArray& value);

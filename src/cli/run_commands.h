@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/file_op_hook.h"
+
+namespace kestrova {
+
+// kestrova-sort --undo [--dry-run] [RUN]: undoes the run named, or the latest one not
+// undone, from its journal, telling each file. Returns the exit status.
+int UndoCommand(const QString& run, bool dryRun, FileOpHook* hook);
+
+// kestrova-sort --list-runs: one line per journal, oldest first. Returns the exit status.
+int ListRunsCommand();
+
+}  // namespace kestrova

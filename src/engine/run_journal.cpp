@@ -1,0 +1,255 @@
+#include "engine/run_journal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "engine/journal_line.h"
+#include "platform/folder_separator.h"
+
+namespace kestrova {
+namespace {
+
+constexpr char kMagic[] = "kestrova-run";
+constexpr char kVersion[] = "1";
+constexpr char kIntent[] = "intent";
+constexpr char kFolder[] = "folder";
+constexpr char kEnd[] = "end";
+constexpr char kUndoStarted[] = "undo-started";
+constexpr char kUndoEnded[] = "undo-ended";
+
+const char* OpWord(JournalOp op) { return op == JournalOp::Move ? "move" : "copy"; }
+const char* DoneWord(JournalOp op) { return op == JournalOp::Move ? "moved" : "copied"; }
+
+std::optional<JournalOp> OpOf(const std::string& word) {
+  if (word == "move") return JournalOp::Move;
+  if (word == "copy") return JournalOp::Copy;
+  return std::nullopt;
+}
+
+std::string Now() {
+  return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+}
+
+std::optional<int64_t> Number(const std::string& text) {
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Every missing level of `folder`, outer ones first, each ending with a separator.
+std::vector<std::string> MissingLevels(const std::string& folder) {
+  std::vector<std::string> missing;
+  std::string level = folder;
+  while (!level.empty() && level.back() == kFolderSeparator) level.pop_back();
+  struct stat info {};
+  while (!level.empty() && ::lstat(level.c_str(), &info) != 0 && errno == ENOENT) {
+    missing.insert(missing.begin(), level + kFolderSeparator);
+    const size_t slash = level.rfind(kFolderSeparator);
+    if (slash == std::string::npos) break;
+    level.resize(slash);
+  }
+  return missing;
+}
+
+int MakeFolders(const std::string& folder) {
+  for (const std::string& level : MissingLevels(folder)) {
+    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  }
+  return 0;
+}
+
+// The file part of a line that names a copy or move, from its kind word on.
+std::optional<JournalFile> FileOf(const std::vector<std::string>& fields, JournalOp op) {
+  if (fields.size() != 6) return std::nullopt;
+  const std::optional<int64_t> size = Number(fields[4]);
+  const std::optional<int64_t> modified = Number(fields[5]);
+  if (!size || !modified || fields[2].empty() || fields[3].empty()) return std::nullopt;
+  return JournalFile{op, fields[2], fields[3], {*size, *modified}, false};
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{info.st_size, static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                                     info.st_mtim.tv_nsec};
+}
+
+std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
+                                               const std::string& destination, bool move,
+                                               std::string& error) {
+  if (const int made = MakeFolders(folder)) {
+    error = std::strerror(made);
+    return nullptr;
+  }
+  // Names sort by the time the run started.
+  const std::string stem =
+      folder + kFolderSeparator +
+      QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss.zzz")).toStdString();
+  for (int attempt = 1; attempt < 100; ++attempt) {
+    const std::string path =
+        stem + (attempt == 1 ? "" : (attempt < 10 ? "-0" : "-") + std::to_string(attempt)) +
+        kJournalExtension;
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600));
+    if (!fd) {
+      if (errno == EEXIST) continue;
+      error = std::strerror(errno);
+      return nullptr;
+    }
+    // Held for the life of the run, so that no undo starts on it while it goes on. A file
+    // system without locks runs without.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    std::unique_ptr<RunJournal> journal(new RunJournal(std::move(fd), path));
+    try {
+      journal->Write(
+          {kMagic, kVersion, Now(), OpWord(move ? JournalOp::Move : JournalOp::Copy), destination});
+    } catch (const JournalWriteError& failed) {
+      error = failed.what();
+      ::unlink(path.c_str());
+      return nullptr;
+    }
+    return journal;
+  }
+  error = std::strerror(EEXIST);
+  return nullptr;
+}
+
+std::unique_ptr<RunJournal> RunJournal::Append(const std::string& path, std::string& error) {
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    error = "it is in use: the run is still going, or another undo works on it";
+    return nullptr;
+  }
+  // Only the last byte matters, and then only when it is not a newline: the start of
+  // the cut line is found by reading back.
+  off_t whole = info.st_size;
+  char byte = '\n';
+  while (whole > 0 && ::pread(fd.get(), &byte, 1, whole - 1) == 1 && byte != '\n') --whole;
+  if (whole != info.st_size && ::ftruncate(fd.get(), whole) != 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<RunJournal>(new RunJournal(std::move(fd), path));
+}
+
+RunJournal::~RunJournal() {
+  // Best effort: each line still held is covered by the intent written before its file
+  // was published, which an undo reads the same way.
+  if (!held_.empty() && fd_) {
+    [[maybe_unused]] const ssize_t n = ::write(fd_.get(), held_.data(), held_.size());
+  }
+}
+
+void RunJournal::Write(std::initializer_list<std::string_view> fields) {
+  std::string line = std::exchange(held_, {});
+  AppendJournalLine(line, {fields.begin(), fields.size()});
+  size_t written = 0;
+  while (written < line.size()) {
+    const ssize_t n = ::write(fd_.get(), line.data() + written, line.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      throw JournalWriteError(std::string("the run journal cannot be written: ") +
+                              std::strerror(n < 0 ? errno : EIO));
+    }
+    written += static_cast<size_t>(n);
+  }
+}
+
+void RunJournal::Intent(JournalOp op, const std::string& source, const std::string& target,
+                        const FileStamp& stamp) {
+  Write({kIntent, OpWord(op), source, target, std::to_string(stamp.Size),
+         std::to_string(stamp.ModifiedNs)});
+}
+
+void RunJournal::Done(JournalOp op, const std::string& source, const std::string& target,
+                      const FileStamp& stamp) {
+  const std::string size = std::to_string(stamp.Size);
+  const std::string modified = std::to_string(stamp.ModifiedNs);
+  const std::string_view fields[] = {DoneWord(op), OpWord(op), source, target, size, modified};
+  AppendJournalLine(held_, fields);
+}
+
+void RunJournal::FoldersToMake(const std::string& folder) {
+  for (const std::string& level : MissingLevels(folder)) Write({kFolder, level});
+}
+
+void RunJournal::End(bool stopped) {
+  // Closed here, not when the last owner lets go: the lock goes with it, and an undo may
+  // start the moment the run is over.
+  try {
+    Write({kEnd, Now(), stopped ? "stopped" : "finished"});
+  } catch (const JournalWriteError&) {
+    fd_.Reset();
+    throw;
+  }
+  fd_.Reset();
+}
+void RunJournal::UndoStarted() { Write({kUndoStarted, Now()}); }
+void RunJournal::UndoEnded() { Write({kUndoEnded, Now()}); }
+
+std::optional<JournalContents> ReadJournal(std::string_view text) {
+  const std::vector<std::string_view> lines = WholeLines(text);
+  if (lines.empty()) return std::nullopt;
+  const auto header = JournalFields(lines.front());
+  if (!header || header->size() != 5 || (*header)[0] != kMagic || (*header)[1] != kVersion ||
+      !OpOf((*header)[3])) {
+    return std::nullopt;
+  }
+  JournalContents contents;
+  contents.Started = (*header)[2];
+  contents.Move = OpOf((*header)[3]) == JournalOp::Move;
+  contents.Destination = (*header)[4];
+
+  std::vector<std::optional<JournalFile>> files;  // emptied where a later line replaced one
+  std::map<std::string, size_t> pending;          // a source's intent without result
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const auto fields = JournalFields(lines[i]);
+    const std::string kind = fields && !fields->empty() ? fields->front() : std::string();
+    const std::optional<JournalOp> op =
+        fields && fields->size() > 1 ? OpOf((*fields)[1]) : std::nullopt;
+    std::optional<JournalFile> file;
+    if (op && (kind == kIntent || kind == DoneWord(*op))) file = FileOf(*fields, *op);
+    if (file) {
+      if (const auto earlier = pending.find(file->Source); earlier != pending.end()) {
+        files[earlier->second].reset();
+        pending.erase(earlier);
+      }
+      file->InDoubt = kind == kIntent;
+      if (file->InDoubt) pending[file->Source] = files.size();
+      files.push_back(std::move(file));
+    } else if (kind == kFolder && fields->size() == 2) {
+      contents.Folders.push_back((*fields)[1]);
+    } else if (kind == kEnd && fields->size() == 3) {
+      contents.Ended = true;
+      contents.Stopped = (*fields)[2] == "stopped";
+    } else if (kind == kUndoStarted) {
+      contents.UndoStarted = true;
+    } else if (kind == kUndoEnded) {
+      contents.Undone = true;
+    } else {
+      ++contents.Unreadable;
+    }
+  }
+  for (std::optional<JournalFile>& file : files) {
+    if (file) contents.Files.push_back(std::move(*file));
+  }
+  return contents;
+}
+
+}  // namespace kestrova

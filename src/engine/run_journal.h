@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/unique_fd.h"
+
+namespace kestrova {
+
+enum class JournalOp { Copy, Move };
+
+// A file's size and modification time (nanoseconds since the epoch), to tell later
+// whether it changed.
+struct FileStamp {
+  int64_t Size = 0;
+  int64_t ModifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at `path` (not followed if a link); none when nothing is there.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// A journal line could not be written: the run must not go on without it.
+class JournalWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The journal of one run that writes: one file in the journals' folder, each line
+// appended with write(2) before the run goes on, so that a process killed at any moment
+// leaves a journal naming every file it published. Before a file is published under a
+// name, an intent names it; once done, a line says so. That line goes out with the next
+// one, as one write: an intent alone is read as "maybe published", so nothing is lost
+// by the wait, and a run pays for one write per file. The writers throw
+// JournalWriteError when a line cannot be written.
+class RunJournal {
+ public:
+  // A new journal in `folder` (made if missing) for a run into `destination`; the
+  // reason (errno text) when none can be made.
+  static std::unique_ptr<RunJournal> Create(const std::string& folder,
+                                            const std::string& destination, bool move,
+                                            std::string& error);
+  // An existing journal, to append the lines of its undo; none while its run, or another
+  // undo, still holds it. A line cut by a killed write is dropped first, so that the next
+  // line starts whole.
+  static std::unique_ptr<RunJournal> Append(const std::string& path, std::string& error);
+
+  ~RunJournal();
+  RunJournal(const RunJournal&) = delete;
+  RunJournal& operator=(const RunJournal&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+  // About to publish `source` at `target` (whose name may turn out taken).
+  void Intent(JournalOp op, const std::string& source, const std::string& target,
+              const FileStamp& stamp);
+  // `source` was copied or moved to `target`; written with the next line.
+  void Done(JournalOp op, const std::string& source, const std::string& target,
+            const FileStamp& stamp);
+  // The missing levels of `folder`, about to be made: an undo removes them when empty.
+  void FoldersToMake(const std::string& folder);
+  // The run's end: whether it was stopped before its last photo. Closes the journal.
+  void End(bool stopped);
+  void UndoStarted();
+  void UndoEnded();
+
+ private:
+  RunJournal(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  void Write(std::initializer_list<std::string_view> fields);
+
+  UniqueFd fd_;
+  std::string path_;
+  std::string held_;  // lines of files done, not yet written
+};
+
+// One copy or move of a journal.
+struct JournalFile {
+  JournalOp Op = JournalOp::Copy;
+  std::string Source;
+  std::string Target;
+  FileStamp Stamp;
+  // Only the intent is known: the run may have ended before or after publishing.
+  bool InDoubt = false;
+};
+
+// What a journal says of its run, read up to its last whole line.
+struct JournalContents {
+  std::string Started;  // ISO 8601, UTC
+  bool Move = false;
+  std::string Destination;
+  // In the run's order. A source's intents are replaced by its result; of those left
+  // without one only the last is kept: an earlier name was found taken.
+  std::vector<JournalFile> Files;
+  std::vector<std::string> Folders;  // made by the run, outer ones first
+  bool Ended = false;
+  bool Stopped = false;
+  bool UndoStarted = false;
+  bool Undone = false;
+  int Unreadable = 0;  // lines that were not understood and are left out
+};
+
+// None when the text does not start with a journal's first line.
+std::optional<JournalContents> ReadJournal(std::string_view text);
+
+// The extension of journal files.
+inline constexpr char kJournalExtension[] = ".journal";
+
+}  // namespace kestrova

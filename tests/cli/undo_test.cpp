@@ -1,0 +1,202 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/sort_process.h"
+#include "platform/path_codec.h"
+#include "support/file_tree.h"
+#include "support/jpeg_fixture.h"
+
+namespace kestrova::test {
+namespace {
+
+// What a tree holds: every entry with its bytes and modification time (folders with
+// none), so that "as before" covers paths, bytes and times.
+using Snapshot = std::map<std::string, std::pair<std::optional<std::string>, int64_t>>;
+
+Snapshot Take(const std::string& root) {
+  Snapshot snapshot;
+  for (const std::string& entry : EntriesBelow(root)) {
+    if (entry.back() == '/') {
+      snapshot[entry] = {std::nullopt, 0};
+      continue;
+    }
+    struct stat info {};
+    ::lstat((root + entry).c_str(), &info);
+    snapshot[entry] = {ReadFile(root + entry),
+                       info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
+  }
+  return snapshot;
+}
+
+void MakeCard(const std::string& card, int photos) {
+  for (int i = 0; i < photos; ++i) {
+    char date[32];
+    std::snprintf(date, sizeof date, "2011:05:%02d 10:00:%02d", 1 + i % 3, i % 60);
+    // Names a journal must carry exactly: a newline, bytes that are not UTF-8.
+    const std::string name = i == 0   ? "new\nline.jpg"
+                             : i == 1 ? "caf\xe9.jpg"
+                                      : "IMG_" + std::to_string(1000 + i) + ".JPG";
+    const std::string folder = card + (i % 2 == 0 ? "DCIM/100/" : "DCIM/101/");
+    QDir().mkpath(PathFromNative(folder));
+    WriteFile(folder + name, MakePhoto({.date_time_original = date}));
+    const struct timespec times[2] = {{1304432530 + i, 123456789}, {1304432530 + i, 123456789}};
+    ::utimensat(AT_FDCWD, (folder + name).c_str(), times, 0);
+  }
+}
+
+std::string Output(const SortProcess& process) {
+  return process.Out.toStdString() + process.Err.toStdString();
+}
+
+// Each test has journals of its own.
+struct UndoFixture : ::testing::Test {
+  QTemporaryDir state;
+  QTemporaryDir card;
+  std::string cardPath = PathToNative(card.path()) + "/";
+  std::map<QString, QString> environment = {{"XDG_STATE_HOME", state.path()}};
+
+  SortProcess Sort(const QStringList& arguments, std::map<QString, QString> more = {}) const {
+    more.insert(environment.begin(), environment.end());
+    return RunSort(arguments, more);
+  }
+};
+
+TEST_F(UndoFixture, AMoveRunUndoneLeavesBothTreesAsBefore) {
+  QTemporaryDir sorted;
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  MakeCard(cardPath, 8);
+  // A photo of the same name already in the destination: the run takes the next name.
+  QDir().mkpath(sorted.path() + "/2011/05/01");
+  WriteFile(sortedPath + "2011/05/01/IMG_1002.JPG", "was there before");
+  const Snapshot before = Take(cardPath);
+  const Snapshot destinationBefore = Take(sortedPath);
+
+  const SortProcess moved = Sort({"--move", "--quiet", card.path(), sorted.path()});
+  ASSERT_EQ(moved.ExitCode, 0) << Output(moved);
+  ASSERT_NE(Take(cardPath), before);
+
+  const SortProcess dryRun = Sort({"--undo", "--dry-run"});
+  EXPECT_EQ(dryRun.ExitCode, 0) << Output(dryRun);
+  EXPECT_NE(dryRun.Out.indexOf("would move back"), -1) << Output(dryRun);
+  EXPECT_NE(Take(cardPath), before) << "a dry run moved something";
+
+  const SortProcess undone = Sort({"--undo"});
+  ASSERT_EQ(undone.ExitCode, 0) << Output(undone);
+  EXPECT_EQ(Take(cardPath), before);
+  EXPECT_EQ(Take(sortedPath), destinationBefore);
+
+  const SortProcess listed = Sort({"--list-runs"});
+  EXPECT_NE(listed.Out.indexOf("move  8 files  undone"), -1) << Output(listed);
+  const SortProcess again = Sort({"--undo"});
+  EXPECT_EQ(again.ExitCode, 2) << "an undone run is not undone twice";
+  EXPECT_EQ(Take(cardPath), before);
+}
+
+TEST_F(UndoFixture, AChangedCopyIsLeftAndTold) {
+  QTemporaryDir sorted;
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  MakeCard(cardPath, 3);
+  const Snapshot before = Take(cardPath);
+  ASSERT_EQ(Sort({"--quiet", card.path(), sorted.path()}).ExitCode, 0);
+  const std::string edited = sortedPath + "2011/05/03/IMG_1002.JPG";
+  WriteFile(edited, "edited since");
+
+  const SortProcess undone = Sort({"--undo"});
+  EXPECT_EQ(undone.ExitCode, 1) << Output(undone);
+  EXPECT_NE(undone.Out.indexOf("left as it is"), -1) << Output(undone);
+  EXPECT_EQ(Take(cardPath), before) << "the sources are never touched";
+  EXPECT_EQ(EntriesBelow(sortedPath),
+            (std::set<std::string>{"2011/", "2011/05/", "2011/05/03/", "2011/05/03/IMG_1002.JPG"}));
+  EXPECT_EQ(ReadFile(edited), "edited since");
+}
+
+TEST_F(UndoFixture, ARunIsNamedOnlyFromTheJournalsFolder) {
+  for (const char* run : {"../runs/x", "/etc/passwd", "nothing-such"}) {
+    const SortProcess refused = Sort({"--undo", run});
+    EXPECT_EQ(refused.ExitCode, 2) << run;
+    EXPECT_NE(refused.Err.indexOf("there is no run"), -1) << Output(refused);
+  }
+}
+
+// An undo of a move across file systems, killed with SIGKILL right after its k-th file
+// operation: every photo is whole at its source or its target, and a second undo brings
+// the card back as it was.
+class KillUndoTest : public UndoFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    struct stat temp {};
+    struct stat shm {};
+    if (::stat(QDir::tempPath().toUtf8().constData(), &temp) != 0 ||
+        ::stat("/dev/shm", &shm) != 0 || temp.st_dev == shm.st_dev) {
+      GTEST_SKIP() << "needs /dev/shm on another file system than the temporary folder";
+    }
+  }
+};
+
+TEST_P(KillUndoTest, EveryPhotoIsWholeAndASecondUndoFinishes) {
+  QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-undo-XXXXXX"));
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  MakeCard(cardPath, 12);
+  const Snapshot before = Take(cardPath);
+  const SortProcess moved = Sort({"--move", "--quiet", card.path(), sorted.path()});
+  ASSERT_EQ(moved.ExitCode, 0) << Output(moved);
+  std::map<std::string, std::string> targets;  // photo bytes -> where the run put them
+  for (const auto& [entry, file] : Take(sortedPath)) {
+    if (file.first) targets[*file.first] = entry;
+  }
+  ASSERT_EQ(targets.size(), 12U);
+
+  const SortProcess killed =
+      Sort({"--undo"}, {{"KESTROVA_SORT_KILL_AFTER_OPS", QString::number(GetParam())}});
+  ASSERT_TRUE(killed.Crashed) << "the undo ended before its operation " << GetParam();
+  for (const auto& [entry, file] : before) {
+    if (!file.first) continue;
+    const bool atSource = ReadFile(cardPath + entry) == file.first;
+    const bool atTarget = ReadFile(sortedPath + targets.at(*file.first)) == file.first;
+    ASSERT_TRUE(atSource || atTarget) << entry;
+  }
+
+  const SortProcess finished = Sort({"--undo"});
+  ASSERT_EQ(finished.ExitCode, 0) << Output(finished);
+  EXPECT_EQ(Take(cardPath), before);
+  EXPECT_TRUE(EntriesBelow(sortedPath).empty()) << "the run's folders are gone";
+}
+
+// A move run across file systems killed right after its k-th file operation left a
+// journal naming every photo it published: its undo brings the whole card back.
+TEST_P(KillUndoTest, AKilledRunIsUndoneInFull) {
+  QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-undo-XXXXXX"));
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  MakeCard(cardPath, 12);
+  const Snapshot before = Take(cardPath);
+  const SortProcess killed = Sort({"--move", "--quiet", card.path(), sorted.path()},
+                                  {{"KESTROVA_SORT_KILL_AFTER_OPS", QString::number(GetParam())}});
+  ASSERT_TRUE(killed.Crashed) << "the run ended before its operation " << GetParam();
+
+  const SortProcess undone = Sort({"--undo"});
+  ASSERT_EQ(undone.ExitCode, 0) << Output(undone);
+  EXPECT_EQ(Take(cardPath), before);
+  EXPECT_TRUE(EntriesBelow(sortedPath).empty())
+      << "the run's folders, and any copy it was writing, are gone";
+}
+
+// Every operation of the first photo moved back (opening, the copy, its flushes,
+// publishing, removing), and a photo's worth in the middle.
+std::vector<int> UndoKillPoints() {
+  std::vector<int> points;
+  for (int k = 1; k <= 14; ++k) points.push_back(k);
+  for (int k = 50; k <= 62; ++k) points.push_back(k);
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterOperation, KillUndoTest, ::testing::ValuesIn(UndoKillPoints()));
+
+}  // namespace
+}  // namespace kestrova::test

@@ -1,0 +1,161 @@
+#include "engine/run_journal.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "engine/journal_line.h"
+#include "support/file_tree.h"
+
+namespace kestrova {
+namespace {
+
+using test::ReadFile;
+
+// Names a journal must carry byte for byte.
+const std::vector<std::string>& OddFields() {
+  static const std::vector<std::string> fields = {
+      "",
+      "plain.jpg",
+      "tab\there",
+      "new\nline\r",
+      "back\\slash \\x41 not an escape",
+      "M\xc3\xbcnchen \xf0\x9f\x93\xb7",     // valid UTF-8 passes as it is
+      std::string("\xff\xfe lone \xc3", 9),  // not UTF-8
+      "\xc0\xaf overlong, \xed\xa0\x80 surrogate, \xf4\x90\x80\x80 too high",
+      std::string("nul\0byte and \x7f", 15),
+  };
+  return fields;
+}
+
+TEST(JournalLineTest, EveryFieldReadsBackToItsBytes) {
+  const std::vector<std::string_view> fields(OddFields().begin(), OddFields().end());
+  const std::string line = JournalLine(fields);
+  ASSERT_EQ(line.back(), '\n');
+  const std::string_view body(line.data(), line.size() - 1);
+  EXPECT_EQ(body.find('\n'), std::string_view::npos);
+  EXPECT_NE(body.find("M\xc3\xbcnchen"), std::string_view::npos) << "UTF-8 kept readable";
+  EXPECT_EQ(JournalFields(body), OddFields());
+}
+
+TEST(JournalLineTest, TextNotWrittenByTheWriterIsRefused) {
+  for (const std::string_view bad : {"a\\", "a\\x4", "a\\xZZ", "a\\n", "a\rb"}) {
+    EXPECT_FALSE(JournalFields(bad).has_value()) << bad;
+  }
+}
+
+// A run's journal on disk with the kinds of lines a run writes.
+struct WrittenJournal {
+  QTemporaryDir dir;
+  std::string path;
+  std::string text;
+
+  WrittenJournal() {
+    std::string error;
+    const std::string root = dir.path().toStdString();
+    auto journal = RunJournal::Create(root + "/state/runs", root + "/dest\nnew", true, error);
+    EXPECT_TRUE(journal) << error;
+    path = journal->Path();
+    const FileStamp stamp{1234, 1304432530123456789};
+    journal->FoldersToMake(root + "/dest\nnew/2011/05/");
+    // A name found taken, then the next one published.
+    journal->Intent(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb.jpg", stamp);
+    journal->Intent(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp);
+    journal->Done(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp);
+    // Killed between trying a name and saying whether it was published.
+    journal->Intent(JournalOp::Move, "/card/\xff.jpg", root + "/dest/\xff.jpg", {7, 8});
+    journal->End(false);
+    text = *ReadFile(path);
+  }
+};
+
+TEST(RunJournalTest, ReadsWhatTheRunWrote) {
+  const WrittenJournal written;
+  const std::optional<JournalContents> run = ReadJournal(written.text);
+  ASSERT_TRUE(run);
+  const std::string root = written.dir.path().toStdString();
+  EXPECT_TRUE(run->Move);
+  EXPECT_EQ(run->Destination, root + "/dest\nnew");
+  EXPECT_EQ(run->Folders, (std::vector<std::string>{root + "/dest\nnew/", root + "/dest\nnew/2011/",
+                                                    root + "/dest\nnew/2011/05/"}));
+  ASSERT_EQ(run->Files.size(), 2U);
+  EXPECT_EQ(run->Files[0].Target, root + "/dest/a\tb (2).jpg");
+  EXPECT_FALSE(run->Files[0].InDoubt);
+  EXPECT_EQ(run->Files[0].Stamp, (FileStamp{1234, 1304432530123456789}));
+  EXPECT_EQ(run->Files[1].Source, "/card/\xff.jpg");
+  EXPECT_TRUE(run->Files[1].InDoubt);
+  EXPECT_TRUE(run->Ended);
+  EXPECT_FALSE(run->Stopped);
+  EXPECT_EQ(run->Unreadable, 0);
+}
+
+// A journal cut at any byte (a write killed half-way) reads as its whole lines do.
+TEST(RunJournalTest, AJournalCutAtAnyByteReadsUpToItsLastWholeLine) {
+  const WrittenJournal written;
+  const std::string& text = written.text;
+  const size_t firstLine = text.find('\n') + 1;
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    const std::string_view part(text.data(), cut);
+    const std::optional<JournalContents> run = ReadJournal(part);
+    if (cut < firstLine) {
+      EXPECT_FALSE(run) << cut;
+      continue;
+    }
+    ASSERT_TRUE(run) << cut;
+    const size_t whole = part.rfind('\n') + 1;
+    const std::optional<JournalContents> wholeLines = ReadJournal(part.substr(0, whole));
+    EXPECT_EQ(run->Unreadable, 0) << cut;
+    EXPECT_EQ(run->Folders, wholeLines->Folders) << cut;
+    ASSERT_EQ(run->Files.size(), wholeLines->Files.size()) << cut;
+    for (size_t i = 0; i < run->Files.size(); ++i) {
+      EXPECT_EQ(run->Files[i].Target, wholeLines->Files[i].Target) << cut;
+      EXPECT_EQ(run->Files[i].InDoubt, wholeLines->Files[i].InDoubt) << cut;
+    }
+    EXPECT_EQ(run->Ended, cut == text.size()) << cut;
+  }
+}
+
+TEST(RunJournalTest, AnUndoAppendsAfterDroppingACutLine) {
+  const WrittenJournal written;
+  const size_t cut = written.text.size() - 5;  // inside the end line
+  ASSERT_EQ(::truncate(written.path.c_str(), static_cast<off_t>(cut)), 0);
+  std::string error;
+  const auto journal = RunJournal::Append(written.path, error);
+  ASSERT_TRUE(journal) << error;
+  journal->UndoStarted();
+  journal->UndoEnded();
+  const std::optional<JournalContents> run = ReadJournal(*ReadFile(written.path));
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->Unreadable, 0);
+  EXPECT_FALSE(run->Ended);
+  EXPECT_TRUE(run->UndoStarted && run->Undone);
+  EXPECT_EQ(run->Files.size(), 2U);
+}
+
+TEST(RunJournalTest, NoUndoWritesToTheJournalOfARunStillGoing) {
+  QTemporaryDir dir;
+  std::string error;
+  auto running = RunJournal::Create(dir.path().toStdString(), "/d", true, error);
+  ASSERT_TRUE(running) << error;
+  EXPECT_FALSE(RunJournal::Append(running->Path(), error));
+  EXPECT_NE(error.find("in use"), std::string::npos) << error;
+  const std::string path = running->Path();
+  running.reset();
+  EXPECT_TRUE(RunJournal::Append(path, error)) << error;
+}
+
+TEST(RunJournalTest, EachRunGetsAFileOfItsOwn) {
+  QTemporaryDir dir;
+  std::string error;
+  const auto first = RunJournal::Create(dir.path().toStdString(), "/d", false, error);
+  const auto second = RunJournal::Create(dir.path().toStdString(), "/d", false, error);
+  ASSERT_TRUE(first && second) << error;
+  const auto stem = [](const std::string& path) { return path.substr(0, path.rfind('.')); };
+  EXPECT_LT(stem(first->Path()), stem(second->Path())) << "names sort by start";
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,203 @@
+#include "engine/run_undo.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "support/file_tree.h"
+
+namespace kestrova {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+const std::string kPhoto = "photo bytes " + std::string(5000, 'p');
+const std::string kOther = "another file";
+constexpr time_t kPhotoTime = 1304432530;
+
+void SetTime(const std::string& path, time_t seconds) {
+  const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+void WritePhoto(const std::string& path) {
+  WriteFile(path, kPhoto);
+  SetTime(path, kPhotoTime);
+}
+
+// One file of a run: its source on a card, its target in the sorted tree, and the journal
+// line that the run wrote for it.
+struct Fixture {
+  QTemporaryDir dir;
+  std::string root = dir.path().toStdString();
+  std::string source = root + "/card/DCIM/IMG.JPG";
+  std::string target = root + "/sorted/2011/IMG.JPG";
+  JournalFile file;
+
+  Fixture(JournalOp op, bool inDoubt) {
+    ::mkdir((root + "/card").c_str(), 0755);
+    ::mkdir((root + "/card/DCIM").c_str(), 0755);
+    ::mkdir((root + "/sorted").c_str(), 0755);
+    ::mkdir((root + "/sorted/2011").c_str(), 0755);
+    WritePhoto(target);
+    if (op == JournalOp::Copy) WritePhoto(source);
+    file = {op, source, target, *StampOf(target), inDoubt};
+  }
+};
+
+struct UndoCase {
+  const char* name;
+  JournalOp op;
+  bool inDoubt;
+  std::function<void(Fixture&)> arrange;  // how the disk differs from the run's end
+  UndoOutcome outcome;
+  std::optional<std::string> atSource;  // the bytes there afterwards, none for no file
+  std::optional<std::string> atTarget;
+};
+
+const auto kAsTheRunLeftIt = [](Fixture&) {};
+
+const UndoCase kCases[] = {
+    {"MovedPhotoGoesBack", JournalOp::Move, false, kAsTheRunLeftIt, UndoOutcome::MovedBack, kPhoto,
+     std::nullopt},
+    {"ItsSourceFolderIsMadeAgain", JournalOp::Move, false,
+     [](Fixture& f) { ::rmdir((f.root + "/card/DCIM").c_str()); }, UndoOutcome::MovedBack, kPhoto,
+     std::nullopt},
+    {"MovedPhotoChangedSinceIsLeft", JournalOp::Move, false,
+     [](Fixture& f) { WriteFile(f.target, kPhoto + "edited"); }, UndoOutcome::Left, std::nullopt,
+     kPhoto + "edited"},
+    {"MovedPhotoWithANewTimeIsLeft", JournalOp::Move, false,
+     [](Fixture& f) { SetTime(f.target, kPhotoTime + 1); }, UndoOutcome::Left, std::nullopt,
+     kPhoto},
+    {"SourcePathTakenByAnotherFileIsLeft", JournalOp::Move, false,
+     [](Fixture& f) { WriteFile(f.source, kOther); }, UndoOutcome::Left, kOther, kPhoto},
+    {"UndoKilledAfterPublishingAtTheSourceIsFinished", JournalOp::Move, false,
+     [](Fixture& f) { WritePhoto(f.source); }, UndoOutcome::MovedBack, kPhoto, std::nullopt},
+    {"MovedPhotoBackAlready", JournalOp::Move, false,
+     [](Fixture& f) { ::rename(f.target.c_str(), f.source.c_str()); }, UndoOutcome::NothingToDo,
+     kPhoto, std::nullopt},
+    {"MovedPhotoGoneSinceIsTold", JournalOp::Move, false,
+     [](Fixture& f) { ::unlink(f.target.c_str()); }, UndoOutcome::Left, std::nullopt, std::nullopt},
+    {"CopyIsRemoved", JournalOp::Copy, false, kAsTheRunLeftIt, UndoOutcome::Removed, kPhoto,
+     std::nullopt},
+    {"CopyWithANewTimeButTheSourcesBytesIsRemoved", JournalOp::Copy, false,
+     [](Fixture& f) { SetTime(f.target, kPhotoTime + 60); }, UndoOutcome::Removed, kPhoto,
+     std::nullopt},
+    // The card was wiped, or a camera counting from 1 again put another photo there: the
+    // copy is the only one left.
+    {"UnchangedCopyOfAGoneSourceIsLeft", JournalOp::Copy, false,
+     [](Fixture& f) { ::unlink(f.source.c_str()); }, UndoOutcome::Left, std::nullopt, kPhoto},
+    {"UnchangedCopyOfAReplacedSourceIsLeft", JournalOp::Copy, false,
+     [](Fixture& f) { WriteFile(f.source, kOther); }, UndoOutcome::Left, kOther, kPhoto},
+    {"ChangedCopyOfAGoneSourceIsLeft", JournalOp::Copy, false,
+     [](Fixture& f) {
+       ::unlink(f.source.c_str());
+       WriteFile(f.target, "edited");
+     },
+     UndoOutcome::Left, std::nullopt, "edited"},
+    {"CopyDiffersFromAChangedSourceIsLeft", JournalOp::Copy, false,
+     [](Fixture& f) {
+       WriteFile(f.source, kOther);
+       WriteFile(f.target, "edited");
+       SetTime(f.target, kPhotoTime);
+     },
+     UndoOutcome::Left, kOther, "edited"},
+    {"TriedNameHeldAnotherFile", JournalOp::Copy, true,
+     [](Fixture& f) { WriteFile(f.target, kOther); }, UndoOutcome::NothingToDo, kPhoto, kOther},
+    {"TriedCopyPublishedIsRemoved", JournalOp::Copy, true, kAsTheRunLeftIt, UndoOutcome::Removed,
+     kPhoto, std::nullopt},
+    {"MoveKilledBeforeRemovingTheSourceLeavesTheSource", JournalOp::Move, true,
+     [](Fixture& f) { WritePhoto(f.source); }, UndoOutcome::Removed, kPhoto, std::nullopt},
+    {"MoveKilledAfterTheRenameGoesBack", JournalOp::Move, true, kAsTheRunLeftIt,
+     UndoOutcome::MovedBack, kPhoto, std::nullopt},
+    {"MoveKilledBeforeTheRenameLeavesAll", JournalOp::Move, true,
+     [](Fixture& f) { ::rename(f.target.c_str(), f.source.c_str()); }, UndoOutcome::NothingToDo,
+     kPhoto, std::nullopt},
+};
+
+class UndoFileTest : public ::testing::TestWithParam<UndoCase> {};
+
+TEST_P(UndoFileTest, DryRunForetellsAndTheUndoDoes) {
+  const UndoCase& c = GetParam();
+  Fixture f(c.op, c.inDoubt);
+  c.arrange(f);
+  JournalContents run;
+  run.Files = {f.file};
+  const std::atomic<bool> stop{false};
+  const auto undo = [&](bool dryRun) {
+    std::optional<UndoStep> told;
+    UndoSetup setup;
+    setup.DryRun = dryRun;
+    setup.Told = [&](const UndoStep& step) { told = step; };
+    UndoRun(run, setup, stop);
+    EXPECT_TRUE(told);
+    return told.value_or(UndoStep{});
+  };
+
+  const test::Tree before = test::ReadTree(QString::fromStdString(f.root));
+  const UndoStep planned = undo(true);
+  EXPECT_EQ(test::ReadTree(QString::fromStdString(f.root)), before) << "a dry run changed files";
+  const UndoStep done = undo(false);
+  EXPECT_EQ(planned.Outcome, done.Outcome);
+  EXPECT_EQ(done.Outcome, c.outcome) << done.Reason.toStdString();
+  EXPECT_EQ(ReadFile(f.source), c.atSource);
+  EXPECT_EQ(ReadFile(f.target), c.atTarget);
+  if (c.outcome == UndoOutcome::MovedBack) {
+    EXPECT_EQ(*StampOf(f.source), f.file.Stamp) << "the modification time came back too";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UndoFileTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UndoRunTest, FoldersTheRunMadeGoOnceEmpty) {
+  Fixture f(JournalOp::Move, false);
+  WriteFile(f.root + "/sorted/kept.txt", kOther);
+  JournalContents run;
+  run.Files = {f.file};
+  run.Folders = {f.root + "/sorted/", f.root + "/sorted/2011/"};
+  const UndoCounts counts = UndoRun(run, {}, std::atomic<bool>{false});
+  EXPECT_EQ(counts.MovedBack, 1);
+  EXPECT_EQ(counts.FoldersRemoved, 1);
+  EXPECT_EQ(test::EntriesBelow(f.root + "/sorted"), (std::set<std::string>{"kept.txt"}));
+}
+
+// Fails every removal of a file.
+class RefuseUnlink : public FileOpHook {
+ public:
+  int Before(FileOp op) override { return op == FileOp::Unlink ? EIO : 0; }
+};
+
+TEST(UndoRunTest, TheJournalIsMarkedUndoneOnlyWhenNoFileFailed) {
+  Fixture f(JournalOp::Copy, false);
+  std::string error;
+  const auto ran = RunJournal::Create(f.root + "/runs", f.root + "/sorted", false, error);
+  ASSERT_TRUE(ran) << error;
+  ran->Done(JournalOp::Copy, f.source, f.target, f.file.Stamp);
+  ran->End(false);
+  const auto journal = RunJournal::Append(ran->Path(), error);
+  ASSERT_TRUE(journal) << error << ": the run's end lets go of its journal";
+  const auto undone = [&] { return ReadJournal(*ReadFile(journal->Path()))->Undone; };
+
+  RefuseUnlink refuse;
+  UndoSetup setup;
+  setup.Journal = journal.get();
+  setup.Hook = &refuse;
+  const JournalContents run = *ReadJournal(*ReadFile(journal->Path()));
+  EXPECT_EQ(UndoRun(run, setup, std::atomic<bool>{false}).Failed, 1);
+  EXPECT_EQ(ReadFile(f.target), kPhoto);
+  EXPECT_FALSE(undone());
+
+  setup.Hook = nullptr;
+  EXPECT_EQ(UndoRun(run, setup, std::atomic<bool>{false}).Removed, 1);
+  EXPECT_TRUE(undone());
+}
+
+}  // namespace
+}  // namespace kestrova
