@@ -56,7 +56,9 @@ case "${1:-}" in
     ctest --preset clang
     if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
       build fuzz
-      tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-60}"
+      # Eight targets: half a minute each keeps the whole test command well under half an
+      # hour on two cores.
+      tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-30}"
     fi
     ;;
   *)
