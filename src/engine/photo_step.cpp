@@ -42,7 +42,7 @@ PhotoStepResult PhotoStep::WithSidecars(PhotoStepResult result,
                                         const std::string& folder, const std::string& name,
                                         bool copy) {
   if (sidecars.empty()) return result;
-  QString problem = TransferSidecars(files_, sidecars, folder, name, copy);
+  QString problem = TransferSidecars(files_, setup_.Journal, sidecars, folder, name, copy);
   return problem.isEmpty() ? result : Failed(result, std::move(problem));
 }
 

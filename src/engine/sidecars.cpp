@@ -97,15 +97,21 @@ std::vector<Sidecar> SidecarFinder::Of(const std::string& photo_source) {
   return sidecars;
 }
 
-QString TransferSidecars(const FileOperations& files, const std::vector<Sidecar>& sidecars,
-                         const std::string& folder, const std::string& photo_name, bool copy) {
+QString TransferSidecars(const FileOperations& files, RunJournal* journal,
+                         const std::vector<Sidecar>& sidecars, const std::string& folder,
+                         const std::string& photo_name, bool copy) {
+  const JournalOp op = copy ? JournalOp::Copy : JournalOp::Move;
   QString problem;
   for (const Sidecar& sidecar : sidecars) {
+    const FileStamp stamp = journal ? StampOf(sidecar.source).value_or(FileStamp{}) : FileStamp{};
     const std::string name = SidecarTargetName(sidecar, photo_name);
     if (NameTakenOnDisk(folder + name) && HoldsCopyOf(folder + name, sidecar.source)) {
       if (copy) continue;
+      if (journal) journal->Intent(op, sidecar.source, folder + name, stamp);
       const FileOpResult done = files.FinishMove(sidecar.source, folder + name);
-      if (!done.Ok() && problem.isEmpty()) {
+      if (done.Ok()) {
+        if (journal) journal->Done(op, sidecar.source, folder + name, stamp);
+      } else if (problem.isEmpty()) {
         problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
                       .arg(PathFromNative(sidecar.source), DescribeFailure(done));
       }
@@ -116,11 +122,17 @@ QString TransferSidecars(const FileOperations& files, const std::vector<Sidecar>
                        [](const std::string& path) { return NameTakenOnDisk(path); });
     bool first = true;
     const NextFreeName next = [&]() -> std::string {
-      return std::exchange(first, false) ? name : own.Next();
+      std::string offered = std::exchange(first, false) ? name : own.Next();
+      if (journal) journal->Intent(op, sidecar.source, folder + offered, stamp);
+      return offered;
     };
     const FileOpResult done =
         copy ? files.Copy(sidecar.source, folder, next) : files.Move(sidecar.source, folder, next);
-    if (done.Ok() || (done.FailedOp == FileOp::OpenSource && done.Error == ENOENT)) continue;
+    if (done.Ok()) {
+      if (journal) journal->Done(op, sidecar.source, folder + done.Name, stamp);
+      continue;
+    }
+    if (done.FailedOp == FileOp::OpenSource && done.Error == ENOENT) continue;
     if (problem.isEmpty()) {
       problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
                     .arg(PathFromNative(sidecar.source), DescribeFailure(done));

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/run_journal.h"
 #include "platform/file_operations.h"
 
 namespace kestrova {
@@ -48,8 +49,10 @@ class SidecarFinder {
 // sidecar the next free name of its own. A sidecar whose copy is there already is not
 // copied again; moved, only its source is removed. A sidecar that has gone from its place (taken
 // along by another photo of the same name) is passed over. Returns the first failure as
-// a sentence, else empty; a sidecar that failed is whole at its source.
-QString TransferSidecars(const FileOperations& files, const std::vector<Sidecar>& sidecars,
-                         const std::string& folder, const std::string& photo_name, bool copy);
+// a sentence, else empty; a sidecar that failed is whole at its source. With a journal,
+// each sidecar is written down as a photo is, so that an undo takes it back too.
+QString TransferSidecars(const FileOperations& files, RunJournal* journal,
+                         const std::vector<Sidecar>& sidecars, const std::string& folder,
+                         const std::string& photo_name, bool copy);
 
 }  // namespace kestrova

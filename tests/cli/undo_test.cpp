@@ -99,6 +99,27 @@ TEST_F(UndoFixture, AMoveRunUndoneLeavesBothTreesAsBefore) {
   EXPECT_EQ(Take(cardPath), before);
 }
 
+// Sidecars that travelled with their photos go back with them.
+TEST_F(UndoFixture, SidecarsGoBackWithTheirPhotos) {
+  QTemporaryDir sorted;
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  MakeCard(cardPath, 3);
+  WriteFile(cardPath + "DCIM/101/caf\xe9.xmp", "<x:xmpmeta/>");
+  WriteFile(cardPath + "DCIM/100/IMG_1002.JPG.xmp", "<x:xmpmeta/>");
+  const Snapshot before = Take(cardPath);
+
+  const SortProcess moved =
+      Sort({"--move", "--quiet", "--types", "all", card.path(), sorted.path()});
+  ASSERT_EQ(moved.ExitCode, 0) << Output(moved);
+  EXPECT_TRUE(ReadFile(sortedPath + "2011/05/02/caf\xe9.xmp"));
+  EXPECT_TRUE(ReadFile(sortedPath + "2011/05/03/IMG_1002.JPG.xmp"));
+
+  const SortProcess undone = Sort({"--undo"});
+  ASSERT_EQ(undone.ExitCode, 0) << Output(undone);
+  EXPECT_EQ(Take(cardPath), before);
+  EXPECT_EQ(Take(sortedPath), Snapshot{});
+}
+
 TEST_F(UndoFixture, AChangedCopyIsLeftAndTold) {
   QTemporaryDir sorted;
   const std::string sortedPath = PathToNative(sorted.path()) + "/";
