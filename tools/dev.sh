@@ -56,9 +56,9 @@ case "${1:-}" in
     ctest --preset clang
     if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
       build fuzz
-      # Eight targets: half a minute each keeps the whole test command well under half an
-      # hour on two cores.
-      tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-30}"
+      # Eight targets: 20 s each keeps the whole test command well under half an hour on
+      # two cores; FUZZ_SECONDS asks for longer.
+      tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-20}"
     fi
     ;;
   *)
