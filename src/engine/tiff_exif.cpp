@@ -11,7 +11,6 @@ constexpr uint16_t kBitsPerSample = 258;
 constexpr uint16_t kMake = 0x010F;
 constexpr uint16_t kModel = 0x0110;
 constexpr uint16_t kDateTime = 0x0132;
-constexpr uint16_t kExifIfd = 0x8769;
 constexpr uint16_t kDateTimeOriginal = 0x9003;
 
 uint64_t ValueSize(uint16_t type) {
@@ -55,23 +54,15 @@ bool MixedBitsPerSample(const TiffBlock& block, const TiffIfd& ifd0) {
 }  // namespace
 
 ExifTexts ReadTiffBlock(std::string_view tiff) {
-  const auto mark = [&](uint64_t at) { return at < tiff.size() ? tiff[at] : '\0'; };
-  TiffByteOrder order{};
-  if (mark(0) == 'I' && mark(1) == 'I') {
-    order = TiffByteOrder::kLittle;
-  } else if (mark(0) == 'M' && mark(1) == 'M') {
-    order = TiffByteOrder::kBig;
-  } else {
-    return {};
-  }
-  const TiffBlock block(tiff, order);
+  // Shorter than a header, no IFD0 can be read: its offset would lie beyond the block.
+  const std::optional<TiffBlock> opened = OpenTiffBlock(tiff);
+  if (!opened) return {};
+  const TiffBlock& block = *opened;
   const uint32_t ifd0_offset = block.U32(4);
   if (ifd0_offset == 0) return {};
   const std::optional<TiffIfd> ifd0 = ReadTiffIfd(block, ifd0_offset);
   if (!ifd0) return {};
-  const uint32_t exif_offset = ReadTagInteger(block, *ifd0, kExifIfd, 0);
-  const std::optional<TiffIfd> exif =
-      exif_offset != 0 ? ReadTiffIfd(block, exif_offset) : std::nullopt;
+  const std::optional<TiffIfd> exif = ReadExifIfd(block, *ifd0);
   if (MixedBitsPerSample(block, *ifd0)) return {};
   return {.make = ReadTagText(block, *ifd0, kMake),
           .model = ReadTagText(block, *ifd0, kModel),

@@ -10,17 +10,9 @@ namespace {
 constexpr uint16_t kImageWidth = 0x0100;
 constexpr uint16_t kImageLength = 0x0101;
 constexpr uint16_t kSubIfds = 0x014A;
-constexpr uint16_t kExifIfd = 0x8769;
 constexpr uint16_t kPixelXDimension = 0xA002;
 constexpr uint16_t kPixelYDimension = 0xA003;
 constexpr uint32_t kMaxSubIfds = 8;
-
-std::optional<TiffBlock> OpenTiffBlock(std::string_view tiff) {
-  if (tiff.size() < 8) return std::nullopt;
-  if (tiff.starts_with("II")) return TiffBlock(tiff, TiffByteOrder::kLittle);
-  if (tiff.starts_with("MM")) return TiffBlock(tiff, TiffByteOrder::kBig);
-  return std::nullopt;
-}
 
 TiffImageSize IfdSize(const TiffBlock& block, const TiffIfd& ifd) {
   return {ReadTagInteger(block, ifd, kImageWidth, 0), ReadTagInteger(block, ifd, kImageLength, 0)};
@@ -35,9 +27,7 @@ TiffImageSize ReadTiffImageSize(std::string_view tiff) {
   if (!block) return {};
   const std::optional<TiffIfd> ifd0 = ReadTiffIfd(*block, block->U32(4));
   if (!ifd0) return {};
-  const uint32_t exif_offset = ReadTagInteger(*block, *ifd0, kExifIfd, 0);
-  if (const std::optional<TiffIfd> exif =
-          exif_offset != 0 ? ReadTiffIfd(*block, exif_offset) : std::nullopt) {
+  if (const std::optional<TiffIfd> exif = ReadExifIfd(*block, *ifd0)) {
     const TiffImageSize pixels{ReadTagInteger(*block, *exif, kPixelXDimension, 0),
                                ReadTagInteger(*block, *exif, kPixelYDimension, 0)};
     if (Area(pixels) != 0) return pixels;

@@ -84,4 +84,17 @@ std::string ReadTagText(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag
   return text;
 }
 
+std::optional<TiffBlock> OpenTiffBlock(std::string_view tiff) {
+  if (tiff.size() < 8) return std::nullopt;
+  if (tiff.starts_with("II")) return TiffBlock(tiff, TiffByteOrder::kLittle);
+  if (tiff.starts_with("MM")) return TiffBlock(tiff, TiffByteOrder::kBig);
+  return std::nullopt;
+}
+
+std::optional<TiffIfd> ReadExifIfd(const TiffBlock& block, const TiffIfd& ifd0) {
+  constexpr uint16_t kExifIfd = 0x8769;
+  const uint32_t offset = ReadTagInteger(block, ifd0, kExifIfd, 0);
+  return offset != 0 ? ReadTiffIfd(block, offset) : std::nullopt;
+}
+
 }  // namespace kestrova

@@ -52,6 +52,13 @@ struct TiffIfd {
 // or beyond the end of the block). Entry bytes beyond the end of the block read as zero.
 std::optional<TiffIfd> ReadTiffIfd(const TiffBlock& block, uint32_t offset);
 
+// The block of a TIFF header's byte order, "II" or "MM"; nullopt for any other, or for
+// fewer bytes than a header's eight.
+std::optional<TiffBlock> OpenTiffBlock(std::string_view tiff);
+
+// The Exif IFD that IFD0 points to; nullopt when it points nowhere or at no entries.
+std::optional<TiffIfd> ReadExifIfd(const TiffBlock& block, const TiffIfd& ifd0);
+
 // The first entry with the tag, in entry order.
 std::optional<TiffIfdEntry> FindTiffTag(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag);
 
