@@ -152,10 +152,7 @@ TEST_F(UndoFixture, ARunIsNamedOnlyFromTheJournalsFolder) {
 class KillUndoTest : public UndoFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    struct stat temp {};
-    struct stat shm {};
-    if (::stat(QDir::tempPath().toUtf8().constData(), &temp) != 0 ||
-        ::stat("/dev/shm", &shm) != 0 || temp.st_dev == shm.st_dev) {
+    if (!ShmIsAnotherFileSystem()) {
       GTEST_SKIP() << "needs /dev/shm on another file system than the temporary folder";
     }
   }

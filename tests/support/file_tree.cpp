@@ -1,7 +1,9 @@
 #include "support/file_tree.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <filesystem>
@@ -47,6 +49,13 @@ Tree ReadTree(const QString& root) {
     tree[path.mid(root.size() + 1)] = file.readAll();
   }
   return tree;
+}
+
+bool ShmIsAnotherFileSystem() {
+  struct stat temp {};
+  struct stat shm {};
+  return ::stat(QDir::tempPath().toUtf8().constData(), &temp) == 0 &&
+         ::stat("/dev/shm", &shm) == 0 && temp.st_dev != shm.st_dev;
 }
 
 }  // namespace kestrova::test

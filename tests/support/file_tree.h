@@ -22,4 +22,8 @@ std::set<std::string> EntriesBelow(const std::string& root);
 using Tree = std::map<QString, QByteArray>;
 Tree ReadTree(const QString& root);
 
+// Whether /dev/shm lies on another file system than the temporary folder, as the tests of
+// moves across file systems need.
+bool ShmIsAnotherFileSystem();
+
 }  // namespace kestrova::test
