@@ -37,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kestrova;
 
+using kestrova::bench::AlternatedPair;
 using kestrova::bench::Median;
 using kestrova::bench::Seconds;
 
@@ -127,16 +128,8 @@ int main(int argc, char** argv) {
   double withTotal = 0;
   double withoutTotal = 0;
   for (int pair = 0; pair < pairs; ++pair) {
-    // Every other pair runs with the journal first, so that neither side always goes second.
-    double with = 0;
-    double without = 0;
-    if (pair % 2 == 0) {
-      with = moveRun(true);
-      without = moveRun(false);
-    } else {
-      without = moveRun(false);
-      with = moveRun(true);
-    }
+    const auto [with, without] = AlternatedPair(
+        pair, [&] { return moveRun(true); }, [&] { return moveRun(false); });
     journalRatios.push_back(with / without);
     withTotal += with;
     withoutTotal += without;
@@ -156,19 +149,9 @@ int main(int argc, char** argv) {
   double skipTotal = 0;
   double readTotal = 0;
   for (int pair = 0; pair < pairs; ++pair) {
-    double skip = 0;
-    double read = 0;
-    const auto skipRun = [&] {
-      skip = Seconds([&] { Run(bigPhotos, sorted, true, journals, true); });
-    };
-    const auto readRun = [&] { read = Seconds([&] { ReadOnce(bigPhotos); }); };
-    if (pair % 2 == 0) {
-      skipRun();
-      readRun();
-    } else {
-      readRun();
-      skipRun();
-    }
+    const auto [skip, read] = AlternatedPair(
+        pair, [&] { return Seconds([&] { Run(bigPhotos, sorted, true, journals, true); }); },
+        [&] { return Seconds([&] { ReadOnce(bigPhotos); }); });
     duplicateRatios.push_back(skip / read);
     skipTotal += skip;
     readTotal += read;

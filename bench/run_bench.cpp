@@ -33,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kestrova;
 
+using kestrova::bench::AlternatedPair;
 using kestrova::bench::Median;
 using kestrova::bench::Seconds;
 
@@ -126,20 +127,9 @@ int main(int argc, char** argv) {
   std::vector<double> copyRatios, cliCopyRatios, moveRatios, cliMoveRatios, handOverShares;
   for (int pair = 0; pair < pairs; ++pair) {
     const std::string ours = root + "/ours", theirs = root + "/theirs";
-    // Every other pair runs cp first, so that neither side always meets the disk second.
-    double run = 0;
-    double cp = 0;
-    const auto ourCopy = [&] { run = timed([&] { SortRun(photos, ours, true); }); };
-    const auto theirCopy = [&] {
-      cp = timed([&] { Shell("cp -r '" + source + "' '" + theirs + "'"); });
-    };
-    if (pair % 2 == 0) {
-      ourCopy();
-      theirCopy();
-    } else {
-      theirCopy();
-      ourCopy();
-    }
+    const auto [run, cp] = AlternatedPair(
+        pair, [&] { return timed([&] { SortRun(photos, ours, true); }); },
+        [&] { return timed([&] { Shell("cp -r '" + source + "' '" + theirs + "'"); }); });
     copyRatios.push_back(run / cp);
     fs::remove_all(ours);
     const double cliCopy = timed([&] { CommandLine(source, ours, true); });
