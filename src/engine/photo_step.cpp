@@ -8,7 +8,6 @@
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
 #include "platform/same_photo.h"
-#include "platform/temp_files.h"
 
 namespace kestrova {
 namespace {
@@ -168,7 +167,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     // taken name: the move is tried there first, and a name found taken (or a folder
     // still missing) leads to the full way below. A photo with sidecars needs their
     // names free too, which only the full way looks at.
-    if (swept_.insert(folder).second) RemoveAbandonedTemps(folder);
+    sweep_.Once(folder);
     const uint64_t number = numbers_.FirstUnknown(key);
     std::string name = NumberedName(base, number, extension);
     const FileOpResult done = files_.Move(source, folder, [&] {
@@ -239,7 +238,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
 
   // A copy killed in an earlier run left its temporary file here; clear such leftovers
   // once per folder and run.
-  if (swept_.insert(folder).second) RemoveAbandonedTemps(folder);
+  sweep_.Once(folder);
 
   // The name found first, then the following ones for as long as publishing finds them
   // taken.

@@ -17,6 +17,7 @@
 #include "job/sort_job.h"
 #include "platform/file_op_hook.h"
 #include "platform/file_operations.h"
+#include "platform/temp_files.h"
 
 namespace kestrova {
 
@@ -91,7 +92,7 @@ class PhotoStep {
   FileOperations files_;
   std::unordered_set<std::string> planned_;  // targets of a dry run so far
   std::unordered_set<std::string> moved_;    // targets of a move run so far
-  std::unordered_set<std::string> swept_;    // folders cleared of abandoned temporary files
+  AbandonedTempSweep sweep_;
   NameNumbers numbers_;
   SidecarFinder sidecars_;
   // Sidecar targets of a dry run so far, with the sidecar planned for each.

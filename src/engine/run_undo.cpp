@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/file_operations.h"
 #include "platform/folder_separator.h"
@@ -102,7 +101,7 @@ class Undoer {
   UndoStep MoveBack(const JournalFile& file) {
     const std::string folder = FolderOf(file.Source);
     // A move back across file systems killed mid-copy left its temporary file here.
-    if (swept_.insert(folder).second) RemoveAbandonedTemps(folder);
+    sweep_.Once(folder);
     const auto transfer = [&] {
       bool offered = false;
       // The source name or none: a file that took it since is never replaced.
@@ -140,7 +139,7 @@ class Undoer {
 
   const UndoSetup& setup_;
   FileOperations files_;
-  std::unordered_set<std::string> swept_;
+  AbandonedTempSweep sweep_;
 };
 
 void Count(UndoCounts& counts, UndoOutcome outcome) {

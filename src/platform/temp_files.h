@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace kestrova {
 
@@ -25,5 +26,17 @@ bool ClaimTemp(int fd);
 // process holds, nor one whose owner cannot be told (a file system without locks).
 // Returns how many were removed.
 int RemoveAbandonedTemps(const std::string& folder);
+
+// RemoveAbandonedTemps for each folder the first time it is named: a run writes into a
+// folder many times, and its own temporary files are never abandoned while it runs.
+class AbandonedTempSweep {
+ public:
+  void Once(const std::string& folder) {
+    if (swept_.insert(folder).second) RemoveAbandonedTemps(folder);
+  }
+
+ private:
+  std::unordered_set<std::string> swept_;
+};
 
 }  // namespace kestrova
