@@ -87,6 +87,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   setup.Hook = hook;
   setup.Journal = std::move(journal);
   setup.SkipDuplicates = options.SkipDuplicates;
+  setup.JournalsFolder = PathToNative(GetRunJournalsPath());
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
     if (barSharesTheTerminal) bar->Erase();
     report->Photo(job.PhotoPaths.at(i), result);

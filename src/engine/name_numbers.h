@@ -1,18 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace kestrova {
 
 // What a run has learnt of the numbered names (see NumberedName) of one file name in one
 // target folder, so that the k-th photo of a name does not try " (2)" ... " (k)" again:
 // every number below FirstUnknown is taken, by a file of this run or by one that was
-// there before (Foreign). Nothing in a run removes a file from a target folder, so what
-// was found taken stays taken; a name taken by someone else meanwhile is still caught by
+// there before. Nothing in a run removes a file from a target folder, so what was found
+// taken stays taken; a name taken by someone else meanwhile is still caught by
 // publishing, which never replaces.
 //
 // A name is remembered only once a search had to pass a taken name: a run of distinct
@@ -25,23 +23,13 @@ class NameNumbers {
 
   // The number to start a search at.
   uint64_t FirstUnknown(const std::string& key) const;
-  // The numbers below FirstUnknown that held files of no photo of this run when they were
-  // found taken, in increasing order.
-  const std::vector<uint64_t>& ForeignBelow(const std::string& key) const;
 
-  // A search from FirstUnknown found the numbers before `free` taken and `free` free;
-  // `foreign` tells, for each number passed, whether its file is of no photo of this run.
-  void Passed(const std::string& key, uint64_t free, const std::function<bool(uint64_t)>& foreign);
-  // As Passed, and `used` now holds a photo of this run.
-  void Used(const std::string& key, uint64_t used, const std::function<bool(uint64_t)>& foreign);
+  // A search from FirstUnknown found the numbers before `used` taken, and `used` now
+  // holds a photo of this run.
+  void Used(const std::string& key, uint64_t used);
 
  private:
-  struct Known {
-    uint64_t FirstUnknown = 1;
-    std::vector<uint64_t> Foreign;
-  };
-
-  std::unordered_map<std::string, Known> known_;
+  std::unordered_map<std::string, uint64_t> firstUnknown_;
 };
 
 }  // namespace kestrova

@@ -1,13 +1,13 @@
 #include "engine/photo_step.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <utility>
 
 #include "engine/target_folder_rule.h"
-#include "engine/target_name_rule.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
-#include "platform/same_photo.h"
 
 namespace kestrova {
 namespace {
@@ -36,15 +36,6 @@ const char* PhotoStatusName(PhotoStatus status) {
   return "failed";
 }
 
-PhotoStepResult PhotoStep::WithSidecars(PhotoStepResult result,
-                                        const std::vector<Sidecar>& sidecars,
-                                        const std::string& folder, const std::string& name,
-                                        bool copy) {
-  if (sidecars.empty()) return result;
-  QString problem = TransferSidecars(files_, setup_.Journal, sidecars, folder, name, copy);
-  return problem.isEmpty() ? result : Failed(result, std::move(problem));
-}
-
 PhotoStep::PhotoStep(PhotoStepSetup setup) : setup_(setup), files_(setup_.Hook) {}
 
 bool PhotoStep::Taken(const std::string& path) const {
@@ -53,51 +44,29 @@ bool PhotoStep::Taken(const std::string& path) const {
   return setup_.DryRun && (planned_.count(path) != 0 || NameTakenOnDisk(path));
 }
 
-bool PhotoStep::OfThisRun(const std::string& path) const {
-  return moved_.count(path) != 0 || planned_.count(path) != 0;
+bool PhotoStep::NameTaken(const Plan& plan, const std::string& path) const {
+  // A name whose sidecar names are taken is passed over, so that a photo and its sidecars
+  // keep one name.
+  return Taken(path) ||
+         (!plan.sidecars.empty() && SidecarTargetTaken(plan.sidecars, path, placedSidecars_));
 }
 
-// A move across file systems that was killed after its copy was published but before the
-// source was removed left the photo twice. Run again, the same move would add a copy
-// under the next free name; instead it ends where the earlier one put the copy: the
-// first name the rules would try that holds the photo's own bytes, the earlier names
-// holding other files as always. A target of this run is taken like any file, so a
-// second photo with the same bytes is a photo of its own. Returns the copy's number.
-std::optional<uint64_t> PhotoStep::EarlierCopyNumber(const std::string& folder,
-                                                     const std::string& base,
-                                                     const std::string& extension,
-                                                     const std::string& source,
-                                                     const std::string& key) {
-  // The names known taken: only those that held other files can hold the copy.
-  for (const uint64_t number : numbers_.ForeignBelow(key)) {
-    const std::string path = folder + NumberedName(base, number, extension);
-    if (OfThisRun(path)) continue;
-    if (!NameTakenOnDisk(path)) return std::nullopt;
-    if (HoldsCopyOf(path, source)) return number;
-  }
-  bool onDisk = false;  // of the name looked at last: the one found
-  FreeNameSearch names(
-      folder, base, extension,
-      [&](const std::string& path) {
-        if (OfThisRun(path)) return true;
-        onDisk = NameTakenOnDisk(path);
-        return onDisk && !HoldsCopyOf(path, source);
-      },
-      numbers_.FirstUnknown(key));
-  names.Next();
-  const uint64_t found = names.LastNumber();
-  numbers_.Passed(key, found, ForeignTest(true, folder, base, extension));
-  if (!onDisk) return std::nullopt;
-  return found;
-}
-
-std::function<bool(uint64_t)> PhotoStep::ForeignTest(bool move, const std::string& folder,
-                                                     const std::string& base,
-                                                     const std::string& extension) const {
-  // Only a move looks for earlier copies among foreign files; a copy need not keep them.
-  return [this, move, &folder, &base, &extension](uint64_t number) {
-    return move && !OfThisRun(folder + NumberedName(base, number, extension));
+AboutToPublish PhotoStep::Intents(const Plan& plan) {
+  // Each name is written down before it is tried, with the file that will stand there,
+  // so that a run killed at any moment leaves a journal covering what it published.
+  return [this, &plan](const std::string& name, const FileId& id) {
+    if (setup_.Journal) {
+      setup_.Journal->Intent(plan.move ? JournalOp::Move : JournalOp::Copy, plan.source,
+                             plan.folder + name, plan.stamp, id);
+    }
   };
+}
+
+void PhotoStep::Journaled(const Plan& plan, const std::string& target, const FileId& id) {
+  if (setup_.Journal) {
+    setup_.Journal->Done(plan.move ? JournalOp::Move : JournalOp::Copy, plan.source, target,
+                         plan.stamp, id);
+  }
 }
 
 PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
@@ -122,155 +91,222 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     keepFileName = true;
     result.NoExif = true;
   }
-  const std::string folder = TargetFolderPath(destination, folderText);
+  Plan plan;
+  plan.folder = TargetFolderPath(destination, folderText);
   if (!IsSafeFolderText(folderText)) {
     return Failed(result,
                   QStringLiteral("the folder name is not valid: ") + PathFromNative(folderText));
   }
 
-  const std::string base =
-      NewNameBase(options, params, PathToNative(job.PhotoNames.at(i)), keepFileName);
-  const std::string source = PathToNative(photoPath);
-  const std::string extension = ExtensionOf(source);
-  if (!IsSafeFileName(base + extension)) {
-    return Failed(
-        result, QStringLiteral("the file name is not valid: ") + PathFromNative(base + extension));
+  plan.base = NewNameBase(options, params, PathToNative(job.PhotoNames.at(i)), keepFileName);
+  plan.source = PathToNative(photoPath);
+  plan.extension = ExtensionOf(plan.source);
+  if (!IsSafeFileName(plan.base + plan.extension)) {
+    return Failed(result, QStringLiteral("the file name is not valid: ") +
+                              PathFromNative(plan.base + plan.extension));
   }
 
   if (setup_.SkipDuplicates) {
-    if (const std::optional<std::string> held = duplicates_.Find(folder, base, extension, source)) {
+    if (const std::optional<std::string> held =
+            duplicates_.Find(plan.folder, plan.base, plan.extension, plan.source)) {
       result.TargetPath = PathFromNative(*held);
       result.Status = PhotoStatus::Duplicate;
       return result;
     }
   }
 
-  const std::vector<Sidecar> sidecars =
-      options.Types != kJpegOnly ? sidecars_.Of(source) : std::vector<Sidecar>();
-  const std::string key = NameNumbers::KeyOf(folder, base, extension);
-  const bool move = !job.CopyFiles;
-  const JournalOp op = move ? JournalOp::Move : JournalOp::Copy;
-  const FileStamp stamp =
-      setup_.Journal && !setup_.DryRun ? StampOf(source).value_or(FileStamp{}) : FileStamp{};
-  // Each name is written down before it is tried, and the one taken once it holds the
-  // photo, so that a run killed at any moment leaves a journal covering what it published.
-  const auto intent = [&](const std::string& name) {
-    if (setup_.Journal) setup_.Journal->Intent(op, source, folder + name, stamp);
-  };
-  const auto published = [&](const std::string& name) {
-    if (setup_.Journal) setup_.Journal->Done(op, source, folder + name, stamp);
-    if (setup_.SkipDuplicates) duplicates_.Published(folder, name);
-  };
+  if (options.Types != kJpegOnly) plan.sidecars = sidecars_.Of(plan.source);
+  plan.key = NameNumbers::KeyOf(plan.folder, plan.base, plan.extension);
+  plan.move = !job.CopyFiles;
+  if (setup_.Journal && !setup_.DryRun) plan.stamp = StampOf(plan.source).value_or(FileStamp{});
 
-  if (move && !setup_.DryRun && sidecars.empty() && numbers_.ForeignBelow(key).empty()) {
-    // Most moves find their first name free, and an earlier copy can only be under a
-    // taken name: the move is tried there first, and a name found taken (or a folder
-    // still missing) leads to the full way below. A photo with sidecars needs their
-    // names free too, which only the full way looks at.
-    sweep_.Once(folder);
-    const uint64_t number = numbers_.FirstUnknown(key);
-    std::string name = NumberedName(base, number, extension);
-    const FileOpResult done = files_.Move(source, folder, [&] {
-      if (!name.empty()) intent(name);
-      return std::exchange(name, std::string());
-    });
-    if (done.Ok()) {
-      published(done.Name);
-      moved_.insert(folder + done.Name);
-      numbers_.Used(key, number, ForeignTest(move, folder, base, extension));
-      result.TargetPath = PathFromNative(folder + done.Name);
-      result.Status = PhotoStatus::Moved;
-      return result;
-    }
-    if (done.Error != EEXIST && done.Error != ENOENT && done.Error != ENOTDIR) {
-      result.TargetPath = PathFromNative(folder + NumberedName(base, number, extension));
-      return Failed(result, DescribeFailure(done));
+  if (plan.move && setup_.Interrupted) {
+    if (const InterruptedMoves::Copy* copy = setup_.Interrupted->Of(plan.source)) {
+      return FinishInterrupted(plan, *copy, result);
     }
   }
-  if (move) {
-    if (const std::optional<uint64_t> copy =
-            EarlierCopyNumber(folder, base, extension, source, key)) {
-      const std::string copyName = NumberedName(base, *copy, extension);
-      const std::string target = folder + copyName;
-      result.TargetPath = PathFromNative(target);
-      if (setup_.DryRun) {
-        planned_.insert(target);
-        numbers_.Used(key, *copy, ForeignTest(move, folder, base, extension));
-        result.Status = PhotoStatus::Planned;
-        return result;
-      }
-      intent(copyName);
-      const FileOpResult done = files_.FinishMove(source, target);
-      if (!done.Ok()) return Failed(result, DescribeFailure(done));
-      published(copyName);
-      moved_.insert(target);
-      numbers_.Used(key, *copy, ForeignTest(move, folder, base, extension));
-      result.Status = PhotoStatus::Moved;
-      return WithSidecars(result, sidecars, folder, copyName, false);
-    }
-  }
+  if (setup_.DryRun) return PlanOnly(plan, result);
+  return Transfer(plan, result);
+}
 
-  // In a dry run, a sidecar name planned for another sidecar is taken.
-  const SidecarPlanned planned = [this](const std::string& target, const Sidecar& sidecar) {
-    const auto found = planned_sidecars_.find(target);
-    return found != planned_sidecars_.end() && found->second != sidecar.source;
-  };
-  // A name whose sidecar names are taken is passed over, so that a photo and its sidecars
-  // keep one name.
-  FreeNameSearch names(
-      folder, base, extension,
-      [&](const std::string& path) {
-        return Taken(path) || (!sidecars.empty() && SidecarTargetTaken(sidecars, path, planned));
-      },
-      numbers_.FirstUnknown(key));
-  const std::string first = names.Next();
-  const uint64_t firstFound = names.LastNumber();
-  result.TargetPath = PathFromNative(folder + first);
+// A move that a killed run left with the photo at both places ends where that run put
+// the copy, which its journal names as the very file it published.
+PhotoStepResult PhotoStep::FinishInterrupted(const Plan& plan, const InterruptedMoves::Copy& copy,
+                                             PhotoStepResult result) {
+  result.TargetPath = PathFromNative(copy.Target);
   if (setup_.DryRun) {
-    planned_.insert(folder + first);
-    numbers_.Used(key, firstFound, ForeignTest(move, folder, base, extension));
-    for (const Sidecar& sidecar : sidecars) {
-      planned_sidecars_.emplace(folder + SidecarTargetName(sidecar, first), sidecar.source);
-    }
+    planned_.insert(copy.Target);
     result.Status = PhotoStatus::Planned;
     return result;
   }
+  const FileOpResult done = FinishCopy(plan.source, copy, plan.stamp);
+  if (!done.Ok()) return Failed(result, DescribeFailure(done));
+  result.Status = PhotoStatus::Moved;
+  return WithSidecars(plan, {plan.source, copy.Target, copy.Id}, result);
+}
+
+PhotoStepResult PhotoStep::PlanOnly(const Plan& plan, PhotoStepResult result) {
+  FreeNameSearch names(
+      plan.folder, plan.base, plan.extension,
+      [&](const std::string& path) { return NameTaken(plan, path); },
+      numbers_.FirstUnknown(plan.key));
+  const std::string name = names.Next();
+  planned_.insert(plan.folder + name);
+  numbers_.Used(plan.key, names.LastNumber());
+  for (const Sidecar& sidecar : plan.sidecars) {
+    placedSidecars_.emplace(plan.folder + SidecarTargetName(sidecar, name), sidecar.source);
+  }
+  result.TargetPath = PathFromNative(plan.folder + name);
+  result.Status = PhotoStatus::Planned;
+  return result;
+}
+
+FileOpResult PhotoStep::Publish(const Plan& plan, const std::string& first, FreeNameSearch& names) {
+  // The name found first, then the following ones for as long as publishing finds them
+  // taken.
+  std::string offered = first;
+  const NextFreeName next = [&] {
+    return offered.empty() ? names.Next() : std::exchange(offered, {});
+  };
+  const AboutToPublish told = Intents(plan);
+  return plan.move ? files_.Move(plan.source, plan.folder, next, told)
+                   : files_.Copy(plan.source, plan.folder, next, told);
+}
+
+PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
+  FreeNameSearch names(
+      plan.folder, plan.base, plan.extension,
+      [&](const std::string& path) { return NameTaken(plan, path); },
+      numbers_.FirstUnknown(plan.key));
+  const std::string first = names.Next();
+  const uint64_t firstFound = names.LastNumber();
+  result.TargetPath = PathFromNative(plan.folder + first);
 
   // A copy killed in an earlier run left its temporary file here; clear such leftovers
   // once per folder and run.
-  sweep_.Once(folder);
-
-  // The name found first, then the following ones for as long as publishing finds them
-  // taken.
-  std::string offered;
-  const NextFreeName next = [&] {
-    std::string name = offered.empty() ? names.Next() : std::exchange(offered, {});
-    intent(name);
-    return name;
-  };
-  const auto transfer = [&] {
-    offered = first;
-    return move ? files_.Move(source, folder, next) : files_.Copy(source, folder, next);
-  };
+  sweep_.Once(plan.folder);
   // Most photos go to a folder that exists already; a missing one shows as "no such file"
   // (or "not a folder") at the target, and only then are the folders made.
-  FileOpResult done = transfer();
+  FileOpResult done = Publish(plan, first, names);
+  std::vector<std::string> made;
   if ((done.Error == ENOENT || done.Error == ENOTDIR) && done.FailedOp != FileOp::OpenSource) {
-    if (setup_.Journal) setup_.Journal->FoldersToMake(folder);
-    if (const FileOpResult made = files_.CreateFolders(folder); !made.Ok()) {
-      return Failed(result, DescribeFailure(made));
+    made = MissingFolders(plan.folder);
+    if (setup_.Journal) setup_.Journal->FoldersToMake(plan.folder);
+    if (const FileOpResult created = files_.CreateFolders(plan.folder); !created.Ok()) {
+      RemoveEmptyFolders(made);
+      return Failed(result, DescribeFailure(created));
     }
-    done = transfer();
+    done = Publish(plan, first, names);
   }
-  if (!done.Ok()) return Failed(result, DescribeFailure(done));
-  published(done.Name);
-  result.TargetPath = PathFromNative(folder + done.Name);
-  if (move) moved_.insert(folder + done.Name);
+  if (!done.Ok()) {
+    RemoveEmptyFolders(made);
+    return Failed(result, DescribeFailure(done));
+  }
+  const std::string target = plan.folder + done.Name;
+  Journaled(plan, target, done.Id);
+  result.TargetPath = PathFromNative(target);
+  result.Status = plan.move ? PhotoStatus::Moved : PhotoStatus::Copied;
+  result = WithSidecars(plan, {plan.source, target, done.Id}, result);
+  if (!result.Sorted()) {
+    RemoveEmptyFolders(made);
+    return result;
+  }
+  if (setup_.SkipDuplicates) duplicates_.Published(plan.folder, done.Name);
   // Publishing found every name before the one it took taken.
-  numbers_.Used(key, done.Name == first ? firstFound : names.LastNumber(),
-                ForeignTest(move, folder, base, extension));
-  result.Status = move ? PhotoStatus::Moved : PhotoStatus::Copied;
-  return WithSidecars(result, sidecars, folder, done.Name, job.CopyFiles);
+  numbers_.Used(plan.key, done.Name == first ? firstFound : names.LastNumber());
+  return result;
+}
+
+PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const Published& published,
+                                        PhotoStepResult result) {
+  if (plan.sidecars.empty()) return result;
+  const size_t slash = published.Target.rfind(kFolderSeparator);
+  const std::string folder = published.Target.substr(0, slash + 1);
+  const std::string name = published.Target.substr(slash + 1);
+  std::vector<Sidecar> rest;
+  SidecarsTransferred sidecars = FinishInterruptedSidecars(plan, rest);
+  if (sidecars.Problem.isEmpty()) {
+    SidecarsTransferred others =
+        TransferSidecars(files_, setup_.Journal, rest, folder, name, !plan.move, placedSidecars_);
+    sidecars.Done.insert(sidecars.Done.end(), others.Done.begin(), others.Done.end());
+    sidecars.Problem = others.Problem;
+  }
+  if (sidecars.Problem.isEmpty()) return result;
+  // One that cannot follow takes the photo and the others back: all stay at the source.
+  std::vector<Published> all{published};
+  for (const Published& sidecar : sidecars.Done) {
+    placedSidecars_.erase(sidecar.Target);
+    all.push_back(sidecar);
+  }
+  const QString back = TakeBack(files_, all, !plan.move);
+  return Failed(result, back.isEmpty() ? sidecars.Problem : sidecars.Problem + "; " + back);
+}
+
+FileOpResult PhotoStep::FinishCopy(const std::string& source, const InterruptedMoves::Copy& copy,
+                                   const FileStamp& stamp) {
+  if (setup_.Journal) setup_.Journal->Intent(JournalOp::Move, source, copy.Target, stamp, copy.Id);
+  FileOpResult done = files_.FinishMove(source, copy.Target);
+  if (done.Ok() && setup_.Journal) {
+    setup_.Journal->Done(JournalOp::Move, source, copy.Target, stamp, copy.Id);
+  }
+  return done;
+}
+
+SidecarsTransferred PhotoStep::FinishInterruptedSidecars(const Plan& plan,
+                                                         std::vector<Sidecar>& rest) {
+  SidecarsTransferred finished;
+  for (const Sidecar& sidecar : plan.sidecars) {
+    const InterruptedMoves::Copy* copy =
+        plan.move && setup_.Interrupted ? setup_.Interrupted->Of(sidecar.source) : nullptr;
+    if (copy == nullptr) {
+      rest.push_back(sidecar);
+      continue;
+    }
+    const FileStamp stamp = copy->Stamp;
+    if (const FileOpResult done = FinishCopy(sidecar.source, *copy, stamp); !done.Ok()) {
+      finished.Problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
+                             .arg(PathFromNative(sidecar.source), DescribeFailure(done));
+      return finished;
+    }
+    placedSidecars_[copy->Target] = sidecar.source;
+    finished.Done.push_back({sidecar.source, copy->Target, copy->Id});
+  }
+  return finished;
+}
+
+int PhotoStep::FinishInterruptedRuns(const QStringList& sourceFolders) {
+  if (!setup_.Interrupted || setup_.DryRun) return 0;
+  const auto below = [&](const std::string& path) {
+    for (const QString& folder : sourceFolders) {
+      std::string root = PathToNative(folder);
+      if (root.empty()) continue;
+      if (root.back() != kFolderSeparator) root += kFolderSeparator;
+      if (path.starts_with(root)) return true;
+    }
+    return false;
+  };
+  int left = 0;
+  for (const auto& [source, copy] : setup_.Interrupted->All()) {
+    // A photo that went, into the file its run published, whose sidecars may have stayed.
+    if (NameTakenOnDisk(source) || !below(source) || FileIdAt(copy.Target) != copy.Id) continue;
+    Plan plan;
+    plan.source = source;
+    plan.move = true;
+    plan.sidecars = sidecars_.Of(source);
+    if (plan.sidecars.empty()) continue;
+    PhotoStepResult result;
+    result.Status = PhotoStatus::Moved;
+    if (!WithSidecars(plan, {source, copy.Target, copy.Id}, result).Sorted()) ++left;
+  }
+  return left;
+}
+
+void PhotoStep::RemoveEmptyFolders(const std::vector<std::string>& made) {
+  // A photo that failed leaves no empty folder of its own making; one that holds anything
+  // stays.
+  for (auto level = made.rbegin(); level != made.rend(); ++level) {
+    if (::rmdir(level->c_str()) != 0) return;
+  }
 }
 
 }  // namespace kestrova

@@ -2,18 +2,18 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/duplicate_finder.h"
+#include "engine/interrupted_moves.h"
 #include "engine/name_numbers.h"
 #include "engine/photo_metadata_reader.h"
 #include "engine/run_journal.h"
 #include "engine/sidecars.h"
 #include "engine/sort_options.h"
+#include "engine/target_name_rule.h"
+#include "engine/transfer_take_back.h"
 #include "job/sort_job.h"
 #include "platform/file_op_hook.h"
 #include "platform/file_operations.h"
@@ -56,6 +56,9 @@ struct PhotoStepSetup {
   // A photo whose bytes its target folder holds already, under its target name or a
   // numbered form of it, is left where it is.
   bool SkipDuplicates = false;
+  // What killed move runs left half done, from their journals: a move of such a photo
+  // ends where that run put its copy. Not owned; none to finish nothing.
+  const InterruptedMoves* Interrupted = nullptr;
 };
 
 // The work of a run for one photo, shared by the wizard's worker and the command-line
@@ -67,36 +70,59 @@ class PhotoStep {
 
   // Photo `i` of the job, whose metadata is `params`: the folder rule gives its target
   // folder (and a NoExifReport line for a photo without usable date), the name rule a
-  // free name, then the folders are made and the photo copied (job.CopyFiles) or moved,
-  // never replacing a file. A move finds where an interrupted earlier move of the same
-  // photo left its copy, and only removes the source. A failure is returned with its
-  // reason; the caller counts it and goes on.
+  // free name, then the folders are made and the photo copied (job.CopyFiles) or moved
+  // with its sidecars, never replacing a file. A photo and its sidecars go as one: when
+  // one cannot follow, those gone already are taken back and the photo fails. A move
+  // that a killed run left half done is finished where that run put the copy. A failure
+  // is returned with its reason; the caller counts it and goes on.
   PhotoStepResult SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
                               const TIOParamsVals& params);
 
+  // Moves of earlier, killed runs whose photo went but whose sidecars stayed: the
+  // sidecars follow now, for photos that came from below one of `sourceFolders`. Returns
+  // the number of photos whose sidecars still could not follow (those photos are taken
+  // back to their source, to be sorted again).
+  int FinishInterruptedRuns(const QStringList& sourceFolders);
+
  private:
+  // Where one photo goes, as the rules planned it.
+  struct Plan {
+    std::string source;
+    std::string folder;  // ends with a separator
+    std::string base;
+    std::string extension;
+    std::string key;  // of the name in NameNumbers
+    bool move = false;
+    FileStamp stamp;  // of the source, for the journal
+    std::vector<Sidecar> sidecars;
+  };
+
   bool Taken(const std::string& path) const;
-  bool OfThisRun(const std::string& path) const;
-  std::optional<uint64_t> EarlierCopyNumber(const std::string& folder, const std::string& base,
-                                            const std::string& extension, const std::string& source,
-                                            const std::string& key);
-  std::function<bool(uint64_t)> ForeignTest(bool move, const std::string& folder,
-                                            const std::string& base,
-                                            const std::string& extension) const;
-  // The photo has gone to `name` in `folder`: its sidecars follow; a sidecar that cannot
-  // fails the result with the reason, the photo staying where it went.
-  PhotoStepResult WithSidecars(PhotoStepResult result, const std::vector<Sidecar>& sidecars,
-                               const std::string& folder, const std::string& name, bool copy);
+  bool NameTaken(const Plan& plan, const std::string& path) const;
+  PhotoStepResult FinishInterrupted(const Plan& plan, const InterruptedMoves::Copy& copy,
+                                    PhotoStepResult result);
+  PhotoStepResult PlanOnly(const Plan& plan, PhotoStepResult result);
+  PhotoStepResult Transfer(const Plan& plan, PhotoStepResult result);
+  FileOpResult Publish(const Plan& plan, const std::string& first, FreeNameSearch& names);
+  // The photo is at `published`: its sidecars follow, or everything is taken back.
+  PhotoStepResult WithSidecars(const Plan& plan, const Published& published,
+                               PhotoStepResult result);
+  void Journaled(const Plan& plan, const std::string& target, const FileId& id);
+  FileOpResult FinishCopy(const std::string& source, const InterruptedMoves::Copy& copy,
+                          const FileStamp& stamp);
+  // The sidecars whose own move a killed run left half done end there; `rest` gets the
+  // others.
+  SidecarsTransferred FinishInterruptedSidecars(const Plan& plan, std::vector<Sidecar>& rest);
+  AboutToPublish Intents(const Plan& plan);
+  void RemoveEmptyFolders(const std::vector<std::string>& made);
 
   PhotoStepSetup setup_;
   FileOperations files_;
   std::unordered_set<std::string> planned_;  // targets of a dry run so far
-  std::unordered_set<std::string> moved_;    // targets of a move run so far
   AbandonedTempSweep sweep_;
   NameNumbers numbers_;
   SidecarFinder sidecars_;
-  // Sidecar targets of a dry run so far, with the sidecar planned for each.
-  std::unordered_map<std::string, std::string> planned_sidecars_;
+  PlacedSidecars placedSidecars_;
   DuplicateFinder duplicates_;
 };
 

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "engine/journal_line.h"
@@ -46,35 +47,41 @@ std::optional<int64_t> Number(const std::string& text) {
   return value;
 }
 
-// Every missing level of `folder`, outer ones first, each ending with a separator.
-std::vector<std::string> MissingLevels(const std::string& folder) {
-  std::vector<std::string> missing;
-  std::string level = folder;
-  while (!level.empty() && level.back() == kFolderSeparator) level.pop_back();
-  struct stat info {};
-  while (!level.empty() && ::lstat(level.c_str(), &info) != 0 && errno == ENOENT) {
-    missing.insert(missing.begin(), level + kFolderSeparator);
-    const size_t slash = level.rfind(kFolderSeparator);
-    if (slash == std::string::npos) break;
-    level.resize(slash);
-  }
-  return missing;
-}
-
 int MakeFolders(const std::string& folder) {
-  for (const std::string& level : MissingLevels(folder)) {
+  for (const std::string& level : MissingFolders(folder)) {
     if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return errno;
   }
   return 0;
 }
 
-// The file part of a line that names a copy or move, from its kind word on.
+// The file part of a line that names a copy or move, from its kind word on. Lines of
+// older journals end before the file's identity.
 std::optional<JournalFile> FileOf(const std::vector<std::string>& fields, JournalOp op) {
-  if (fields.size() != 6) return std::nullopt;
+  if (fields.size() != 6 && fields.size() != 8) return std::nullopt;
   const std::optional<int64_t> size = Number(fields[4]);
   const std::optional<int64_t> modified = Number(fields[5]);
   if (!size || !modified || fields[2].empty() || fields[3].empty()) return std::nullopt;
-  return JournalFile{op, fields[2], fields[3], {*size, *modified}, false};
+  JournalFile file{op, fields[2], fields[3], {*size, *modified}, {}, false};
+  if (fields.size() == 8) {
+    const std::optional<int64_t> device = Number(fields[6]);
+    const std::optional<int64_t> inode = Number(fields[7]);
+    if (!device || !inode || *inode == 0) return std::nullopt;
+    file.Id = {static_cast<uint64_t>(*device), static_cast<uint64_t>(*inode)};
+  }
+  return file;
+}
+
+// A line naming a copy or move; the file's identity left out where it is not known.
+void AppendFileLine(std::string& out, std::string_view kind, JournalOp op,
+                    const std::string& source, const std::string& target, const FileStamp& stamp,
+                    const FileId& id) {
+  const std::string size = std::to_string(stamp.Size);
+  const std::string modified = std::to_string(stamp.ModifiedNs);
+  const std::string device = std::to_string(id.Device);
+  const std::string inode = std::to_string(id.Inode);
+  const std::string_view fields[] = {kind, OpWord(op), source, target,
+                                     size, modified,   device, inode};
+  AppendJournalLine(out, std::span(fields).first(id.Known() ? 8 : 6));
 }
 
 }  // namespace
@@ -159,6 +166,10 @@ RunJournal::~RunJournal() {
 void RunJournal::Write(std::initializer_list<std::string_view> fields) {
   std::string line = std::exchange(held_, {});
   AppendJournalLine(line, {fields.begin(), fields.size()});
+  WriteWhole(line);
+}
+
+void RunJournal::WriteWhole(const std::string& line) {
   size_t written = 0;
   while (written < line.size()) {
     const ssize_t n = ::write(fd_.get(), line.data() + written, line.size() - written);
@@ -172,21 +183,19 @@ void RunJournal::Write(std::initializer_list<std::string_view> fields) {
 }
 
 void RunJournal::Intent(JournalOp op, const std::string& source, const std::string& target,
-                        const FileStamp& stamp) {
-  Write({kIntent, OpWord(op), source, target, std::to_string(stamp.Size),
-         std::to_string(stamp.ModifiedNs)});
+                        const FileStamp& stamp, const FileId& id) {
+  std::string line = std::exchange(held_, {});
+  AppendFileLine(line, kIntent, op, source, target, stamp, id);
+  WriteWhole(line);
 }
 
 void RunJournal::Done(JournalOp op, const std::string& source, const std::string& target,
-                      const FileStamp& stamp) {
-  const std::string size = std::to_string(stamp.Size);
-  const std::string modified = std::to_string(stamp.ModifiedNs);
-  const std::string_view fields[] = {DoneWord(op), OpWord(op), source, target, size, modified};
-  AppendJournalLine(held_, fields);
+                      const FileStamp& stamp, const FileId& id) {
+  AppendFileLine(held_, DoneWord(op), op, source, target, stamp, id);
 }
 
 void RunJournal::FoldersToMake(const std::string& folder) {
-  for (const std::string& level : MissingLevels(folder)) Write({kFolder, level});
+  for (const std::string& level : MissingFolders(folder)) Write({kFolder, level});
 }
 
 void RunJournal::End(bool stopped) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_operations.h"
 #include "platform/unique_fd.h"
 
 namespace kestrova {
@@ -57,12 +58,14 @@ class RunJournal {
 
   const std::string& Path() const { return path_; }
 
-  // About to publish `source` at `target` (whose name may turn out taken).
+  // About to publish `source` at `target` (whose name may turn out taken) as the file
+  // `id`: the source itself for a rename, else the copy made of it.
   void Intent(JournalOp op, const std::string& source, const std::string& target,
-              const FileStamp& stamp);
-  // `source` was copied or moved to `target`; written with the next line.
+              const FileStamp& stamp, const FileId& id);
+  // `source` was copied or moved to `target`, which is the file `id`; written with the
+  // next line.
   void Done(JournalOp op, const std::string& source, const std::string& target,
-            const FileStamp& stamp);
+            const FileStamp& stamp, const FileId& id);
   // The missing levels of `folder`, about to be made: an undo removes them when empty.
   void FoldersToMake(const std::string& folder);
   // The run's end: whether it was stopped before its last photo. Closes the journal.
@@ -73,6 +76,7 @@ class RunJournal {
  private:
   RunJournal(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
   void Write(std::initializer_list<std::string_view> fields);
+  void WriteWhole(const std::string& line);
 
   UniqueFd fd_;
   std::string path_;
@@ -85,6 +89,9 @@ struct JournalFile {
   std::string Source;
   std::string Target;
   FileStamp Stamp;
+  // The very file the run published; unknown in journals written before it was kept, where
+  // the stamp alone tells.
+  FileId Id;
   // Only the intent is known: the run may have ended before or after publishing.
   bool InDoubt = false;
 };

@@ -29,6 +29,14 @@ bool IsRegularFile(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Whether the file at the target is the very one the run published there. Journals
+// written before identities were kept can tell only by the stamp, which the callers test.
+bool IsTheRunsFile(const JournalFile& file) {
+  return !file.Id.Known() || FileIdAt(file.Target) == file.Id;
+}
+
+QString NotTheRunsFile() { return QStringLiteral("another file is at its place now"); }
+
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 class Undoer {
@@ -56,6 +64,10 @@ class Undoer {
   UndoStep Copy(const JournalFile& file) const {
     const std::optional<FileStamp> atTarget = StampOf(file.Target);
     if (!atTarget) return Step(UndoOutcome::NothingToDo, file);
+    if (!IsTheRunsFile(file)) {
+      if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
+      return Step(UndoOutcome::Left, file, NotTheRunsFile());
+    }
     const bool asLeft = IsRegularFile(file.Target) && *atTarget == file.Stamp;
     const bool sourceHoldsIt = IsRegularFile(file.Source) && HoldsCopyOf(file.Target, file.Source);
     // Only a copy whose bytes its source still holds goes: once the card was wiped, or a
@@ -79,6 +91,10 @@ class Undoer {
     }
     // Killed between publishing a copy and removing the source: the photo is at both.
     if (file.InDoubt && atSource) return Copy(file);
+    if (!IsTheRunsFile(file)) {
+      if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
+      return Step(UndoOutcome::Left, file, NotTheRunsFile());
+    }
     if (!IsRegularFile(file.Target) || *atTarget != file.Stamp) {
       if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
       return Step(UndoOutcome::Left, file, QStringLiteral("changed since the run"));

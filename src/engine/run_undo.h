@@ -49,10 +49,10 @@ struct UndoSetup {
 // Undoes a run from its journal, last file first. A moved file goes back to its source
 // path (its folder made again), a copy is removed when its source still holds the same
 // bytes; a file changed since the run, a copy that may be the only one left of its photo,
-// or a moved file whose source path another file holds, is left and told. Nothing is replaced. Folders the run
-// made are removed once empty. Killed at any moment, each file is whole at one of its
-// two places, and a second undo finishes: the journal is marked undone only then.
-// `stop` is tested before each file.
+// or a moved file whose source path another file holds, is left and told. Nothing is replaced.
+// Folders the run made are removed once empty. Killed at any moment, each file is whole at one of
+// its two places, and a second undo finishes: the journal is marked undone only then. `stop` is
+// tested before each file.
 UndoCounts UndoRun(const JournalContents& run, const UndoSetup& setup,
                    const std::atomic<bool>& stop);
 

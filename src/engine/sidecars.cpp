@@ -10,7 +10,6 @@
 
 #include "engine/target_name_rule.h"
 #include "platform/path_codec.h"
-#include "platform/same_photo.h"
 
 namespace kestrova {
 namespace {
@@ -49,14 +48,17 @@ std::string SidecarTargetName(const Sidecar& sidecar, const std::string& photo_n
 }
 
 bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photo_target,
-                        const SidecarPlanned& planned) {
+                        const PlacedSidecars& placed) {
   const size_t slash = photo_target.rfind('/');
   const std::string folder = photo_target.substr(0, slash + 1);
   const std::string name = photo_target.substr(slash + 1);
   for (const Sidecar& sidecar : sidecars) {
     const std::string target = folder + SidecarTargetName(sidecar, name);
-    if (planned(target, sidecar)) return true;
-    if (NameTakenOnDisk(target) && !HoldsCopyOf(target, sidecar.source)) return true;
+    if (const auto found = placed.find(target); found != placed.end()) {
+      if (found->second != sidecar.source) return true;
+    } else if (NameTakenOnDisk(target)) {
+      return true;
+    }
   }
   return false;
 }
@@ -97,24 +99,17 @@ std::vector<Sidecar> SidecarFinder::Of(const std::string& photo_source) {
   return sidecars;
 }
 
-QString TransferSidecars(const FileOperations& files, RunJournal* journal,
-                         const std::vector<Sidecar>& sidecars, const std::string& folder,
-                         const std::string& photo_name, bool copy) {
+SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* journal,
+                                     const std::vector<Sidecar>& sidecars,
+                                     const std::string& folder, const std::string& photo_name,
+                                     bool copy, PlacedSidecars& placed) {
   const JournalOp op = copy ? JournalOp::Copy : JournalOp::Move;
-  QString problem;
+  SidecarsTransferred transferred;
   for (const Sidecar& sidecar : sidecars) {
     const FileStamp stamp = journal ? StampOf(sidecar.source).value_or(FileStamp{}) : FileStamp{};
     const std::string name = SidecarTargetName(sidecar, photo_name);
-    if (NameTakenOnDisk(folder + name) && HoldsCopyOf(folder + name, sidecar.source)) {
-      if (copy) continue;
-      if (journal) journal->Intent(op, sidecar.source, folder + name, stamp);
-      const FileOpResult done = files.FinishMove(sidecar.source, folder + name);
-      if (done.Ok()) {
-        if (journal) journal->Done(op, sidecar.source, folder + name, stamp);
-      } else if (problem.isEmpty()) {
-        problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
-                      .arg(PathFromNative(sidecar.source), DescribeFailure(done));
-      }
+    if (const auto found = placed.find(folder + name);
+        found != placed.end() && found->second == sidecar.source) {
       continue;
     }
     const size_t dot = name.rfind('.');
@@ -122,23 +117,25 @@ QString TransferSidecars(const FileOperations& files, RunJournal* journal,
                        [](const std::string& path) { return NameTakenOnDisk(path); });
     bool first = true;
     const NextFreeName next = [&]() -> std::string {
-      std::string offered = std::exchange(first, false) ? name : own.Next();
-      if (journal) journal->Intent(op, sidecar.source, folder + offered, stamp);
-      return offered;
+      return std::exchange(first, false) ? name : own.Next();
     };
-    const FileOpResult done =
-        copy ? files.Copy(sidecar.source, folder, next) : files.Move(sidecar.source, folder, next);
+    const AboutToPublish told = [&](const std::string& offered, const FileId& id) {
+      if (journal) journal->Intent(op, sidecar.source, folder + offered, stamp, id);
+    };
+    const FileOpResult done = copy ? files.Copy(sidecar.source, folder, next, told)
+                                   : files.Move(sidecar.source, folder, next, told);
     if (done.Ok()) {
-      if (journal) journal->Done(op, sidecar.source, folder + done.Name, stamp);
+      if (journal) journal->Done(op, sidecar.source, folder + done.Name, stamp, done.Id);
+      placed[folder + done.Name] = sidecar.source;
+      transferred.Done.push_back({sidecar.source, folder + done.Name, done.Id});
       continue;
     }
     if (done.FailedOp == FileOp::OpenSource && done.Error == ENOENT) continue;
-    if (problem.isEmpty()) {
-      problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
-                    .arg(PathFromNative(sidecar.source), DescribeFailure(done));
-    }
+    transferred.Problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
+                              .arg(PathFromNative(sidecar.source), DescribeFailure(done));
+    break;
   }
-  return problem;
+  return transferred;
 }
 
 }  // namespace kestrova

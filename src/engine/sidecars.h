@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/run_journal.h"
+#include "engine/transfer_take_back.h"
 #include "platform/file_operations.h"
 
 namespace kestrova {
@@ -25,13 +25,17 @@ struct Sidecar {
 // The name the sidecar takes beside the photo now named `photo_name`.
 std::string SidecarTargetName(const Sidecar& sidecar, const std::string& photo_name);
 
+// The sidecars that this run put in place, or in a dry run planned: by target path, the
+// sidecar's source path. A raw and a JPEG of one picture share an XMP file, which the
+// second finds there already.
+using PlacedSidecars = std::unordered_map<std::string, std::string>;
+
 // Whether one of the names the sidecars would take beside a photo published at
-// `photo_target` (a full path) is taken: by a file that is not a copy of that sidecar
-// (the raw and the JPEG of one picture share an XMP file, which the second finds there
-// already), or by `planned` (a dry run's earlier plans).
-using SidecarPlanned = std::function<bool(const std::string& target, const Sidecar& sidecar)>;
+// `photo_target` (a full path) is taken: by another sidecar this run placed there, or by
+// a file on disk that this run did not place there for the same sidecar. Equal bytes
+// never make a file one's own: a backup of the sidecar is another file.
 bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photo_target,
-                        const SidecarPlanned& planned);
+                        const PlacedSidecars& placed);
 
 // Finds the sidecars of photos, listing each source folder once per run (a listing per
 // photo would make a large folder slow).
@@ -44,15 +48,22 @@ class SidecarFinder {
   std::unordered_map<std::string, std::unordered_multimap<std::string, std::string>> folders_;
 };
 
+// What TransferSidecars did: the sidecars published, in their order, and the first
+// failure as a sentence (empty when none).
+struct SidecarsTransferred {
+  std::vector<Published> Done;
+  QString Problem;
+};
+
 // Copies (copy true) or moves the sidecars into `folder` beside the photo published there
 // as `photo_name`, never replacing a file: a name taken since it was checked gives the
-// sidecar the next free name of its own. A sidecar whose copy is there already is not
-// copied again; moved, only its source is removed. A sidecar that has gone from its place (taken
-// along by another photo of the same name) is passed over. Returns the first failure as
-// a sentence, else empty; a sidecar that failed is whole at its source. With a journal,
-// each sidecar is written down as a photo is, so that an undo takes it back too.
-QString TransferSidecars(const FileOperations& files, RunJournal* journal,
-                         const std::vector<Sidecar>& sidecars, const std::string& folder,
-                         const std::string& photo_name, bool copy);
+// sidecar the next free name of its own. A sidecar that this run placed there already is
+// not taken again (moved, it has gone from its source). Stops at the first sidecar that
+// cannot follow; that one is whole at its source. With a journal, each sidecar is written
+// down as a photo is, so that an undo takes it back too. `placed` learns each target.
+SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* journal,
+                                     const std::vector<Sidecar>& sidecars,
+                                     const std::string& folder, const std::string& photo_name,
+                                     bool copy, PlacedSidecars& placed);
 
 }  // namespace kestrova

@@ -25,6 +25,12 @@ void Count(SortRunCounts& counts, const PhotoStepResult& result) {
   }
 }
 
+std::string JournalsFolder(const SortRunSetup& setup) {
+  if (!setup.JournalsFolder.empty() || !setup.Journal) return setup.JournalsFolder;
+  const std::string& path = setup.Journal->Path();
+  return path.substr(0, path.rfind('/'));
+}
+
 }  // namespace
 
 SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& reader,
@@ -35,7 +41,10 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
   counts.DryRun = setup.DryRun;
   counts.Move = !job.CopyFiles;
   RunJournal* journal = setup.DryRun ? nullptr : setup.Journal.get();
-  PhotoStep step({setup.DryRun, setup.Hook, journal, setup.SkipDuplicates});
+  const InterruptedMoves interrupted = job.CopyFiles || setup.Handle
+                                           ? InterruptedMoves()
+                                           : InterruptedMoves::FromJournals(JournalsFolder(setup));
+  PhotoStep step({setup.DryRun, setup.Hook, journal, setup.SkipDuplicates, &interrupted});
   const PhotoHandler handle =
       setup.Handle ? setup.Handle : [&](SortJob& photos, qsizetype i, const TIOParamsVals& params) {
         return step.SortFolders(photos, i, options, params);
@@ -45,6 +54,13 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
   std::optional<HeaderReadAhead> ahead;
   if (n > 1 && std::thread::hardware_concurrency() > 1) ahead.emplace(job.PhotoPaths, kReadAhead);
 
+  if (!job.CopyFiles && !setup.Handle) {
+    try {
+      counts.Failed += step.FinishInterruptedRuns(job.SourceFolders);
+    } catch (const std::exception&) {
+      // The journal cannot be written: the run below fails on its first photo and says so.
+    }
+  }
   for (qsizetype i = 0; i < n; ++i) {
     if (stop) {
       counts.Stopped = true;

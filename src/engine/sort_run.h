@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/photo_metadata_reader.h"
 #include "engine/photo_step.h"
@@ -15,9 +16,10 @@ namespace kestrova {
 // What a run did.
 struct SortRunCounts {
   int Found = 0;
-  int Sorted = 0;      // into the folders of the pattern
-  int NotSorted = 0;   // into "Not Sorted", for want of a usable date
-  int Failed = 0;      // could not be copied or moved
+  int Sorted = 0;     // into the folders of the pattern
+  int NotSorted = 0;  // into "Not Sorted", for want of a usable date
+  int Failed = 0;     // could not be copied or moved, with the photos of killed runs whose sidecars
+                      // still could not follow them, which went back to their source
   int NotHandled = 0;  // left alone after a stop or an error
   int Duplicates = 0;  // left alone: the destination holds them already
   bool Stopped = false;
@@ -38,6 +40,9 @@ struct SortRunSetup {
   // closes it. None for a dry run.
   std::shared_ptr<RunJournal> Journal;
   bool SkipDuplicates = false;  // see PhotoStepSetup
+  // Where the journals of runs are: a move finishes what killed move runs left half done
+  // (see PhotoStepSetup). Empty: the folder of Journal, or none.
+  std::string JournalsFolder;
   // After each photo handled, on the run's thread, with the counts so far.
   std::function<void(qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts)>
       PhotoDone;

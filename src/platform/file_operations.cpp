@@ -16,8 +16,14 @@
 namespace kestrova {
 namespace {
 
-FileOpResult Failure(FileOp op, int error) { return {{}, op, error}; }
-FileOpResult Published(std::string name) { return {std::move(name), FileOp::Rename, 0}; }
+FileOpResult Failure(FileOp op, int error) { return {{}, {}, op, error}; }
+FileOpResult Published(std::string name, const FileId& id) {
+  return {std::move(name), id, FileOp::Rename, 0};
+}
+
+FileId IdOf(const struct stat& info) {
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
 
 // The file system cannot refuse to replace in a rename, or cannot copy by itself: both
 // have a slower way that does the same.
@@ -35,7 +41,8 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 // One copy or move, with every disk operation passed by the hook.
 class Steps {
  public:
-  explicit Steps(FileOpHook* hook) : hook_(hook) {}
+  explicit Steps(FileOpHook* hook, const AboutToPublish* told = nullptr)
+      : hook_(hook), told_(told) {}
 
   // Runs `call` (a system call returning -1 on failure) as the operation `op`: 0 or errno.
   template <typename Call>
@@ -77,9 +84,12 @@ class Steps {
       }
     }
     if (error != 0) return Failure(FileOp::CreateTemp, error);
+    struct stat made {};
+    if (::fstat(temp.get(), &made) != 0) error = errno;
 
-    FileOpResult result =
-        FillAndPublish(source, info, std::move(temp), dir, tempName, names, durable);
+    FileOpResult result = error != 0 ? Failure(FileOp::CreateTemp, error)
+                                     : FillAndPublish(source, info, std::move(temp), dir, tempName,
+                                                      names, IdOf(made), durable);
     if (!result.Ok()) Do(FileOp::Undo, [&] { return ::unlinkat(dir, tempName.c_str(), 0); });
     return result;
   }
@@ -91,6 +101,7 @@ class Steps {
     struct stat before {};
     if (::lstat(source.c_str(), &before) != 0) return Failure(FileOp::OpenSource, errno);
     if (!S_ISREG(before.st_mode)) return Failure(FileOp::OpenSource, EINVAL);
+    const FileId id = IdOf(before);
     std::string refused;  // a name that was free but could not be used across file systems
     const NextFreeName offer = [&] {
       return refused.empty() ? names() : std::exchange(refused, {});
@@ -99,6 +110,7 @@ class Steps {
       std::string name = offer();
       if (name.empty()) return Failure(FileOp::Rename, EEXIST);
       const std::string target = InFolder(folder, name);
+      Tell(name, id);
       FileOp op = FileOp::Rename;
       int error = Do(op, [&] {
         return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
@@ -110,7 +122,7 @@ class Steps {
           if (const int dropped = DropFirstName(AT_FDCWD, source, AT_FDCWD, target)) {
             return Failure(FileOp::Unlink, dropped);
           }
-          return Published(std::move(name));
+          return Published(std::move(name), id);
         }
       }
       if (error == EEXIST) continue;
@@ -123,7 +135,7 @@ class Steps {
         return Failure(FileOp::OpenSource, errno);
       }
       if (error != 0) return Failure(op, error);
-      return Published(std::move(name));
+      return Published(std::move(name), id);
     }
 
     UniqueFd photo;
@@ -163,7 +175,7 @@ class Steps {
  private:
   FileOpResult FillAndPublish(int source, const struct stat& info, UniqueFd temp, int dir,
                               const std::string& tempName, const NextFreeName& names,
-                              bool durable) const {
+                              const FileId& id, bool durable) const {
     if (FileOpResult copied = CopyBytes(source, temp.get(), info.st_size); !copied.Ok()) {
       return copied;
     }
@@ -185,7 +197,7 @@ class Steps {
     const UniqueFd lockHolder(::dup(temp.get()));
     if (::close(temp.Release()) != 0 && errno != EINTR) return Failure(FileOp::Write, errno);
 
-    FileOpResult published = Publish(dir, tempName, names);
+    FileOpResult published = Publish(dir, tempName, names, id);
     if (published.Ok() && durable) {
       if (const int error = Do(FileOp::Flush, [&] { return ::fsync(dir); })) {
         Do(FileOp::Undo, [&] { return ::unlinkat(dir, published.Name.c_str(), 0); });
@@ -241,10 +253,12 @@ class Steps {
   }
 
   // Renames the temporary file to the first name that nothing holds at that moment.
-  FileOpResult Publish(int dir, const std::string& tempName, const NextFreeName& names) const {
+  FileOpResult Publish(int dir, const std::string& tempName, const NextFreeName& names,
+                       const FileId& id) const {
     for (;;) {
       std::string name = names();
       if (name.empty()) return Failure(FileOp::Rename, EEXIST);
+      Tell(name, id);
       FileOp op = FileOp::Rename;
       int error = Do(op, [&] {
         return ::renameat2(dir, tempName.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
@@ -256,16 +270,21 @@ class Steps {
           if (const int dropped = DropFirstName(dir, tempName, dir, name)) {
             return Failure(FileOp::Unlink, dropped);
           }
-          return Published(std::move(name));
+          return Published(std::move(name), id);
         }
       }
       if (error == EEXIST) continue;
       if (error != 0) return Failure(op, error);
-      return Published(std::move(name));
+      return Published(std::move(name), id);
     }
   }
 
+  void Tell(const std::string& name, const FileId& id) const {
+    if (told_ != nullptr && *told_) (*told_)(name, id);
+  }
+
   FileOpHook* hook_;
+  const AboutToPublish* told_;
 };
 
 }  // namespace
@@ -339,6 +358,26 @@ QString DescribeFailure(const FileOpResult& result) {
          QString::fromStdString(std::generic_category().message(result.Error));
 }
 
+std::optional<FileId> FileIdAt(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return IdOf(info);
+}
+
+std::vector<std::string> MissingFolders(const std::string& folder) {
+  std::vector<std::string> missing;
+  std::string level = folder;
+  while (!level.empty() && level.back() == kFolderSeparator) level.pop_back();
+  struct stat info {};
+  while (!level.empty() && ::lstat(level.c_str(), &info) != 0 && errno == ENOENT) {
+    missing.insert(missing.begin(), level + kFolderSeparator);
+    const size_t slash = level.rfind(kFolderSeparator);
+    if (slash == std::string::npos) break;
+    level.resize(slash);
+  }
+  return missing;
+}
+
 bool NameTakenOnDisk(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -374,8 +413,8 @@ FileOpResult FileOperations::CreateFolders(const std::string& folder) const {
 }
 
 FileOpResult FileOperations::Copy(const std::string& source, const std::string& folder,
-                                  const NextFreeName& names) const {
-  const Steps steps(hook_);
+                                  const NextFreeName& names, const AboutToPublish& told) const {
+  const Steps steps(hook_, &told);
   UniqueFd photo;
   if (const int error = steps.Open(FileOp::OpenSource, source, kOpenPhoto, photo)) {
     return Failure(FileOp::OpenSource, error);
@@ -392,8 +431,8 @@ FileOpResult FileOperations::Copy(const std::string& source, const std::string& 
 }
 
 FileOpResult FileOperations::Move(const std::string& source, const std::string& folder,
-                                  const NextFreeName& names) const {
-  return Steps(hook_).Move(source, folder, names);
+                                  const NextFreeName& names, const AboutToPublish& told) const {
+  return Steps(hook_, &told).Move(source, folder, names);
 }
 
 FileOpResult FileOperations::FinishMove(const std::string& source,
@@ -414,7 +453,7 @@ FileOpResult FileOperations::FinishMove(const std::string& source,
   if (const int error = steps.Do(FileOp::Unlink, [&] { return ::unlink(source.c_str()); })) {
     return Failure(FileOp::Unlink, error);
   }
-  return Published(target.substr(slash + 1));
+  return Published(target.substr(slash + 1), FileIdAt(target).value_or(FileId{}));
 }
 
 }  // namespace kestrova

@@ -1,17 +1,33 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_op_hook.h"
 
 namespace kestrova {
 
-// The outcome of a file operation: the name a file was published under, or the step
-// that failed and its errno.
+// Which file a path names: its device and inode, which a rename keeps. A path that
+// holds equal bytes, or the same size and time, may still be another file; this tells.
+struct FileId {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  bool Known() const { return Inode != 0; }
+  bool operator==(const FileId&) const = default;
+};
+
+// The identity of what is at `path` (not followed if a link); none when nothing is there.
+std::optional<FileId> FileIdAt(const std::string& path);
+
+// The outcome of a file operation: the name a file was published under and which file
+// that is, or the step that failed and its errno.
 struct FileOpResult {
   std::string Name;
+  FileId Id;
   FileOp FailedOp = FileOp::CreateFolder;
   int Error = 0;
 
@@ -25,6 +41,13 @@ QString DescribeFailure(const FileOpResult& result);
 // after a name turned out to be taken when publishing, the next. An empty name means that
 // none is left: the operation then fails with EEXIST, the source as it was.
 using NextFreeName = std::function<std::string()>;
+
+// Told right before each attempt to publish a file: the name tried and the file that
+// will then stand under it, so that a journal can name the very file before it shows.
+using AboutToPublish = std::function<void(const std::string& name, const FileId& file)>;
+
+// Every missing level of `folder`, outer ones first, each ending with a separator.
+std::vector<std::string> MissingFolders(const std::string& folder);
 
 // True for anything at `path` but a folder: a file, a dangling link, a device.
 bool NameTakenOnDisk(const std::string& path);
@@ -45,14 +68,14 @@ class FileOperations {
   // the source's modification time and permission bits and is then renamed without
   // replacing: no half-written photo ever shows under a final name. On failure the
   // temporary file is removed and nothing else was changed.
-  FileOpResult Copy(const std::string& source, const std::string& folder,
-                    const NextFreeName& names) const;
+  FileOpResult Copy(const std::string& source, const std::string& folder, const NextFreeName& names,
+                    const AboutToPublish& told = {}) const;
 
   // Moves `source` into `folder` the same way: a rename without replacing within one file
   // system; across file systems a copy flushed to disk and published, and only then the
   // source removed. On failure the photo is whole at its source.
-  FileOpResult Move(const std::string& source, const std::string& folder,
-                    const NextFreeName& names) const;
+  FileOpResult Move(const std::string& source, const std::string& folder, const NextFreeName& names,
+                    const AboutToPublish& told = {}) const;
 
   // Ends a move across file systems that was killed after publishing its copy at
   // `target` but before removing `source`: makes sure the copy is on disk, then removes

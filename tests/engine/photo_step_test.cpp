@@ -144,32 +144,69 @@ TEST(PhotoStep, DryRunPlansWithoutTouchingAndCountsItsOwnPlans) {
   EXPECT_EQ(EntriesBelow(run.root), before);
 }
 
+// A file at the target name with the photo's very bytes and time (a backup made before)
+// is another file: copy, move and dry run alike pass over its name, and the photo's
+// sidecar likewise.
+TEST(PhotoStep, AnEqualFileAtTheTargetNameIsAnotherFile) {
+  for (const char* mode : {"copy", "move", "dry run"}) {
+    for (const bool sidecar : {false, true}) {
+      SCOPED_TRACE(std::string(mode) + (sidecar ? ", its sidecar" : ", the photo"));
+      SortRun run;
+      run.job.CopyFiles = std::string(mode) == "copy";
+      const std::string folder = run.destination + "/2011/05/03/";
+      std::filesystem::create_directories(folder);
+      const qsizetype i = run.Add("IMG_1.CR2");
+      WriteFile(run.root + "/src/IMG_1.xmp", "xmp");
+      std::filesystem::copy_file(run.root + (sidecar ? "/src/IMG_1.xmp" : "/src/IMG_1.CR2"),
+                                 folder + (sidecar ? "IMG_1.xmp" : "IMG_1.CR2"));
+      SortOptions options;
+      options.Types = kAllPhotoTypes;
+
+      PhotoStep step({.DryRun = std::string(mode) == "dry run"});
+      const PhotoStepResult result = step.SortFolders(run.job, i, options, Dated());
+      EXPECT_TRUE(result.Sorted()) << result.Reason.toStdString();
+      EXPECT_EQ(run.Target(result), folder + "IMG_1 (2).CR2");
+      if (std::string(mode) == "move") {
+        EXPECT_EQ(EntriesBelow(run.root + "/src"), std::set<std::string>{});
+        EXPECT_EQ(ReadFile(folder + "IMG_1 (2).xmp"), "xmp");
+      }
+    }
+  }
+}
+
 // A move across file systems killed after publishing its copy and before removing the
-// source leaves the photo twice; the next move of it only removes the source.
-TEST(PhotoStep, AMoveEndsWhereAnInterruptedMoveLeftItsCopy) {
-  for (const bool copy : {false, true}) {
-    SCOPED_TRACE(copy ? "copy" : "move");
+// source leaves the photo twice; the next move ends there, because the killed run's
+// journal names that copy as the very file it published. A copy run, or a copy that is
+// no longer the file the journal names, is no such end.
+TEST(PhotoStep, AMoveEndsWhereTheJournalOfAKilledMoveLeftItsCopy) {
+  for (const char* mode : {"move", "dry run", "copy", "another file since"}) {
+    SCOPED_TRACE(mode);
+    const bool copyRun = std::string(mode) == "copy";
     SortRun run;
-    run.job.CopyFiles = copy;
+    run.job.CopyFiles = copyRun;
     const std::string folder = run.destination + "/2011/05/03/";
     std::filesystem::create_directories(folder);
     WriteFile(folder + "IMG_0001.JPG", "another photo of this name");
-    WriteFile(folder + "IMG_0001 (2).JPG", "IMG_0001.JPG");  // the copy left behind
     const qsizetype i = run.Add("IMG_0001.JPG");
+    const std::string left = folder + "IMG_0001 (2).JPG";
+    std::filesystem::copy_file(run.root + "/src/IMG_0001.JPG", left);
+    InterruptedMoves interrupted;
+    interrupted.Add(run.root + "/src/IMG_0001.JPG",
+                    {left, *FileIdAt(left), *StampOf(run.root + "/src/IMG_0001.JPG")});
+    if (std::string(mode) == "another file since") {
+      std::filesystem::copy_file(run.root + "/src/IMG_0001.JPG", left + ".new");
+      std::filesystem::rename(left + ".new", left);
+    }
+    const bool finishes = std::string(mode) == "move" || std::string(mode) == "dry run";
 
-    PhotoStep step;
+    PhotoStep step({.DryRun = std::string(mode) == "dry run", .Interrupted = &interrupted});
     const PhotoStepResult result = step.SortFolders(run.job, i, SortOptions{}, Dated());
     EXPECT_TRUE(result.Sorted());
-    EXPECT_EQ(run.Target(result), folder + (copy ? "IMG_0001 (3).JPG" : "IMG_0001 (2).JPG"));
-    EXPECT_EQ(EntriesBelow(folder).size(), copy ? 3U : 2U);
-    EXPECT_EQ(ReadFile(run.root + "/src/IMG_0001.JPG"),
-              copy ? std::optional<std::string>("IMG_0001.JPG") : std::nullopt);
-
-    // A photo of the same bytes moved later in the same run is a photo of its own.
-    if (copy) continue;
-    const qsizetype twin = run.Add("IMG_0001.JPG");
-    const PhotoStepResult again = step.SortFolders(run.job, twin, SortOptions{}, Dated());
-    EXPECT_EQ(run.Target(again), folder + "IMG_0001 (3).JPG");
+    EXPECT_EQ(run.Target(result), finishes ? left : folder + "IMG_0001 (3).JPG");
+    if (std::string(mode) == "move") {
+      EXPECT_EQ(EntriesBelow(folder).size(), 2U);
+      EXPECT_EQ(ReadFile(run.root + "/src/IMG_0001.JPG"), std::nullopt);
+    }
   }
 }
 

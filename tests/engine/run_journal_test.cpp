@@ -62,11 +62,13 @@ struct WrittenJournal {
     const FileStamp stamp{1234, 1304432530123456789};
     journal->FoldersToMake(root + "/dest\nnew/2011/05/");
     // A name found taken, then the next one published.
-    journal->Intent(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb.jpg", stamp);
-    journal->Intent(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp);
-    journal->Done(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp);
-    // Killed between trying a name and saying whether it was published.
-    journal->Intent(JournalOp::Move, "/card/\xff.jpg", root + "/dest/\xff.jpg", {7, 8});
+    const FileId id{2049, 1234567};
+    journal->Intent(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb.jpg", stamp, id);
+    journal->Intent(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp, id);
+    journal->Done(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp, id);
+    // Killed between trying a name and saying whether it was published; written as
+    // journals were before they kept the file's identity.
+    journal->Intent(JournalOp::Move, "/card/\xff.jpg", root + "/dest/\xff.jpg", {7, 8}, {});
     journal->End(false);
     text = *ReadFile(path);
   }
@@ -85,8 +87,10 @@ TEST(RunJournalTest, ReadsWhatTheRunWrote) {
   EXPECT_EQ(run->Files[0].Target, root + "/dest/a\tb (2).jpg");
   EXPECT_FALSE(run->Files[0].InDoubt);
   EXPECT_EQ(run->Files[0].Stamp, (FileStamp{1234, 1304432530123456789}));
+  EXPECT_EQ(run->Files[0].Id, (FileId{2049, 1234567}));
   EXPECT_EQ(run->Files[1].Source, "/card/\xff.jpg");
   EXPECT_TRUE(run->Files[1].InDoubt);
+  EXPECT_FALSE(run->Files[1].Id.Known());
   EXPECT_TRUE(run->Ended);
   EXPECT_FALSE(run->Stopped);
   EXPECT_EQ(run->Unreadable, 0);

@@ -47,7 +47,7 @@ struct Fixture {
     ::mkdir((root + "/sorted/2011").c_str(), 0755);
     WritePhoto(target);
     if (op == JournalOp::Copy) WritePhoto(source);
-    file = {op, source, target, *StampOf(target), inDoubt};
+    file = {op, source, target, *StampOf(target), *FileIdAt(target), inDoubt};
   }
 };
 
@@ -62,6 +62,13 @@ struct UndoCase {
 };
 
 const auto kAsTheRunLeftIt = [](Fixture&) {};
+
+// Another file, with the photo's bytes and time, took the place of the one the run wrote.
+// Made beside it first, so that it cannot get the freed inode.
+const auto kAnEqualFileInItsPlace = [](Fixture& f) {
+  WritePhoto(f.target + ".new");
+  ::rename((f.target + ".new").c_str(), f.target.c_str());
+};
 
 const UndoCase kCases[] = {
     {"MovedPhotoGoesBack", JournalOp::Move, false, kAsTheRunLeftIt, UndoOutcome::MovedBack, kPhoto,
@@ -79,6 +86,12 @@ const UndoCase kCases[] = {
      [](Fixture& f) { WriteFile(f.source, kOther); }, UndoOutcome::Left, kOther, kPhoto},
     {"UndoKilledAfterPublishingAtTheSourceIsFinished", JournalOp::Move, false,
      [](Fixture& f) { WritePhoto(f.source); }, UndoOutcome::MovedBack, kPhoto, std::nullopt},
+    {"AnEqualFileInPlaceOfTheMovedOneIsLeft", JournalOp::Move, false, kAnEqualFileInItsPlace,
+     UndoOutcome::Left, std::nullopt, kPhoto},
+    {"AnEqualFileInPlaceOfTheCopyIsLeft", JournalOp::Copy, false, kAnEqualFileInItsPlace,
+     UndoOutcome::Left, kPhoto, kPhoto},
+    {"AnEqualFileAtANameOnlyTriedIsNotTouched", JournalOp::Move, true, kAnEqualFileInItsPlace,
+     UndoOutcome::NothingToDo, std::nullopt, kPhoto},
     {"MovedPhotoBackAlready", JournalOp::Move, false,
      [](Fixture& f) { ::rename(f.target.c_str(), f.source.c_str()); }, UndoOutcome::NothingToDo,
      kPhoto, std::nullopt},
@@ -179,7 +192,7 @@ TEST(UndoRunTest, TheJournalIsMarkedUndoneOnlyWhenNoFileFailed) {
   std::string error;
   const auto ran = RunJournal::Create(f.root + "/runs", f.root + "/sorted", false, error);
   ASSERT_TRUE(ran) << error;
-  ran->Done(JournalOp::Copy, f.source, f.target, f.file.Stamp);
+  ran->Done(JournalOp::Copy, f.source, f.target, f.file.Stamp, f.file.Id);
   ran->End(false);
   const auto journal = RunJournal::Append(ran->Path(), error);
   ASSERT_TRUE(journal) << error << ": the run's end lets go of its journal";

@@ -148,32 +148,45 @@ class FailingRename : public FileOpHook {
   int left_;
 };
 
-TEST(Sidecars, ASidecarThatCannotMoveFailsThePhotoAndStaysWhole) {
-  QTemporaryDir dir;
-  const std::string root = PathToNative(dir.path());
-  ::mkdir((root + "/src").c_str(), 0755);
-  WriteFile(root + "/src/IMG_1.CR2", "raw");
-  WriteFile(root + "/src/IMG_1.xmp", "xmp");
-  std::filesystem::create_directories(root + "/Sorted/2011/05/03");
-  SortJob job;
-  job.DestinationFolder = PathFromNative(root + "/Sorted");
-  job.CopyFiles = false;
-  job.PhotoPaths = {PathFromNative(root + "/src/IMG_1.CR2")};
-  job.PhotoNames = {QStringLiteral("IMG_1.CR2")};
-  SortOptions options;
-  options.Types = kAllPhotoTypes;
-  TIOParamsVals params;
-  params.EXIF_HasEXIFData = true;
-  params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
-  FailingRename hook(2);  // the photo's rename passes, the sidecar's fails
-  PhotoStep step({.Hook = &hook});
-  const PhotoStepResult result = step.SortFolders(job, 0, options, params);
-  EXPECT_FALSE(result.Sorted());
-  EXPECT_TRUE(result.Reason.contains("IMG_1.xmp")) << result.Reason.toStdString();
-  EXPECT_EQ(PathToNative(result.TargetPath), root + "/Sorted/2011/05/03/IMG_1.CR2");
-  EXPECT_EQ(ReadFile(root + "/Sorted/2011/05/03/IMG_1.CR2"), "raw");
-  EXPECT_EQ(ReadFile(root + "/src/IMG_1.xmp"), "xmp");
-  EXPECT_EQ(Names(root + "/src"), std::set<std::string>{"IMG_1.xmp"});
+// A photo and its sidecars go as one: when the sidecar cannot follow, the photo is taken
+// back and fails, everything whole at the source, and the folders made for it are gone.
+TEST(Sidecars, ASidecarThatCannotFollowTakesThePhotoBack) {
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "move");
+    QTemporaryDir dir;
+    const std::string root = PathToNative(dir.path());
+    ::mkdir((root + "/src").c_str(), 0755);
+    ::mkdir((root + "/Sorted").c_str(), 0755);
+    WriteFile(root + "/src/IMG_1.CR2", "raw");
+    WriteFile(root + "/src/IMG_1.xmp", "xmp");
+    SortJob job;
+    job.DestinationFolder = PathFromNative(root + "/Sorted");
+    job.CopyFiles = copy;
+    job.PhotoPaths = {PathFromNative(root + "/src/IMG_1.CR2")};
+    job.PhotoNames = {QStringLiteral("IMG_1.CR2")};
+    SortOptions options;
+    options.Types = kAllPhotoTypes;
+    TIOParamsVals params;
+    params.EXIF_HasEXIFData = true;
+    params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
+    // A move's first rename finds the folder missing, a copy finds it before renaming; then
+    // the photo's rename passes and the sidecar's fails.
+    FailingRename hook(copy ? 2 : 3);
+    PhotoStep step({.Hook = &hook});
+    const PhotoStepResult result = step.SortFolders(job, 0, options, params);
+    EXPECT_FALSE(result.Sorted());
+    EXPECT_TRUE(result.Reason.contains("IMG_1.xmp")) << result.Reason.toStdString();
+    EXPECT_EQ(Names(root + "/src"), (std::set<std::string>{"IMG_1.CR2", "IMG_1.xmp"}));
+    EXPECT_EQ(ReadFile(root + "/src/IMG_1.CR2"), "raw");
+    EXPECT_EQ(Names(root + "/Sorted"), std::set<std::string>{});
+
+    // Once the sidecar can follow, the photo goes under its first name, with it.
+    PhotoStep again;
+    EXPECT_EQ(PathToNative(again.SortFolders(job, 0, options, params).TargetPath),
+              root + "/Sorted/2011/05/03/IMG_1.CR2");
+    EXPECT_EQ(Names(root + "/Sorted/2011/05/03"),
+              (std::set<std::string>{"IMG_1.CR2", "IMG_1.xmp"}));
+  }
 }
 
 TEST(Sidecars, TargetNamesFollowThePhotosName) {
