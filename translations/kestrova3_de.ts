@@ -272,7 +272,8 @@ Options:
   -q, --quiet                  show no progress bar
       --types LIST             the kinds of file to sort: jpeg (default), heif, raw,
                                png, webp, tiff, video, or all, e.g. &quot;jpeg,raw&quot;;
-                               their .xmp, .THM and .AAE sidecars travel with them
+                               with any type but jpeg, each file&apos;s .xmp, .THM and
+                               .AAE sidecars travel with it (with jpeg alone, none)
       --no-space-check         start even when the destination seems too full
       --skip-duplicates        leave a photo whose exact bytes its target folder
                                holds already, under its name or a numbered form
@@ -333,7 +334,8 @@ Optionen:
   -q, --quiet                  keinen Fortschrittsbalken zeigen
       --types LISTE            die zu sortierenden Dateiarten: jpeg (Vorgabe), heif,
                                raw, png, webp, tiff, video oder all, z. B. &quot;jpeg,raw&quot;;
-                               ihre .xmp-, .THM- und .AAE-Begleitdateien gehen mit
+                               bei jeder Art außer jpeg gehen die .xmp-, .THM- und
+                               .AAE-Begleitdateien jeder Datei mit (bei jpeg allein keine)
       --no-space-check         auch starten, wenn das Ziel zu voll scheint
       --skip-duplicates        ein Foto belassen, dessen Bytes sein Zielordner
                                schon enthält, unter seinem Namen oder nummeriert

@@ -34,7 +34,8 @@ Options:
   -q, --quiet                  show no progress bar
       --types LIST             the kinds of file to sort: jpeg (default), heif, raw,
                                png, webp, tiff, video, or all, e.g. "jpeg,raw";
-                               their .xmp, .THM and .AAE sidecars travel with them
+                               with any type but jpeg, each file's .xmp, .THM and
+                               .AAE sidecars travel with it (with jpeg alone, none)
       --no-space-check         start even when the destination seems too full
       --skip-duplicates        leave a photo whose exact bytes its target folder
                                holds already, under its name or a numbered form

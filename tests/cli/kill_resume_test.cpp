@@ -123,5 +123,63 @@ std::vector<int> KillPoints() {
 
 INSTANTIATE_TEST_SUITE_P(AfterOperation, KillAndResumeTest, ::testing::ValuesIn(KillPoints()));
 
+// The same with sidecars: a photo and its .xmp, killed at every operation of the first
+// photos, between the photo and its sidecar included. Each file is whole at one of its
+// places, and a second run leaves each photo with its sidecar beside it.
+class KillWithSidecarsTest : public KillAndResumeTest {};
+
+TEST_P(KillWithSidecarsTest, APhotoAndItsSidecarEndTogether) {
+  constexpr int kWithSidecars = 4;
+  QTemporaryDir card;
+  QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-kill-XXXXXX"));
+  ASSERT_TRUE(card.isValid() && sorted.isValid());
+  const std::string cardPath = PathToNative(card.path()) + "/";
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  std::vector<std::pair<std::string, std::string>> files;  // source, target below the roots
+  for (int i = 0; i < kWithSidecars; ++i) {
+    const Photo& photo = Photos()[static_cast<size_t>(i)];
+    const auto stem = [](const std::string& path) { return path.substr(0, path.rfind('.')); };
+    files.emplace_back(photo.source, photo.target);
+    files.emplace_back(stem(photo.source) + ".xmp", stem(photo.target) + ".xmp");
+    QDir().mkpath(card.path() + "/" + PathFromNative(photo.source).section('/', 0, -2));
+    WriteFile(cardPath + photo.source, photo.bytes);
+    WriteFile(cardPath + files.back().first, "xmp of " + photo.source);
+  }
+  const auto bytesOf = [&](const std::pair<std::string, std::string>& file) {
+    return *ReadFile(cardPath + file.first);
+  };
+  std::vector<std::string> bytes;
+  for (const auto& file : files) bytes.push_back(bytesOf(file));
+  const QStringList arguments = {"--move", "--quiet", "--types", "all", card.path(),
+                                 sorted.path()};
+
+  const SortProcess killed =
+      RunSort(arguments, {{"KESTROVA_SORT_KILL_AFTER_OPS", QString::number(GetParam())}});
+  ASSERT_TRUE(killed.Crashed) << "the run ended before its operation " << GetParam();
+  for (size_t i = 0; i < files.size(); ++i) {
+    const bool atSource = ReadFile(cardPath + files[i].first) == bytes[i];
+    const bool atTarget = ReadFile(sortedPath + files[i].second) == bytes[i];
+    ASSERT_TRUE(atSource || atTarget) << files[i].first;
+  }
+
+  const SortProcess resumed = RunSort(arguments);
+  ASSERT_EQ(resumed.ExitCode, 0) << resumed.Out.toStdString() << resumed.Err.toStdString();
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(ReadFile(sortedPath + files[i].second), bytes[i]) << files[i].second;
+  }
+  EXPECT_EQ(PhotoFilesBelow(sortedPath).size(), files.size()) << "none twice";
+  EXPECT_TRUE(PhotoFilesBelow(cardPath).empty()) << "none left at the source";
+}
+
+// Every operation of the first two photos and their sidecars.
+std::vector<int> SidecarKillPoints() {
+  std::vector<int> points;
+  for (int k = 1; k <= 26; ++k) points.push_back(k);
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterOperation, KillWithSidecarsTest,
+                         ::testing::ValuesIn(SidecarKillPoints()));
+
 }  // namespace
 }  // namespace kestrova::test
