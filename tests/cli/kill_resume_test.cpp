@@ -150,8 +150,7 @@ TEST_P(KillWithSidecarsTest, APhotoAndItsSidecarEndTogether) {
   };
   std::vector<std::string> bytes;
   for (const auto& file : files) bytes.push_back(bytesOf(file));
-  const QStringList arguments = {"--move", "--quiet", "--types", "all", card.path(),
-                                 sorted.path()};
+  const QStringList arguments = {"--move", "--quiet", "--types", "all", card.path(), sorted.path()};
 
   const SortProcess killed =
       RunSort(arguments, {{"KESTROVA_SORT_KILL_AFTER_OPS", QString::number(GetParam())}});

@@ -294,6 +294,17 @@ TEST(PhotoStep, NamesThatWouldLeaveTheDestinationFailTheirPhotoOnly) {
   }
 }
 
+// Fails the n-th operation `op` (counted from 1) with EACCES.
+class FailAt : public FileOpHook {
+ public:
+  FailAt(FileOp op, int n) : op_(op), left_(n) {}
+  int Before(FileOp op) override { return op == op_ && --left_ == 0 ? EACCES : 0; }
+
+ private:
+  FileOp op_;
+  int left_;
+};
+
 TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
   SortRun run;
   const qsizetype i = run.Add("IMG_0001.JPG");
@@ -310,6 +321,17 @@ TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
     run.job.CopyFiles = copy;
     const PhotoStepResult gone = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
     EXPECT_EQ(gone.Reason, "cannot read the photo: No such file or directory");
+  }
+
+  // A photo that cannot be put in place leaves no empty folder made for it.
+  WriteFile(run.root + "/src/IMG_0001.JPG", "IMG_0001.JPG");
+  for (const bool copy : {true, false}) {
+    run.job.CopyFiles = copy;
+    FailAt refuse(FileOp::Rename, copy ? 1 : 2);  // a move's first rename finds no folder
+    const PhotoStepResult failed =
+        PhotoStep({.Hook = &refuse}).SortFolders(run.job, i, SortOptions{}, Dated());
+    EXPECT_EQ(failed.Reason, "cannot put the photo in place: Permission denied");
+    EXPECT_EQ(EntriesBelow(run.destination), std::set<std::string>{});
   }
 
   run.job.DestinationFolder = "relative/folder";
