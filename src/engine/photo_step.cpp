@@ -123,19 +123,11 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     result.NoExif = true;
   }
   const std::string folder = TargetFolderPath(destination, folderText);
-  if (!IsSafeFolderText(folderText)) {
-    return Failed(result,
-                  QStringLiteral("the folder name is not valid: ") + PathFromNative(folderText));
-  }
 
   const std::string base =
       NewNameBase(options, params, PathToNative(job.PhotoNames.at(i)), keepFileName);
   const std::string source = PathToNative(photoPath);
   const std::string extension = ExtensionOf(source);
-  if (!IsSafeFileName(base + extension)) {
-    return Failed(
-        result, QStringLiteral("the file name is not valid: ") + PathFromNative(base + extension));
-  }
 
   if (setup_.SkipDuplicates) {
     if (const std::optional<std::string> held = duplicates_.Find(folder, base, extension, source)) {

@@ -218,14 +218,16 @@ TEST_F(KestrovaSortTest, SpeaksTheUsersLanguageWhereTranslated) {
 }
 
 TEST_F(KestrovaSortTest, AFailedPhotoIsNamedWithItsReasonAndTheRunGoesOn) {
-  Photo(Camera() + "/bad.jpg", "2011:05:03 14:22:10", "Evil/Cam");
+  Photo(Camera() + "/bad.jpg", "2012:05:03 14:22:10", "X100");
+  QDir().mkpath(Sorted());
+  WriteFile(Sorted() + "/2012", "a file where a folder should be");
   const std::string good = Photo(Camera() + "/good.jpg", "2011:05:03 14:22:10", "X100");
 
   const SortProcess run = RunSort({"-r", "Camera FileName", Camera(), Sorted()});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(QString::fromUtf8(run.Out),
-            Camera() + "/bad.jpg: failed: the file name is not valid: Evil/Cam bad.jpg\n" +
-                Camera() + "/good.jpg -> " + Sorted() + "/2011/05/03/X100 good.jpg\n" +
+            Camera() + "/bad.jpg: failed: cannot create the folder: Not a directory\n" + Camera() +
+                "/good.jpg -> " + Sorted() + "/2011/05/03/X100 good.jpg\n" +
                 "2 photos found: 1 sorted, 0 sent to \"Not Sorted\", 1 failed\n");
   EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/X100 good.jpg")), good);
 }
