@@ -29,7 +29,10 @@ namespace {
 constexpr int kAllSorted = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
-constexpr int kInterrupted = 130;  // 128 + SIGINT, as a shell reports it
+
+// 128 + the signal, as a shell reports a program that the signal ended: 130 for Ctrl-C,
+// 143 for SIGTERM, 129 for SIGHUP.
+int InterruptedStatus() { return 128 + InterruptSignal(); }
 
 int Refuse(const QString& problem) {
   std::fprintf(stderr, "kestrova-sort: %s\n", Printable(problem).c_str());
@@ -101,9 +104,9 @@ int Run(const CliOptions& options, FileOpHook* hook) {
     const QString problem =
         QCoreApplication::translate("kestrova-sort", "the report could not be written in full");
     std::fprintf(stderr, "kestrova-sort: %s\n", Printable(problem).c_str());
-    return counts.Stopped ? kInterrupted : kSomeFailed;
+    return counts.Stopped ? InterruptedStatus() : kSomeFailed;
   }
-  if (counts.Stopped) return kInterrupted;
+  if (counts.Stopped) return InterruptedStatus();
   return counts.Failed > 0 || counts.NotHandled > 0 ? kSomeFailed : kAllSorted;
 }
 

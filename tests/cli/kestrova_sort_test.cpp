@@ -359,23 +359,33 @@ TEST_F(KestrovaSortTest, OddBytesInNamesAreEscapedInBothReports) {
       << "the escapes give back the bytes";
 }
 
-TEST_F(KestrovaSortTest, CtrlCStopsAfterThePhotoInHandAndExits130) {
+TEST_F(KestrovaSortTest, CtrlCTermAndHupStopAfterThePhotoInHand) {
   std::vector<std::string> photos;
   photos.reserve(8);
   for (int i = 0; i < 8; ++i) {
     photos.push_back(Photo(Camera() + QString("/IMG_%1.jpg").arg(i), "2011:05:03 14:22:10"));
   }
-  // The first Ctrl-C arrives during the first file operation of the first photo.
-  const SortProcess run = RunSort({Camera(), Sorted()}, {{"KESTROVA_SORT_KILL_AFTER_OPS", "1"},
-                                                         {"KESTROVA_SORT_KILL_SIGNAL", "INT"}});
-  EXPECT_FALSE(run.Crashed);
-  EXPECT_EQ(run.ExitCode, 130);
-  EXPECT_EQ(QString::fromUtf8(run.Out),
-            Camera() + "/IMG_0.jpg -> " + Sorted() + "/2011/05/03/IMG_0.jpg\n" +
-                "8 photos found: 1 sorted, 0 sent to \"Not Sorted\", 0 failed, 7 not handled "
-                "(stopped)\n");
-  EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/IMG_0.jpg")), photos[0]);
-  EXPECT_EQ(EntriesBelow(Native(Sorted() + "/2011/05/03")), std::set<std::string>{"IMG_0.jpg"});
+  const struct {
+    const char* signal;
+    int exitCode;  // 128 + the signal, as a shell reports it
+  } cases[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    std::filesystem::remove_all(Native(Sorted()));
+    // The signal arrives during the first file operation of the first photo, while its
+    // temporary copy is open.
+    const SortProcess run =
+        RunSort({Camera(), Sorted()},
+                {{"KESTROVA_SORT_KILL_AFTER_OPS", "1"}, {"KESTROVA_SORT_KILL_SIGNAL", c.signal}});
+    EXPECT_FALSE(run.Crashed);
+    EXPECT_EQ(run.ExitCode, c.exitCode);
+    EXPECT_EQ(QString::fromUtf8(run.Out),
+              Camera() + "/IMG_0.jpg -> " + Sorted() + "/2011/05/03/IMG_0.jpg\n" +
+                  "8 photos found: 1 sorted, 0 sent to \"Not Sorted\", 0 failed, 7 not handled "
+                  "(stopped)\n");
+    EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/IMG_0.jpg")), photos[0]);
+    EXPECT_EQ(EntriesBelow(Native(Sorted() + "/2011/05/03")), std::set<std::string>{"IMG_0.jpg"});
+  }
 }
 
 }  // namespace
