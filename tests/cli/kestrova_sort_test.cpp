@@ -337,26 +337,43 @@ TEST_F(KestrovaSortTest, TooLittleFreeSpaceRefusesTheRunAsTheWizardDoes) {
 }
 
 TEST_F(KestrovaSortTest, OddBytesInNamesAreEscapedInBothReports) {
-  // A quote, a backslash, a control byte and a byte that is not UTF-8.
+  // A quote, a backslash, a control byte and a byte that is not UTF-8; a name that spells
+  // the escape of another; and a name of valid UTF-8 that is written as it is.
   const std::string name = "q\"uo\\te\x01\xff.jpg";
   QDir().mkpath(Camera());
-  WriteFile(Native(Camera()) + "/" + name, MakePhoto({}));
+  for (const std::string& file :
+       {name, std::string("n\n.jpg"), std::string("n\\x0A.jpg"), std::string("caf\xC3\xA9.jpg")}) {
+    WriteFile(Native(Camera()) + "/" + file, MakePhoto({}));
+  }
 
-  const SortProcess text = RunSort({"--dry-run", Camera(), Sorted()});
-  const std::string shown = "q\"uo\\te\\x01\xff.jpg";
-  EXPECT_NE(text.Out.toStdString().find("/Camera/" + shown + " -> "), std::string::npos)
-      << text.Out.toStdString();
+  const std::string text = RunSort({"--dry-run", Camera(), Sorted()}).Out.toStdString();
+  for (const std::string shown : {"q\"uo\\\\te\\x01\xff.jpg", "n\\x0A.jpg", "n\\\\x0A.jpg"}) {
+    EXPECT_NE(text.find("/Camera/" + shown + " -> "), std::string::npos) << shown << text;
+  }
 
   const SortProcess json = RunSort({"--dry-run", "--json", Camera(), Sorted()});
-  EXPECT_NE(json.Out.toStdString().find("/Camera/q\\\"uo\\\\te\\u0001\\uDCFF.jpg\""),
+  EXPECT_NE(json.Out.toStdString().find("/Camera/q\\\"uo\\\\te\\u0001\\uFFFD.jpg\""),
             std::string::npos)
       << json.Out.toStdString();
   QJsonParseError error{};
   const QJsonObject report = QJsonDocument::fromJson(json.Out, &error).object();
   ASSERT_EQ(error.error, QJsonParseError::NoError) << json.Out.toStdString();
-  const QString source = report["photos"].toArray()[0].toObject()["source"].toString();
-  EXPECT_EQ(PathToNative(source), Native(Camera()) + "/" + name)
-      << "the escapes give back the bytes";
+  std::map<std::string, QJsonObject> photos;
+  for (const QJsonValue photo : report["photos"].toArray()) {
+    const QJsonObject entry = photo.toObject();
+    const QString source = entry["source"].toString();
+    photos[source.mid(source.lastIndexOf('/') + 1).toStdString()] = entry;
+  }
+  const QJsonObject odd = photos.at("q\"uo\\te\x01\xEF\xBF\xBD.jpg");
+  EXPECT_EQ(QByteArray::fromHex(odd["source_bytes"].toString().toLatin1()).toStdString(),
+            Native(Camera()) + "/" + name)
+      << "the bytes give back the path";
+  EXPECT_EQ(QByteArray::fromHex(odd["target_bytes"].toString().toLatin1()).toStdString(),
+            Native(Sorted()) + "/2011/05/03/" + name);
+  const QJsonObject valid = photos.at("caf\xC3\xA9.jpg");
+  EXPECT_EQ(PathToNative(valid["source"].toString()), Native(Camera()) + "/caf\xC3\xA9.jpg");
+  EXPECT_FALSE(valid.contains("source_bytes"));
+  EXPECT_FALSE(valid.contains("target_bytes"));
 }
 
 TEST_F(KestrovaSortTest, CtrlCTermAndHupStopAfterThePhotoInHand) {
