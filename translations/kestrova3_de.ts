@@ -369,6 +369,18 @@ Beispiele:
   kestrova-sort --undo --dry-run
 </translation>
     </message>
+    <message>
+        <source>destination %1 is also a source folder; the photos are in it already</source>
+        <translation>Ziel %1 ist auch ein Quellordner; die Fotos liegen schon darin</translation>
+    </message>
+    <message>
+        <source>%1 photo in the destination folder was left out</source>
+        <translation>%1 Foto im Zielordner wurde ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 photos in the destination folder were left out</source>
+        <translation>%1 Fotos im Zielordner wurden ausgelassen</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::FileNameGroup</name>
@@ -738,6 +750,18 @@ Beispiele:
     <message>
         <source>Skip photos already in the destination</source>
         <translation>Fotos überspringen, die schon im Ziel sind</translation>
+    </message>
+    <message>
+        <source>The folder for processed photos is one of the source folders. Please select another folder</source>
+        <translation>Der Ordner für die bearbeiteten Fotos ist einer der Quellordner. Bitte wählen Sie einen anderen Ordner</translation>
+    </message>
+    <message>
+        <source>%1 photo in the destination folder was left out</source>
+        <translation>%1 Foto im Zielordner wurde ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 photos in the destination folder were left out</source>
+        <translation>%1 Fotos im Zielordner wurden ausgelassen</translation>
     </message>
 </context>
 <context>

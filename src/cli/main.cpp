@@ -16,6 +16,7 @@
 #include "cli/report.h"
 #include "cli/run_commands.h"
 #include "cli/space_check.h"
+#include "engine/destination_in_sources.h"
 #include "engine/photo_metadata_reader.h"
 #include "engine/repeated_photos.h"
 #include "engine/run_journal.h"
@@ -58,6 +59,16 @@ int Run(const CliOptions& options, FileOpHook* hook) {
         options.Sort.Types);
   }
   DropRepeatedPhotos(job);
+  if (const qsizetype left = DropPhotosInDestination(job); left > 0) {
+    if (bar) bar->Erase();
+    const QString told =
+        (left == 1 ? QCoreApplication::translate("kestrova-sort",
+                                                 "%1 photo in the destination folder was left out")
+                   : QCoreApplication::translate(
+                         "kestrova-sort", "%1 photos in the destination folder were left out"))
+            .arg(left);
+    std::fprintf(stderr, "kestrova-sort: %s\n", Printable(told).c_str());
+  }
   if (options.CheckSpace && !options.DryRun) {
     if (const QString problem = SpaceProblem(job, options.Move); !problem.isEmpty()) {
       bar.reset();

@@ -336,6 +336,40 @@ TEST_F(KestrovaSortTest, TooLittleFreeSpaceRefusesTheRunAsTheWizardDoes) {
   EXPECT_TRUE(across.Err.contains("the photos need 10485760 MB")) << across.Err.toStdString();
 }
 
+TEST_F(KestrovaSortTest, ADestinationThatIsASourceIsRefused) {
+  const std::string a = Photo(Camera() + "/a.jpg", "2011:05:03 14:22:10");
+  QDir().mkpath(Root() + "/Other");
+  ASSERT_EQ(::symlink(Native(Camera()).c_str(), Native(Root() + "/Link").c_str()), 0);
+  const std::set<std::string> before = EntriesBelow(Native(Root()));
+  for (const QString& destination : {Camera(), Camera() + "/", Root() + "/Link"}) {
+    SCOPED_TRACE(destination.toStdString());
+    const SortProcess run = RunSort({"--move", Root() + "/Other", Camera(), destination});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(run.Err), "kestrova-sort: destination \"" + destination +
+                                              "\" is also a source folder; the photos are in "
+                                              "it already\n");
+    EXPECT_EQ(EntriesBelow(Native(Root())), before);
+  }
+}
+
+TEST_F(KestrovaSortTest, PhotosInADestinationInsideTheSourceAreLeftOut) {
+  const std::string a = Photo(Camera() + "/a.jpg", "2011:05:03 14:22:10");
+  const QString sorted = Camera() + "/Sorted";
+  const SortProcess first = RunSort({Camera(), sorted});
+  EXPECT_EQ(first.ExitCode, 0) << first.Err.toStdString();
+  EXPECT_EQ(first.Err, QByteArray());
+
+  // The second run finds the first one's copy in the destination and leaves it alone.
+  const SortProcess second = RunSort({Camera(), sorted});
+  EXPECT_EQ(second.ExitCode, 0);
+  EXPECT_EQ(second.Err, "kestrova-sort: 1 photo in the destination folder was left out\n");
+  EXPECT_TRUE(second.Out.endsWith("1 photo found: 1 sorted, 0 sent to \"Not Sorted\", 0 failed\n"))
+      << second.Out.toStdString();
+  EXPECT_EQ(EntriesBelow(Native(sorted)),
+            (std::set<std::string>{"2011/", "2011/05/", "2011/05/03/", "2011/05/03/a.jpg",
+                                   "2011/05/03/a (2).jpg"}));
+}
+
 TEST_F(KestrovaSortTest, OddBytesInNamesAreEscapedInBothReports) {
   // A quote, a backslash, a control byte and a byte that is not UTF-8; a name that spells
   // the escape of another; and a name of valid UTF-8 that is written as it is.
