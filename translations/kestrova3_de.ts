@@ -297,7 +297,7 @@ finished by a second one.
 
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
 was refused, or the destination has too little free space, nothing touched; 130 stopped
-by Ctrl-C.
+by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP.
 
 Examples:
   kestrova-sort ~/Camera ~/Pictures/Sorted
@@ -360,7 +360,7 @@ sagt es nur, was es täte. Ein abgebrochenes Rückgängigmachen beendet ein zwei
 
 Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
 oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit
-Strg-C angehalten.
+Strg-C angehalten, 143 mit SIGTERM, 129 mit SIGHUP.
 
 Beispiele:
   kestrova-sort ~/Camera ~/Pictures/Sorted
