@@ -298,7 +298,7 @@ finished by a second one.
 
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
 was refused, or the destination has too little free space, nothing touched; 130 stopped
-by Ctrl-C.
+by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP.
 
 Examples:
   kestrova-sort ~/Camera ~/Pictures/Sorted
@@ -362,7 +362,7 @@ sagt es nur, was es täte. Ein abgebrochenes Rückgängigmachen beendet ein zwei
 
 Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
 oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit
-Strg-C angehalten.
+Strg-C angehalten, 143 mit SIGTERM, 129 mit SIGHUP.
 
 Beispiele:
   kestrova-sort ~/Camera ~/Pictures/Sorted
@@ -370,6 +370,18 @@ Beispiele:
   kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
   kestrova-sort --undo --dry-run
 </translation>
+    </message>
+    <message>
+        <source>destination %1 is also a source folder; the photos are in it already</source>
+        <translation>Ziel %1 ist auch ein Quellordner; die Fotos liegen schon darin</translation>
+    </message>
+    <message>
+        <source>%1 photo in the destination folder was left out</source>
+        <translation>%1 Foto im Zielordner wurde ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 photos in the destination folder were left out</source>
+        <translation>%1 Fotos im Zielordner wurden ausgelassen</translation>
     </message>
 </context>
 <context>
@@ -740,6 +752,18 @@ Beispiele:
     <message>
         <source>Skip photos already in the destination</source>
         <translation>Fotos überspringen, die schon im Ziel sind</translation>
+    </message>
+    <message>
+        <source>The folder for processed photos is one of the source folders. Please select another folder</source>
+        <translation>Der Ordner für die bearbeiteten Fotos ist einer der Quellordner. Bitte wählen Sie einen anderen Ordner</translation>
+    </message>
+    <message>
+        <source>%1 photo in the destination folder was left out</source>
+        <translation>%1 Foto im Zielordner wurde ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 photos in the destination folder were left out</source>
+        <translation>%1 Fotos im Zielordner wurden ausgelassen</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/places.h"
+#include "engine/destination_in_sources.h"
 #include "engine/pattern_text.h"
 #include "platform/path_codec.h"
 
@@ -143,6 +144,12 @@ QString TakePlaces(CliOptions& options, const QStringList& operands) {
         .arg(Quoted(destination), problem);
   }
   options.Destination = PathFromNative(absolute);
+  if (DestinationIsASource(options.Destination, options.Sources)) {
+    return QCoreApplication::translate(
+               "kestrova-sort",
+               "destination %1 is also a source folder; the photos are in it already")
+        .arg(Quoted(destination));
+  }
   options.Sort.GridPaths = options.Sources;
   return {};
 }

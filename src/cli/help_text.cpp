@@ -60,7 +60,7 @@ finished by a second one.
 
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
 was refused, or the destination has too little free space, nothing touched; 130 stopped
-by Ctrl-C.
+by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP.
 
 Examples:
   kestrova-sort ~/Camera ~/Pictures/Sorted

@@ -24,10 +24,15 @@ KillSwitchSetting KillSwitchFromEnvironment() {
   }
   int signal = SIGKILL;
   if (const char* name = std::getenv("KESTROVA_SORT_KILL_SIGNAL")) {
-    if (std::string_view(name) == "INT") {
+    const std::string_view word(name);
+    if (word == "INT") {
       signal = SIGINT;
-    } else if (std::string_view(name) != "KILL") {
-      setting.Error = QStringLiteral("KESTROVA_SORT_KILL_SIGNAL must be KILL or INT");
+    } else if (word == "TERM") {
+      signal = SIGTERM;
+    } else if (word == "HUP") {
+      signal = SIGHUP;
+    } else if (word != "KILL") {
+      setting.Error = QStringLiteral("KESTROVA_SORT_KILL_SIGNAL must be KILL, INT, TERM or HUP");
       return setting;
     }
   }

@@ -16,6 +16,7 @@
 #include "cli/report.h"
 #include "cli/run_commands.h"
 #include "cli/space_check.h"
+#include "engine/destination_in_sources.h"
 #include "engine/photo_metadata_reader.h"
 #include "engine/repeated_photos.h"
 #include "engine/run_journal.h"
@@ -29,7 +30,10 @@ namespace {
 constexpr int kAllSorted = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
-constexpr int kInterrupted = 130;  // 128 + SIGINT, as a shell reports it
+
+// 128 + the signal, as a shell reports a program that the signal ended: 130 for Ctrl-C,
+// 143 for SIGTERM, 129 for SIGHUP.
+int InterruptedStatus() { return 128 + InterruptSignal(); }
 
 int Refuse(const QString& problem) {
   std::fprintf(stderr, "kestrova-sort: %s\n", Printable(problem).c_str());
@@ -55,6 +59,16 @@ int Run(const CliOptions& options, FileOpHook* hook) {
         options.Sort.Types);
   }
   DropRepeatedPhotos(job);
+  if (const qsizetype left = DropPhotosInDestination(job); left > 0) {
+    if (bar) bar->Erase();
+    const QString told =
+        (left == 1 ? QCoreApplication::translate("kestrova-sort",
+                                                 "%1 photo in the destination folder was left out")
+                   : QCoreApplication::translate(
+                         "kestrova-sort", "%1 photos in the destination folder were left out"))
+            .arg(left);
+    std::fprintf(stderr, "kestrova-sort: %s\n", Printable(told).c_str());
+  }
   if (options.CheckSpace && !options.DryRun) {
     if (const QString problem = SpaceProblem(job, options.Move); !problem.isEmpty()) {
       bar.reset();
@@ -102,9 +116,9 @@ int Run(const CliOptions& options, FileOpHook* hook) {
     const QString problem =
         QCoreApplication::translate("kestrova-sort", "the report could not be written in full");
     std::fprintf(stderr, "kestrova-sort: %s\n", Printable(problem).c_str());
-    return counts.Stopped ? kInterrupted : kSomeFailed;
+    return counts.Stopped ? InterruptedStatus() : kSomeFailed;
   }
-  if (counts.Stopped) return kInterrupted;
+  if (counts.Stopped) return InterruptedStatus();
   return counts.Failed > 0 || counts.NotHandled > 0 ? kSomeFailed : kAllSorted;
 }
 

@@ -13,6 +13,14 @@ void AppendEscape(std::string& out, const char* format, unsigned value) {
   out += escape;
 }
 
+// A surrogate that is not half of a pair: a path's byte that is not UTF-8.
+bool IsLoneSurrogate(const QString& text, qsizetype i) {
+  const QChar c = text.at(i);
+  if (c.isHighSurrogate()) return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
+  if (c.isLowSurrogate()) return i == 0 || !text.at(i - 1).isHighSurrogate();
+  return false;
+}
+
 }  // namespace
 
 std::string Printable(const QString& text) {
@@ -21,7 +29,9 @@ std::string Printable(const QString& text) {
   out.reserve(bytes.size());
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
       AppendEscape(out, "\\x%02X", byte);
     } else {
       out += c;
@@ -33,9 +43,11 @@ std::string Printable(const QString& text) {
 std::string JsonString(const QString& text) {
   std::string out = "\"";
   out.reserve(static_cast<size_t>(text.size()) + 2);
-  for (const QChar c : text) {
-    const char16_t unit = c.unicode();
-    if (unit == u'"' || unit == u'\\') {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t unit = text.at(i).unicode();
+    if (IsLoneSurrogate(text, i)) {
+      out += "\\uFFFD";
+    } else if (unit == u'"' || unit == u'\\') {
       out += '\\';
       out += static_cast<char>(unit);
     } else if (unit >= 0x20 && unit < 0x7F) {
@@ -50,6 +62,19 @@ std::string JsonString(const QString& text) {
   }
   out += '"';
   return out;
+}
+
+std::string JsonPathMember(std::string_view key, const QString& path) {
+  std::string member = "\"" + std::string(key) + "\":" + JsonString(path);
+  for (qsizetype i = 0; i < path.size(); ++i) {
+    if (!IsLoneSurrogate(path, i)) continue;
+    member += ",\"" + std::string(key) + "_bytes\":\"";
+    for (const char c : PathToNative(path))
+      AppendEscape(member, "%02x", static_cast<unsigned char>(c));
+    member += '"';
+    break;
+  }
+  return member;
 }
 
 }  // namespace kestrova

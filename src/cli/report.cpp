@@ -75,9 +75,9 @@ class JsonReport : public Report {
   void Photo(const QString& source, const PhotoStepResult& result) override {
     std::string entry = first_ ? "\n" : ",\n";
     first_ = false;
-    entry += "{\"source\":" + JsonString(source);
-    entry +=
-        ",\"target\":" + (result.TargetPath.isEmpty() ? "null" : JsonString(result.TargetPath));
+    entry += "{" + JsonPathMember("source", source);
+    entry += "," + (result.TargetPath.isEmpty() ? std::string("\"target\":null")
+                                                : JsonPathMember("target", result.TargetPath));
     entry += ",\"status\":\"" + std::string(PhotoStatusName(result.Status)) + "\"";
     entry += ",\"reason\":" + (result.Reason.isEmpty() ? "null" : JsonString(result.Reason));
     entry += ",\"no_exif\":" + std::string(result.NoExif ? "true" : "false");
@@ -98,7 +98,7 @@ class JsonReport : public Report {
     summary += ",\"stopped\":" + std::string(flag(counts.Stopped));
     summary += ",\"dry_run\":" + std::string(flag(counts.DryRun));
     summary += ",\"mode\":\"" + std::string(counts.Move ? "move" : "copy") + "\"";
-    summary += ",\"destination\":" + JsonString(destination) + "}}\n";
+    summary += "," + JsonPathMember("destination", destination) + "}}\n";
     Write(out_, summary);
   }
 

@@ -3,6 +3,7 @@
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
+#include <jerror.h>  // the library's message codes, after jpeglib.h
 // clang-format on
 
 #include <algorithm>
@@ -60,6 +61,8 @@ struct Session {
   SourceManager source;
   MarkerSaver saver;
   size_t events;
+  int frame_components_seen;  // of the SOF marker, as the library reports them
+  bool frame_whole;           // the SOF marker was read whole from the photo's own bytes
 };
 
 Session& SessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
@@ -75,12 +78,24 @@ void CountEvent(j_common_ptr cinfo) {
   if (++SessionOf(cinfo).events > kMaxHeaderEvents) ErrorExit(cinfo);
 }
 
+// The library reports each component of the SOF marker once its bytes are read: after
+// the last one the frame header, and with it the size, is whole. Bytes of the data source's
+// fake end (see FillInputBuffer) make no size.
+void NoteFrameComponent(j_common_ptr cinfo) {
+  Session& session = SessionOf(cinfo);
+  if (++session.frame_components_seen == session.cinfo.num_components) {
+    session.frame_whole = !session.source.ended;
+  }
+}
+
 // Warnings are counted, trace messages only count as header events; nothing is shown.
 void EmitMessage(j_common_ptr cinfo, int level) {
   if (level < 0) {
     auto* error = reinterpret_cast<ErrorManager*>(cinfo->err);
     ++error->pub.num_warnings;
     error->last_warning = error->pub.msg_code;
+  } else if (cinfo->err->msg_code == JTRC_SOF_COMPONENT) {
+    NoteFrameComponent(cinfo);
   }
   CountEvent(cinfo);
 }
@@ -232,7 +247,8 @@ JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
 
   JpegHeader header;
   header.read = ReadHeaderGuarded(&session);
-  if (header.read) {
+  // A header that breaks off after its SOF marker still told the photo's size.
+  if (header.read || session.frame_whole) {
     header.width = static_cast<int32_t>(session.cinfo.image_width);
     header.height = static_cast<int32_t>(session.cinfo.image_height);
   }

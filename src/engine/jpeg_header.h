@@ -12,7 +12,8 @@ class PhotoInput;
 
 struct JpegHeader {
   bool read = false;  // the library read the header up to the first SOS
-  int32_t width = 0;  // from the SOF marker, when read
+  // From the SOF marker, when it was read whole, also when the read failed after it.
+  int32_t width = 0;
   int32_t height = 0;
   int warnings = 0;      // library warnings, counted and never shown
   int last_warning = 0;  // the library's code of the last one

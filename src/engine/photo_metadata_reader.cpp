@@ -125,12 +125,11 @@ void TImageEnIO::ReadJpegParams(PhotoInput& input) {
       ReadJpegHeader(input, Params.JPEG_MarkerList, source_block_, *start, filled);
   Params.JpegWarnings = header.warnings;
   Params.LastJpegWarning = header.last_warning;
-  if (header.read) {
-    Params.OriginalWidth = Params.Width = header.width;
-    Params.OriginalHeight = Params.Height = header.height;
-  } else {
-    aborting_ = true;
-  }
+  // A size read before the header broke off is the photo's own: the fields were emptied
+  // before this read.
+  Params.OriginalWidth = Params.Width = header.width;
+  Params.OriginalHeight = Params.Height = header.height;
+  if (!header.read) aborting_ = true;
   for (const TIEMarker& marker : Params.JPEG_MarkerList) {
     if (marker.Marker == 0xE1 && LoadExifBlock(marker.Data, Params)) break;
   }

@@ -93,18 +93,9 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   }
   Plan plan;
   plan.folder = TargetFolderPath(destination, folderText);
-  if (!IsSafeFolderText(folderText)) {
-    return Failed(result,
-                  QStringLiteral("the folder name is not valid: ") + PathFromNative(folderText));
-  }
-
   plan.base = NewNameBase(options, params, PathToNative(job.PhotoNames.at(i)), keepFileName);
   plan.source = PathToNative(photoPath);
   plan.extension = ExtensionOf(plan.source);
-  if (!IsSafeFileName(plan.base + plan.extension)) {
-    return Failed(result, QStringLiteral("the file name is not valid: ") +
-                              PathFromNative(plan.base + plan.extension));
-  }
 
   if (setup_.SkipDuplicates) {
     if (const std::optional<std::string> held =

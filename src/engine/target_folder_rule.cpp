@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/name_fitting.h"
 #include "engine/option_words.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
@@ -122,7 +123,7 @@ std::string FolderTextFor(const SortOptions& options, std::string_view dateSourc
   if (options.KeepFolderStructure) {
     // Without a matching row the structure stands without a head.
     if (const auto name = SourceFolderName(options.GridPaths, photoPath)) {
-      text = *name + kFolderSeparator + text;
+      text = FittedFolderName(*name) + kFolderSeparator + text;
     }
   }
   return text;
@@ -143,19 +144,6 @@ std::string TargetFolderPath(std::string_view destination, std::string_view fold
     start = end + 1;
   }
   return folder;
-}
-
-bool IsSafeFolderText(std::string_view folderText) {
-  if (folderText.find('\0') != std::string_view::npos) return false;
-  size_t start = 0;
-  while (start <= folderText.size()) {
-    size_t end = folderText.find(kFolderSeparator, start);
-    if (end == std::string_view::npos) end = folderText.size();
-    const std::string_view name = folderText.substr(start, end - start);
-    if (name == "." || name == "..") return false;
-    start = end + 1;
-  }
-  return true;
 }
 
 }  // namespace kestrova

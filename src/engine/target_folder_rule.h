@@ -33,7 +33,7 @@ std::optional<std::string> SourceFolderName(const QStringList& gridPaths, const 
 
 // The photo's folder below the destination, without the separators around it: the
 // folder pattern filled from the date source, one trailing separator removed, headed by
-// the source folder's name under "Keep folder structure". Bytes.
+// the source folder's name under "Keep folder structure" (see FittedFolderName). Bytes.
 std::string FolderTextFor(const SortOptions& options, std::string_view dateSource,
                           const QString& photoPath);
 
@@ -41,9 +41,5 @@ std::string FolderTextFor(const SortOptions& options, std::string_view dateSourc
 // folder text joined with one separator between names. The empty names of an empty
 // pattern or of a source at a root add nothing (never "//" in a target). Bytes.
 std::string TargetFolderPath(std::string_view destination, std::string_view folderText);
-
-// False when some folder name in the text is "." or ".." or holds a NUL byte: such a
-// text could lead out of the destination or be cut short by the system.
-bool IsSafeFolderText(std::string_view folderText);
 
 }  // namespace kestrova

@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/name_fitting.h"
 #include "engine/option_words.h"
 #include "engine/target_folder_rule.h"
 #include "platform/folder_separator.h"
@@ -53,19 +54,18 @@ std::string NameWithoutExtension(std::string_view photoName) {
   return std::string(photoName.substr(0, std::min(photoName.rfind('.'), photoName.size())));
 }
 
-std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
-                        std::string_view photoName, bool keepFileName) {
-  if (keepFileName) return NameWithoutExtension(photoName);
-  if (!options.RenameImages) return {};
+namespace {
 
+std::string PatternBase(const SortOptions& options, const TIOParamsVals& params,
+                        std::string_view photoName) {
   const std::string_view date = DateSourceOf(params);
   // In the order of the name part items (kNamePartWords).
   const std::array<std::string, kNamePartWords.size()> parts = {
       NameWithoutExtension(photoName),
-      PathToNative(options.CustomText),
+      WithPlainCharacters(PathToNative(options.CustomText)),
       DashedChars(date, 1, 10),
       DashedChars(date, 12, 16),
-      CameraPart(params.EXIF_Model),
+      WithPlainCharacters(CameraPart(params.EXIF_Model)),
       std::to_string(params.OriginalWidth) + "x" + std::to_string(params.OriginalHeight),
   };
   // The same item index stands for different pieces in the two kinds of separator box.
@@ -87,10 +87,14 @@ std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
   return HasLetterOrDigit(base) ? base : NameWithoutExtension(photoName);
 }
 
-bool IsSafeFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find(kFolderSeparator) == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
+}  // namespace
+
+std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
+                        std::string_view photoName, bool keepFileName) {
+  if (!keepFileName && !options.RenameImages) return {};
+  return FittedBase(
+      keepFileName ? NameWithoutExtension(photoName) : PatternBase(options, params, photoName),
+      ExtensionOf(photoName));
 }
 
 std::string NumberedName(const std::string& base, uint64_t number, const std::string& extension) {

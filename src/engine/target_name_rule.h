@@ -22,14 +22,12 @@ std::string NameWithoutExtension(std::string_view photoName);
 
 // The photo's new file name without extension: its own name when `keepFileName`,
 // otherwise the nine pieces of the name pattern, or again its own name when the pieces
-// hold no letter or digit. Bytes; the camera part is the model up to its first zero byte
-// and may hold anything else (see IsSafeFileName).
+// hold no letter or digit. Bytes; the camera part is the model up to its first zero byte.
+// A "/" or control character of the camera model or the custom text is made "_", and a
+// name too long for the file system is shortened (see FittedBase), so that the name never
+// fails the photo nor leaves the target folder.
 std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
                         std::string_view photoName, bool keepFileName);
-
-// False for a name that is empty, "." or "..", or holds "/" or a NUL byte: a name taken
-// from a photo or a pasted text must never reach another folder.
-bool IsSafeFileName(std::string_view name);
 
 // The file name with number `number`: base + extension for 1, base + " (N)" + extension
 // after it.

@@ -24,6 +24,24 @@ void SortJob::AppendFoundPhoto(const QString& path, long double size) {
   PhotoSizes.append(SizeAsNumber(size));
 }
 
+qsizetype SortJob::DropPhotos(const std::function<bool(qsizetype)>& drop) {
+  qsizetype kept = 0;
+  const qsizetype count = PhotoPaths.size();
+  for (qsizetype i = 0; i < count; ++i) {
+    if (drop(i)) continue;
+    if (kept != i) {
+      PhotoPaths[kept] = PhotoPaths.at(i);
+      PhotoNames[kept] = PhotoNames.at(i);
+      PhotoSizes[kept] = PhotoSizes.at(i);
+    }
+    ++kept;
+  }
+  PhotoPaths.resize(kept);
+  PhotoNames.resize(kept);
+  PhotoSizes.resize(kept);
+  return count - kept;
+}
+
 void SortJob::ClearAfterRun() {
   SourceFolders.clear();
   SourceFolderCounts.clear();

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace kestrova {
 
@@ -30,6 +31,10 @@ struct SortJob {
 
   // A photo a scan found: its path, name and size (as plain digits) appended to the lists.
   void AppendFoundPhoto(const QString& path, long double size);
+
+  // Takes out of PhotoPaths, PhotoNames and PhotoSizes each photo for whose index `drop`
+  // answers true, asked once for each in list order. Returns how many were taken out.
+  qsizetype DropPhotos(const std::function<bool(qsizetype)>& drop);
 
   // The end of a run: the lists emptied in their order, the stop flag and total reset.
   // DestinationFolder, LastSourceFolder and CopyFiles are kept for the next job.

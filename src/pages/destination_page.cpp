@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "engine/destination_in_sources.h"
 #include "engine/repeated_photos.h"
 #include "engine/size_text.h"
 #include "engine/sort_worker.h"
@@ -153,6 +154,12 @@ void TForm3::StartSorting() {
     TheDialogs().ShowInformation(tr("Please select folder for processed photos"));
     return;
   }
+  if (DestinationIsASource(Edit1->text(), job_.SourceFolders)) {
+    TheDialogs().ShowError(
+        tr("The folder for processed photos is one of the source folders. "
+           "Please select another folder"));
+    return;
+  }
   job_.CopyFiles = RadioButton2->isChecked();
   emit StartAsked();
 }
@@ -161,6 +168,12 @@ void TForm3::StartRun(TImageEnIO& reader, SortOptions options,
                       std::shared_ptr<RunJournal> journal) {
   SetRunButtonsEnabled(false);
   DropRepeatedPhotos(job_);
+  if (const qsizetype left = DropPhotosInDestination(job_); left > 0) {
+    TheDialogs().ShowInformation((left == 1
+                                      ? tr("%1 photo in the destination folder was left out")
+                                      : tr("%1 photos in the destination folder were left out"))
+                                     .arg(left));
+  }
   SortRunSetup setup = runSetup_;
   setup.Journal = std::move(journal);
   setup.SkipDuplicates = SkipDuplicatesBox->isChecked();

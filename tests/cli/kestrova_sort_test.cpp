@@ -218,14 +218,16 @@ TEST_F(KestrovaSortTest, SpeaksTheUsersLanguageWhereTranslated) {
 }
 
 TEST_F(KestrovaSortTest, AFailedPhotoIsNamedWithItsReasonAndTheRunGoesOn) {
-  Photo(Camera() + "/bad.jpg", "2011:05:03 14:22:10", "Evil/Cam");
+  Photo(Camera() + "/bad.jpg", "2012:05:03 14:22:10", "X100");
+  QDir().mkpath(Sorted());
+  WriteFile(Sorted() + "/2012", "a file where a folder should be");
   const std::string good = Photo(Camera() + "/good.jpg", "2011:05:03 14:22:10", "X100");
 
   const SortProcess run = RunSort({"-r", "Camera FileName", Camera(), Sorted()});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(QString::fromUtf8(run.Out),
-            Camera() + "/bad.jpg: failed: the file name is not valid: Evil/Cam bad.jpg\n" +
-                Camera() + "/good.jpg -> " + Sorted() + "/2011/05/03/X100 good.jpg\n" +
+            Camera() + "/bad.jpg: failed: cannot create the folder: Not a directory\n" + Camera() +
+                "/good.jpg -> " + Sorted() + "/2011/05/03/X100 good.jpg\n" +
                 "2 photos found: 1 sorted, 0 sent to \"Not Sorted\", 1 failed\n");
   EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/X100 good.jpg")), good);
 }
@@ -334,46 +336,107 @@ TEST_F(KestrovaSortTest, TooLittleFreeSpaceRefusesTheRunAsTheWizardDoes) {
   EXPECT_TRUE(across.Err.contains("the photos need 10485760 MB")) << across.Err.toStdString();
 }
 
+TEST_F(KestrovaSortTest, ADestinationThatIsASourceIsRefused) {
+  const std::string a = Photo(Camera() + "/a.jpg", "2011:05:03 14:22:10");
+  QDir().mkpath(Root() + "/Other");
+  ASSERT_EQ(::symlink(Native(Camera()).c_str(), Native(Root() + "/Link").c_str()), 0);
+  const std::set<std::string> before = EntriesBelow(Native(Root()));
+  for (const QString& destination : {Camera(), Camera() + "/", Root() + "/Link"}) {
+    SCOPED_TRACE(destination.toStdString());
+    const SortProcess run = RunSort({"--move", Root() + "/Other", Camera(), destination});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(run.Err), "kestrova-sort: destination \"" + destination +
+                                              "\" is also a source folder; the photos are in "
+                                              "it already\n");
+    EXPECT_EQ(EntriesBelow(Native(Root())), before);
+  }
+}
+
+TEST_F(KestrovaSortTest, PhotosInADestinationInsideTheSourceAreLeftOut) {
+  const std::string a = Photo(Camera() + "/a.jpg", "2011:05:03 14:22:10");
+  const QString sorted = Camera() + "/Sorted";
+  const SortProcess first = RunSort({Camera(), sorted});
+  EXPECT_EQ(first.ExitCode, 0) << first.Err.toStdString();
+  EXPECT_EQ(first.Err, QByteArray());
+
+  // The second run finds the first one's copy in the destination and leaves it alone.
+  const SortProcess second = RunSort({Camera(), sorted});
+  EXPECT_EQ(second.ExitCode, 0);
+  EXPECT_EQ(second.Err, "kestrova-sort: 1 photo in the destination folder was left out\n");
+  EXPECT_TRUE(second.Out.endsWith("1 photo found: 1 sorted, 0 sent to \"Not Sorted\", 0 failed\n"))
+      << second.Out.toStdString();
+  EXPECT_EQ(EntriesBelow(Native(sorted)),
+            (std::set<std::string>{"2011/", "2011/05/", "2011/05/03/", "2011/05/03/a.jpg",
+                                   "2011/05/03/a (2).jpg"}));
+}
+
 TEST_F(KestrovaSortTest, OddBytesInNamesAreEscapedInBothReports) {
-  // A quote, a backslash, a control byte and a byte that is not UTF-8.
+  // A quote, a backslash, a control byte and a byte that is not UTF-8; a name that spells
+  // the escape of another; and a name of valid UTF-8 that is written as it is.
   const std::string name = "q\"uo\\te\x01\xff.jpg";
   QDir().mkpath(Camera());
-  WriteFile(Native(Camera()) + "/" + name, MakePhoto({}));
+  for (const std::string& file :
+       {name, std::string("n\n.jpg"), std::string("n\\x0A.jpg"), std::string("caf\xC3\xA9.jpg")}) {
+    WriteFile(Native(Camera()) + "/" + file, MakePhoto({}));
+  }
 
-  const SortProcess text = RunSort({"--dry-run", Camera(), Sorted()});
-  const std::string shown = "q\"uo\\te\\x01\xff.jpg";
-  EXPECT_NE(text.Out.toStdString().find("/Camera/" + shown + " -> "), std::string::npos)
-      << text.Out.toStdString();
+  const std::string text = RunSort({"--dry-run", Camera(), Sorted()}).Out.toStdString();
+  for (const std::string shown : {"q\"uo\\\\te\\x01\xff.jpg", "n\\x0A.jpg", "n\\\\x0A.jpg"}) {
+    EXPECT_NE(text.find("/Camera/" + shown + " -> "), std::string::npos) << shown << text;
+  }
 
   const SortProcess json = RunSort({"--dry-run", "--json", Camera(), Sorted()});
-  EXPECT_NE(json.Out.toStdString().find("/Camera/q\\\"uo\\\\te\\u0001\\uDCFF.jpg\""),
+  EXPECT_NE(json.Out.toStdString().find("/Camera/q\\\"uo\\\\te\\u0001\\uFFFD.jpg\""),
             std::string::npos)
       << json.Out.toStdString();
   QJsonParseError error{};
   const QJsonObject report = QJsonDocument::fromJson(json.Out, &error).object();
   ASSERT_EQ(error.error, QJsonParseError::NoError) << json.Out.toStdString();
-  const QString source = report["photos"].toArray()[0].toObject()["source"].toString();
-  EXPECT_EQ(PathToNative(source), Native(Camera()) + "/" + name)
-      << "the escapes give back the bytes";
+  std::map<std::string, QJsonObject> photos;
+  for (const QJsonValue photo : report["photos"].toArray()) {
+    const QJsonObject entry = photo.toObject();
+    const QString source = entry["source"].toString();
+    photos[source.mid(source.lastIndexOf('/') + 1).toStdString()] = entry;
+  }
+  const QJsonObject odd = photos.at("q\"uo\\te\x01\xEF\xBF\xBD.jpg");
+  EXPECT_EQ(QByteArray::fromHex(odd["source_bytes"].toString().toLatin1()).toStdString(),
+            Native(Camera()) + "/" + name)
+      << "the bytes give back the path";
+  EXPECT_EQ(QByteArray::fromHex(odd["target_bytes"].toString().toLatin1()).toStdString(),
+            Native(Sorted()) + "/2011/05/03/" + name);
+  const QJsonObject valid = photos.at("caf\xC3\xA9.jpg");
+  EXPECT_EQ(PathToNative(valid["source"].toString()), Native(Camera()) + "/caf\xC3\xA9.jpg");
+  EXPECT_FALSE(valid.contains("source_bytes"));
+  EXPECT_FALSE(valid.contains("target_bytes"));
 }
 
-TEST_F(KestrovaSortTest, CtrlCStopsAfterThePhotoInHandAndExits130) {
+TEST_F(KestrovaSortTest, CtrlCTermAndHupStopAfterThePhotoInHand) {
   std::vector<std::string> photos;
   photos.reserve(8);
   for (int i = 0; i < 8; ++i) {
     photos.push_back(Photo(Camera() + QString("/IMG_%1.jpg").arg(i), "2011:05:03 14:22:10"));
   }
-  // The first Ctrl-C arrives during the first file operation of the first photo.
-  const SortProcess run = RunSort({Camera(), Sorted()}, {{"KESTROVA_SORT_KILL_AFTER_OPS", "1"},
-                                                         {"KESTROVA_SORT_KILL_SIGNAL", "INT"}});
-  EXPECT_FALSE(run.Crashed);
-  EXPECT_EQ(run.ExitCode, 130);
-  EXPECT_EQ(QString::fromUtf8(run.Out),
-            Camera() + "/IMG_0.jpg -> " + Sorted() + "/2011/05/03/IMG_0.jpg\n" +
-                "8 photos found: 1 sorted, 0 sent to \"Not Sorted\", 0 failed, 7 not handled "
-                "(stopped)\n");
-  EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/IMG_0.jpg")), photos[0]);
-  EXPECT_EQ(EntriesBelow(Native(Sorted() + "/2011/05/03")), std::set<std::string>{"IMG_0.jpg"});
+  const struct {
+    const char* signal;
+    int exitCode;  // 128 + the signal, as a shell reports it
+  } cases[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    std::filesystem::remove_all(Native(Sorted()));
+    // The signal arrives during the first file operation of the first photo, while its
+    // temporary copy is open.
+    const SortProcess run =
+        RunSort({Camera(), Sorted()},
+                {{"KESTROVA_SORT_KILL_AFTER_OPS", "1"}, {"KESTROVA_SORT_KILL_SIGNAL", c.signal}});
+    EXPECT_FALSE(run.Crashed);
+    EXPECT_EQ(run.ExitCode, c.exitCode);
+    EXPECT_EQ(QString::fromUtf8(run.Out),
+              Camera() + "/IMG_0.jpg -> " + Sorted() + "/2011/05/03/IMG_0.jpg\n" +
+                  "8 photos found: 1 sorted, 0 sent to \"Not Sorted\", 0 failed, 7 not handled "
+                  "(stopped)\n");
+    EXPECT_EQ(ReadFile(Native(Sorted() + "/2011/05/03/IMG_0.jpg")), photos[0]);
+    EXPECT_EQ(EntriesBelow(Native(Sorted() + "/2011/05/03")), std::set<std::string>{"IMG_0.jpg"});
+  }
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ std::vector<Case> EdgeCases() {
   const std::string exif = ExifSegment(BuildTiff(CameraTiff()));
   const std::string xmp = XmpSegment("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");
   const std::string sof_cut = camera.substr(0, FindSegment(camera, 0xC0) + 6);
+  // FF C0, the length, precision, height, width, 3 components of 3 bytes each.
+  const size_t sof_end = FindSegment(camera, 0xC0) + 2 + 8 + 9;
   const std::string png = "\x89PNG\r\n\x1A\n" + camera;
   std::string zero_width = camera;
   zero_width[FindSegment(camera, 0xC0) + 7] = zero_width[FindSegment(camera, 0xC0) + 8] = 0;
@@ -179,6 +181,14 @@ std::vector<Case> EdgeCases() {
        camera.substr(0, 2 + exif.size()), kCameraHeaderBroken},
       {"header cut inside SOF", "a.jpg", sof_cut, kCameraHeaderBroken},
       {"SOF with width 0", "a.jpg", zero_width, kCameraHeaderBroken},
+      {"header cut right after SOF keeps its size", "a.jpg", camera.substr(0, sof_end),
+       With(kCameraHeaderBroken,
+            [](Expected& e) {
+              e.width = 64;
+              e.height = 48;
+            })},
+      {"header cut inside the SOF's last component", "a.jpg", camera.substr(0, sof_end - 1),
+       kCameraHeaderBroken},
       // The data source ends in fake EOI bytes, which fill the rest of the saved payload.
       {"Exif block cut inside its payload", "a.jpg", camera.substr(0, 2 + exif.size() - 5),
        With(kCameraHeaderBroken,
@@ -239,7 +249,7 @@ TEST_F(ImageEnIOTest, EveryReadStartsFromNoSize) {
   const std::string camera = WithExif(CameraTiff());
   TImageEnIO io;
   io.ParamsFromFile(previous_);
-  io.ParamsFromFile(Write("cut.jpg", camera.substr(0, camera.size() / 2)));
+  io.ParamsFromFile(Write("cut.jpg", camera.substr(0, FindSegment(camera, 0xC0))));
   EXPECT_EQ(io.Params.FileType, 0);
   EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, kOriginal);
   EXPECT_EQ(io.Params.OriginalWidth, 0);

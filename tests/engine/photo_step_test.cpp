@@ -254,18 +254,20 @@ TEST(PhotoStep, NumberingTriesEachNameOnceAndTakesTheFirstFree) {
   }
 }
 
-TEST(PhotoStep, NamesThatWouldLeaveTheDestinationFailTheirPhotoOnly) {
+TEST(PhotoStep, NamesFromOutsideStayInTheDestination) {
   constexpr int kText = 2, kCamera = 5;
   const struct {
     const char* what;
     int part;
     std::string model;
     const char* text;
-    const char* photo;  // below <tmp>/src; the grid row is its folder
+    const char* photo;   // below <tmp>/src; the grid row is its folder
+    const char* target;  // below the destination
   } cases[] = {
-      {"camera model with a slash", kCamera, "../../evil", "", "x/photo"},
-      {"custom text with a slash", kText, "X100", "a/../../b", "x/photo"},
-      {"source folder named ..", kText, "X100", "t", "x/../photo"},
+      {"camera model with a slash", kCamera, "../../evil", "", "x/photo",
+       "x/2011/05/03/.._.._evil"},
+      {"custom text with a slash", kText, "X100", "a/../../b", "x/photo", "x/2011/05/03/a_.._.._b"},
+      {"source folder named ..", kText, "X100", "t", "x/../photo", "2011/05/03/t"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -284,13 +286,32 @@ TEST(PhotoStep, NamesThatWouldLeaveTheDestinationFailTheirPhotoOnly) {
     options.GridPaths = {photo.left(photo.lastIndexOf('/'))};
     TIOParamsVals params = Dated();
     params.EXIF_Model = c.model;
-    const std::set<std::string> before = EntriesBelow(run.root);
 
     const PhotoStepResult result = PhotoStep().SortFolders(run.job, 0, options, params);
-    EXPECT_EQ(result.Status, PhotoStatus::Failed);
-    EXPECT_FALSE(result.Sorted());
-    EXPECT_TRUE(result.Reason.contains("not valid")) << result.Reason.toStdString();
-    EXPECT_EQ(EntriesBelow(run.root), before);
+    ASSERT_EQ(result.Status, PhotoStatus::Copied) << result.Reason.toStdString();
+    EXPECT_EQ(run.Target(result), run.destination + "/" + c.target);
+    EXPECT_EQ(ReadFile(run.Target(result)), "photo");
+  }
+}
+
+TEST(PhotoStep, ALongNameIsShortenedToTakeItsNumberAndSidecar) {
+  SortRun run;
+  const std::string name(240, 'n');
+  const qsizetype i = run.Add(name + ".CR2");
+  WriteFile(run.root + "/src/" + name + ".CR2.xmp", "sidecar");
+  SortOptions options;
+  options.Types = kAllPhotoTypes;
+  options.RenameImages = true;
+  options.NameBoxes = {-1, 1, 4, 3, 5, -1, -1, -1, -1};  // FileName(Date)
+  PhotoStep step;
+  for (const std::string number : {"", " (2)"}) {
+    SCOPED_TRACE(number);
+    const PhotoStepResult result = step.SortFolders(run.job, i, options, Dated());
+    ASSERT_EQ(result.Status, PhotoStatus::Copied) << result.Reason.toStdString();
+    const std::string target =
+        run.destination + "/2011/05/03/" + name.substr(0, 255 - 23 - 4 - 4) + number + ".CR2";
+    EXPECT_EQ(run.Target(result), target);
+    EXPECT_EQ(ReadFile(target + ".xmp"), "sidecar");
   }
 }
 

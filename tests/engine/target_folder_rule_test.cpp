@@ -154,20 +154,26 @@ TEST(TargetFolderRule, KeepFolderStructureHeadsWithTheSourceFoldersName) {
   EXPECT_EQ(FolderTextFor(keep, "2011:05:03", "/Pictures/Trip/x.jpg"), "Trip/");
 }
 
-TEST(TargetFolderRule, FolderTextsThatCouldLeaveTheDestinationAreRefused) {
+TEST(TargetFolderRule, SourceFolderNamesBecomePlainNamesInTheDestination) {
+  const std::string e = "\xC3\xA9";  // "é": two bytes of UTF-8
   const struct {
-    std::string text;
-    bool safe;
+    const char* what;
+    std::string row;  // the grid row, below "/p/"
+    std::string folder;
   } cases[] = {
-      {"", true},          {"2011/05/03", true},
-      {"/2011//05", true}, {"..a/b..", true},
-      {"..", false},       {".", false},
-      {"../2011", false},  {"a/./b", false},
-      {"a/..", false},     {std::string("a\0b", 3), false},
+      {"a plain name", "Trip", "Trip/2011/05/03"},
+      {"a newline and a tab", "Tri\np\t", "Tri_p_/2011/05/03"},
+      {"\"..\" adds no folder, as a root", "x/..", "/2011/05/03"},
+      {"\".\" adds no folder", "x/.", "/2011/05/03"},
+      {"too long for one name", std::string(254, 'a') + e, std::string(254, 'a') + "/2011/05/03"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsSafeFolderText(c.text), c.safe);
+    SCOPED_TRACE(c.what);
+    SortOptions keep;
+    keep.KeepFolderStructure = true;
+    keep.GridPaths = {PathFromNative("/p/" + c.row)};
+    EXPECT_EQ(FolderTextFor(keep, "2011:05:03", PathFromNative("/p/" + c.row + "/x.jpg")),
+              c.folder);
   }
 }
 

@@ -181,25 +181,87 @@ TEST(TargetNameRule, FreeNameSearchGoesOnAfterANameTurnsOutTaken) {
   EXPECT_EQ(names.Next(), "a (4).jpg");
 }
 
-TEST(TargetNameRule, NamesThatCouldLeaveTheFolderAreRefused) {
+TEST(TargetNameRule, NamePartsFromOutsideMakeANameThatFitsTheFolder) {
+  const std::string e = "\xC3\xA9";  // "é": two bytes of UTF-8
+  const std::string longName(240, 'n');
+  constexpr size_t kLongestBase = 255 - 23 - 4 - 4;  // " (N)", ".JPG", ".xmp" after it
   const struct {
-    std::string name;
-    bool safe;
+    const char* what;
+    std::array<int, 9> boxes;
+    std::string model;
+    const char* text;
+    std::string photo;
+    std::string base;
   } cases[] = {
-      {"IMG_0001.JPG", true},
-      {".JPG", true},
-      {"...JPG", true},
-      {"", false},
-      {".", false},
-      {"..", false},
-      {"../x.JPG", false},
-      {"a/b.JPG", false},
-      {std::string("a\0.JPG", 6), false},
+      {"slash in the model",
+       {0, kCamera, 0, 0, 0, 0, 0, 0, 0},
+       "../../evil",
+       "",
+       "I.JPG",
+       ".._.._evil"},
+      {"newline and tab in the model",
+       {0, kCamera, 0, 0, 0, 0, 0, 0, 0},
+       "Cam\nX\t1",
+       "",
+       "I.JPG",
+       "Cam_X_1"},
+      {"slash in the text",
+       {0, kText, 0, 0, 0, 0, 0, 0, 0},
+       "X100",
+       "a/../../b",
+       "I.JPG",
+       "a_.._.._b"},
+      {"model \"..\"", {0, kCamera, 0, 0, 0, 0, 0, 0, 0}, "..", "", "I.JPG", "I"},
+      {"model \".\"", {0, kCamera, 0, 0, 0, 0, 0, 0, 0}, ".", "", "I.JPG", "I"},
+      {"empty model", {0, kCamera, 0, 0, 0, 0, 0, 0, 0}, "", "", "I.JPG", "I"},
+      {"model of 1,000 bytes",
+       {0, kCamera, 1, kFileName, 0, 0, 0, 0, 0},
+       std::string(1000, 'C'),
+       "",
+       "I.JPG",
+       std::string(kLongestBase, 'C')},
+      {"FileName(Date) on a long name",
+       {-1, kFileName, 4, kDate, 5, 0, 0, 0, 0},
+       "X100",
+       "",
+       longName + ".JPG",
+       longName.substr(0, kLongestBase)},
+      {"cut before a character of two bytes",
+       {0, kCamera, 0, 0, 0, 0, 0, 0, 0},
+       std::string(kLongestBase - 1, 'C') + e + "x",
+       "",
+       "I.JPG",
+       std::string(kLongestBase - 1, 'C')},
+      {"cut after a character of two bytes",
+       {0, kCamera, 0, 0, 0, 0, 0, 0, 0},
+       std::string(kLongestBase - 2, 'C') + e + "x",
+       "",
+       "I.JPG",
+       std::string(kLongestBase - 2, 'C') + e},
+      {"a longer extension leaves less",
+       {0, kCamera, 0, 0, 0, 0, 0, 0, 0},
+       std::string(300, 'C'),
+       "",
+       "I.jpeg",
+       std::string(kLongestBase - 1, 'C')},
+      {"a name that fits stays whole",
+       {0, kCamera, 1, kFileName, 0, 0, 0, 0, 0},
+       "X100",
+       "",
+       std::string(kLongestBase - 5, 'n') + ".JPG",
+       "X100 " + std::string(kLongestBase - 5, 'n')},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(IsSafeFileName(c.name), c.safe);
+    SCOPED_TRACE(c.what);
+    TIOParamsVals params = WorkedPhoto();
+    params.EXIF_Model = c.model;
+    SortOptions options = Renaming(c.boxes);
+    options.CustomText = c.text;
+    EXPECT_EQ(NewNameBase(options, params, c.photo, false), c.base);
   }
+  // The photo's own name under no pattern is shortened alike.
+  EXPECT_EQ(NewNameBase(SortOptions{}, WorkedPhoto(), longName + ".JPG", true),
+            longName.substr(0, kLongestBase));
 }
 
 }  // namespace

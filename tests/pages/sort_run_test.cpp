@@ -242,6 +242,34 @@ TEST_F(SortRun, PhotosAlreadyInTheDestinationAreLeftAndTold) {
   EXPECT_EQ(test::ReadTree(destination), sorted);
 }
 
+TEST_F(SortRun, ADestinationThatIsASourceIsRefused) {
+  AddDatedPhotos(1);
+  const test::Tree before = test::ReadTree(home.Path());
+  form.Form31->Edit1->setText(source + "/");
+  Start();
+  EXPECT_EQ(dialogs.shown, QStringList{"error: The folder for processed photos is one of the "
+                                       "source folders. Please select another folder"});
+  EXPECT_EQ(test::ReadTree(home.Path()), before);
+  EXPECT_TRUE(form.Form31->StartSortingBtn->isEnabled());
+}
+
+TEST_F(SortRun, PhotosInADestinationInsideTheSourceAreLeftOutAndTold) {
+  destination = source + "/sorted";
+  form.Job().DestinationFolder = destination;
+  form.Form31->Edit1->setText(destination);
+  AddDatedPhotos(1);
+  QDir().mkpath(destination + "/2011/05/01");
+  // The copy an earlier run made, which the scan of the card listed too.
+  AddPhoto("sorted/2011/05/01/IMG_0001.JPG", {.date_time_original = "2011:05:01 14:22:10"});
+  const test::Tree before = test::ReadTree(destination);
+  Start();
+  EXPECT_EQ(
+      dialogs.shown,
+      (QStringList{"information: 1 photo in the destination folder was left out", kQuestion}));
+  EXPECT_EQ(test::ReadTree(destination).size(), before.size() + 1)
+      << "only the photo of the card was copied";
+}
+
 TEST_F(SortRun, ARunWithoutItsJournalDoesNotStart) {
   AddDatedPhotos(1);
   test::WriteFile(home.StateFolder().toStdString(), "a file where the journals' folder goes");

@@ -1,0 +1,48 @@
+#include "engine/destination_in_sources.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/resolved_folders.h"
+#include "platform/folder_separator.h"
+#include "platform/path_codec.h"
+
+namespace kestrova {
+
+bool DestinationIsASource(const QString& destination, const QStringList& sources) {
+  const std::string resolved = ResolvedFolder(PathToNative(destination));
+  for (const QString& source : sources) {
+    if (ResolvedFolder(PathToNative(source)) == resolved) return true;
+  }
+  return false;
+}
+
+qsizetype DropPhotosInDestination(SortJob& job) {
+  const std::string destination = ResolvedFolder(PathToNative(job.DestinationFolder));
+  bool inASource = false;
+  std::vector<std::string> sourcesWithin;  // sources the destination holds: sorted again
+  for (const QString& source : job.SourceFolders) {
+    const std::string folder = ResolvedFolder(PathToNative(source));
+    inASource = inASource || FolderWithin(destination, folder);
+    if (FolderWithin(folder, destination)) sourcesWithin.push_back(folder);
+  }
+  if (!inASource) return 0;
+
+  std::unordered_map<std::string, bool> dropFolder;
+  return job.DropPhotos([&](qsizetype i) {
+    const QString& path = job.PhotoPaths.at(i);
+    const std::string folder = PathToNative(path.left(path.lastIndexOf(kFolderSeparator)));
+    auto [found, added] = dropFolder.try_emplace(folder);
+    if (added) {
+      const std::string resolved = ResolvedFolder(folder);
+      found->second = FolderWithin(resolved, destination);
+      for (const std::string& source : sourcesWithin) {
+        if (FolderWithin(resolved, source)) found->second = false;
+      }
+    }
+    return found->second;
+  });
+}
+
+}  // namespace kestrova
