@@ -68,8 +68,9 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   std::shared_ptr<RunJournal> journal;
   if (!options.DryRun && !job.PhotoPaths.isEmpty()) {
     std::string error;
-    journal = RunJournal::Create(PathToNative(GetRunJournalsPath()),
-                                 PathToNative(options.Destination), options.Move, error);
+    journal =
+        RunJournal::Create(PathToNative(GetRunJournalsPath()), PathToNative(options.Destination),
+                           options.Move, PathsToNative(job.SourceFolders), error);
     if (!journal) {
       bar.reset();
       return Refuse(QCoreApplication::translate(
