@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
   KillSwitchSetting killSwitch = KillSwitchFromEnvironment();
   if (!killSwitch.Error.isEmpty()) return Refuse(killSwitch.Error);
   if (line.Action == CliAction::Undo) {
-    return UndoCommand(line.Options.UndoRun, line.Options.DryRun, killSwitch.Switch.get());
+    return UndoCommand(line.Options.UndoRun, line.Options.UndoTo, line.Options.DryRun,
+                       killSwitch.Switch.get());
   }
   return Run(line.Options, killSwitch.Switch.get());
 }

@@ -11,6 +11,7 @@
 #include "cli/output_text.h"
 #include "engine/journal_folder.h"
 #include "engine/run_undo.h"
+#include "engine/undo_places.h"
 #include "platform/path_codec.h"
 
 namespace kestrova {
@@ -77,7 +78,7 @@ QString StateOf(const JournalContents& run) {
 
 }  // namespace
 
-int UndoCommand(const QString& run, bool dryRun, FileOpHook* hook) {
+int UndoCommand(const QString& run, const QString& to, bool dryRun, FileOpHook* hook) {
   CatchInterrupt();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::string folder = PathToNative(GetRunJournalsPath());
@@ -101,6 +102,23 @@ int UndoCommand(const QString& run, bool dryRun, FileOpHook* hook) {
     return Refuse(
         QCoreApplication::translate("kestrova-sort", "run %1 was undone already").arg(name));
 
+  // An undo that passed over a line it cannot read could leave a photo behind.
+  if (const std::vector<size_t>& bad = found->Contents.BadLines; !bad.empty()) {
+    for (const size_t line : bad) {
+      Refuse(QCoreApplication::translate("kestrova-sort",
+                                         "line %1 of the journal of run %2 cannot be read")
+                 .arg(QString::number(line), name));
+    }
+    return kSomeLeft;
+  }
+  if (const std::optional<std::string> missing =
+          UndoPlaces(found->Contents, PathToNative(to)).MissingFolder()) {
+    return Refuse(
+        QCoreApplication::translate(
+            "kestrova-sort", "The folder %1 is not there. Insert the card, or give --to FOLDER.")
+            .arg(Native(*missing)));
+  }
+
   std::unique_ptr<RunJournal> journal;
   if (!dryRun) {
     journal = RunJournal::Append(found->Path, error);
@@ -114,6 +132,7 @@ int UndoCommand(const QString& run, bool dryRun, FileOpHook* hook) {
   setup.DryRun = dryRun;
   setup.Hook = hook;
   setup.Journal = journal.get();
+  setup.To = PathToNative(to);
   setup.Told = [dryRun](const UndoStep& step) {
     const QString line = StepLine(step, dryRun);
     if (!line.isEmpty()) std::printf("%s\n", Printable(line).c_str());
