@@ -68,8 +68,14 @@ QString SummaryLine(const QString& run, const UndoCounts& counts, bool dryRun) {
   return line;
 }
 
-QString StateOf(const JournalContents& run) {
+QString StateOf(const StoredJournal& stored) {
+  const JournalContents& run = stored.Contents;
+  if (stored.InUse) {
+    return run.UndoStarted ? QCoreApplication::translate("kestrova-sort", "undo running")
+                           : QCoreApplication::translate("kestrova-sort", "running");
+  }
   if (run.Undone) return QCoreApplication::translate("kestrova-sort", "undone");
+  if (!run.BadLines.empty()) return QCoreApplication::translate("kestrova-sort", "damaged");
   if (run.UndoStarted) return QCoreApplication::translate("kestrova-sort", "undo unfinished");
   if (!run.Ended) return QCoreApplication::translate("kestrova-sort", "cut short");
   return run.Stopped ? QCoreApplication::translate("kestrova-sort", "stopped")
@@ -162,14 +168,15 @@ int ListRunsCommand() {
     for (const JournalFile& file : run.Contents.Files) files += file.InDoubt ? 0 : 1;
     const QDateTime started =
         QDateTime::fromString(QString::fromStdString(run.Contents.Started), Qt::ISODateWithMs);
+    // One pass of arg(): a name holding "%4" stays as it is.
     const QString line =
-        QCoreApplication::translate("kestrova-sort", "%1  %2  %3  %4 files  %5  %6")
+        QStringLiteral("%1  %2  %3  %4  %5  %6")
             .arg(Native(run.Name),
                  started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                  run.Contents.Move ? QCoreApplication::translate("kestrova-sort", "move")
-                                   : QCoreApplication::translate("kestrova-sort", "copy"))
-            .arg(files)
-            .arg(StateOf(run.Contents), Native(run.Contents.Destination));
+                                   : QCoreApplication::translate("kestrova-sort", "copy"),
+                 QCoreApplication::translate("kestrova-sort", "%n file(s)", nullptr, files),
+                 StateOf(run), Native(run.Contents.Destination));
     std::printf("%s\n", Printable(line).c_str());
   }
   if (runs.empty())
