@@ -132,10 +132,6 @@
         <translation>Dateiarten %1: eine Liste aus jpeg, heif, raw, png, webp, tiff, video oder all</translation>
     </message>
     <message>
-        <source>--undo takes at most one RUN; usage: kestrova-sort --undo [--dry-run] [RUN]</source>
-        <translation>--undo nimmt höchstens einen LAUF; Aufruf: kestrova-sort --undo [--dry-run] [LAUF]</translation>
-    </message>
-    <message>
         <source>--list-runs takes no folder</source>
         <translation>--list-runs nimmt keinen Ordner</translation>
     </message>
@@ -228,10 +224,6 @@
         <translation>das Protokoll von Lauf %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>%1  %2  %3  %4 files  %5  %6</source>
-        <translation>%1  %2  %3  %4 Dateien  %5  %6</translation>
-    </message>
-    <message>
         <source>move</source>
         <translation>verschieben</translation>
     </message>
@@ -244,8 +236,24 @@
         <translation>Keine Läufe in %1</translation>
     </message>
     <message>
+        <source>--undo takes at most one RUN; usage: kestrova-sort --undo [--dry-run] [--to FOLDER] [RUN]</source>
+        <translation>--undo nimmt höchstens einen LAUF; Aufruf: kestrova-sort --undo [--dry-run] [--to ORDNER] [LAUF]</translation>
+    </message>
+    <message>
+        <source>the folder of --to is empty text</source>
+        <translation>der Ordner von --to ist leerer Text</translation>
+    </message>
+    <message>
+        <source>--to %1: %2</source>
+        <translation>--to %1: %2</translation>
+    </message>
+    <message>
+        <source>--to goes only with --undo</source>
+        <translation>--to geht nur mit --undo</translation>
+    </message>
+    <message>
         <source>Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
-       kestrova-sort --undo [--dry-run] [RUN]
+       kestrova-sort --undo [--dry-run] [--to FOLDER] [RUN]
        kestrova-sort --list-runs
 
 Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
@@ -278,6 +286,9 @@ Options:
       --skip-duplicates        leave a photo whose exact bytes its target folder
                                holds already, under its name or a numbered form
       --undo [RUN]             undo the run named, or the latest one not undone
+      --to FOLDER              with --undo: put moved photos back below FOLDER, an
+                               existing folder, by their paths below the folder
+                               that was searched
       --list-runs              list the runs: date, mode, files, state, destination
   -h, --help                   show this help and exit
       --version                show the version and exit
@@ -293,7 +304,10 @@ Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs
 (default ~/.local/state). --undo puts moved photos back at their source paths and
 removes copies whose sources still hold the same bytes. It never overwrites a file, and
 never deletes one changed since the run or one whose source is gone: such files are
-left and named. With --dry-run it only says what it would do. A killed undo is
+left and named. A folder is made again only below a folder that the run searched
+and that is still there: with the card not inserted, --undo moves nothing and says
+so, and --to FOLDER puts the photos there instead. A journal with a line that cannot
+be read is not undone. With --dry-run it only says what it would do. A killed undo is
 finished by a second one.
 
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
@@ -307,7 +321,7 @@ Examples:
   kestrova-sort --undo --dry-run
 </source>
         <translation>Aufruf: kestrova-sort [OPTIONEN] QUELLE... ZIEL
-       kestrova-sort --undo [--dry-run] [LAUF]
+       kestrova-sort --undo [--dry-run] [--to ORDNER] [LAUF]
        kestrova-sort --list-runs
 
 Sortiert die JPEG-Fotos (*.jpg, *.jpeg, *.jpe) jedes QUELL-Ordners und seiner
@@ -341,6 +355,9 @@ Optionen:
                                schon enthält, unter seinem Namen oder nummeriert
       --undo [LAUF]            den genannten Lauf rückgängig machen, sonst den
                                letzten noch nicht rückgängig gemachten
+      --to ORDNER              mit --undo: verschobene Fotos unter ORDNER, einem
+                               vorhandenen Ordner, zurückbringen, nach ihrem Pfad
+                               unter dem durchsuchten Ordner
       --list-runs              die Läufe zeigen: Datum, Art, Dateien, Stand, Ziel
   -h, --help                   diese Hilfe zeigen und beenden
       --version                die Version zeigen und beenden
@@ -357,8 +374,12 @@ Jeder Lauf, der kopiert oder verschiebt, führt ein Protokoll in
 $XDG_STATE_HOME/Kestrova 3/runs/ (sonst ~/.local/state). --undo bringt verschobene
 Fotos an ihren Quellpfad zurück und entfernt Kopien, deren Quelle noch dieselben Bytes
 hat. Es überschreibt nie eine Datei und löscht nie eine, die sich seit dem Lauf geändert
-hat oder deren Quelle fehlt: solche Dateien bleiben und werden genannt. Mit --dry-run
-sagt es nur, was es täte. Ein abgebrochenes Rückgängigmachen beendet ein zweites.
+hat oder deren Quelle fehlt: solche Dateien bleiben und werden genannt. Ein Ordner wird
+nur unter einem Ordner neu angelegt, den der Lauf durchsucht hat und den es noch gibt:
+ist die Karte nicht eingesteckt, bringt --undo nichts zurück und sagt es, und
+--to ORDNER bringt die Fotos stattdessen dorthin. Ein Protokoll mit einer Zeile, die
+nicht zu lesen ist, wird nicht rückgängig gemacht. Mit --dry-run sagt es nur, was es
+täte. Ein abgebrochenes Rückgängigmachen beendet ein zweites.
 
 Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
 oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit
@@ -382,6 +403,33 @@ Beispiele:
     <message>
         <source>%1 photos in the destination folder were left out</source>
         <translation>%1 Fotos im Zielordner wurden ausgelassen</translation>
+    </message>
+    <message>
+        <source>undo running</source>
+        <translation>wird rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>beschädigt</translation>
+    </message>
+    <message>
+        <source>line %1 of the journal of run %2 cannot be read</source>
+        <translation>Zeile %1 des Protokolls von Lauf %2 ist nicht zu lesen</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not there. Insert the card, or give --to FOLDER.</source>
+        <translation>Den Ordner %1 gibt es nicht. Stecken Sie die Karte ein, oder geben Sie --to ORDNER an.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
+        </translation>
     </message>
 </context>
 <context>

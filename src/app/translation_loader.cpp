@@ -33,6 +33,9 @@ bool InstallTranslations(QCoreApplication& app, const QLocale& locale) {
   // Qt's own texts (the Yes and No of a question) come from Debian's Qt translations.
   Install(app, locale, QStringLiteral("qtbase"),
           {QLibraryInfo::path(QLibraryInfo::TranslationsPath)});
+  // The English plural forms first: a language's own translation, installed after it, is
+  // asked first, and every language without one falls back to English.
+  Install(app, QLocale(QLocale::English), QStringLiteral("kestrova3"), TranslationFolders());
   return Install(app, locale, QStringLiteral("kestrova3"), TranslationFolders());
 }
 

@@ -17,7 +17,16 @@
 namespace kestrova {
 namespace {
 
-enum LongOnly { kJson = 1000, kVersion, kNoSpaceCheck, kTypes, kSkipDuplicates, kUndo, kListRuns };
+enum LongOnly {
+  kJson = 1000,
+  kVersion,
+  kNoSpaceCheck,
+  kTypes,
+  kSkipDuplicates,
+  kUndo,
+  kTo,
+  kListRuns
+};
 
 constexpr option kOptions[] = {
     {"move", no_argument, nullptr, 'm'},
@@ -33,6 +42,7 @@ constexpr option kOptions[] = {
     {"types", required_argument, nullptr, kTypes},
     {"skip-duplicates", no_argument, nullptr, kSkipDuplicates},
     {"undo", no_argument, nullptr, kUndo},
+    {"to", required_argument, nullptr, kTo},
     {"list-runs", no_argument, nullptr, kListRuns},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
@@ -160,7 +170,7 @@ QString TakeRunName(CommandLine& line, const QStringList& operands) {
   if (operands.size() > (undo ? 1 : 0)) {
     return undo ? QCoreApplication::translate("kestrova-sort",
                                               "--undo takes at most one RUN; usage: kestrova-sort "
-                                              "--undo [--dry-run] [RUN]")
+                                              "--undo [--dry-run] [--to FOLDER] [RUN]")
                 : QCoreApplication::translate("kestrova-sort", "--list-runs takes no folder");
   }
   if (line.Options.Json) {
@@ -171,6 +181,20 @@ QString TakeRunName(CommandLine& line, const QStringList& operands) {
   return {};
 }
 
+// --to names an existing folder: a mistyped one is not made on the system disk.
+QString TakeUndoFolder(CliOptions& options, const QString& value) {
+  if (value.isEmpty()) {
+    return QCoreApplication::translate("kestrova-sort", "the folder of --to is empty text");
+  }
+  const std::string folder = AbsolutePath(PathToNative(value));
+  if (folder.empty()) return WorkingFolderProblem();
+  if (const QString problem = SourceProblem(folder); !problem.isEmpty()) {
+    return QCoreApplication::translate("kestrova-sort", "--to %1: %2").arg(Quoted(value), problem);
+  }
+  options.UndoTo = PathFromNative(folder);
+  return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -178,6 +202,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   CliOptions& options = line.Options;
   QString folderPattern;
   bool folderPatternGiven = false;
+  std::optional<QString> undoFolder;
 
   ::opterr = 0;
   ::optind = 0;  // also resets GNU getopt's state
@@ -248,6 +273,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kUndo:
         line.Action = CliAction::Undo;
         break;
+      case kTo:
+        undoFolder = value;
+        break;
       case kListRuns:
         line.Action = CliAction::ListRuns;
         break;
@@ -275,9 +303,17 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 
   QStringList operands;
   for (int i = ::optind; i < argc; ++i) operands.append(PathFromNative(argv[i]));
+  if (undoFolder && line.Action != CliAction::Undo) {
+    return Refused(QCoreApplication::translate("kestrova-sort", "--to goes only with --undo"));
+  }
   if (line.Action == CliAction::Undo || line.Action == CliAction::ListRuns) {
     if (QString problem = TakeRunName(line, operands); !problem.isEmpty()) {
       return Refused(std::move(problem));
+    }
+    if (undoFolder) {
+      if (QString problem = TakeUndoFolder(options, *undoFolder); !problem.isEmpty()) {
+        return Refused(std::move(problem));
+      }
     }
     return line;
   }

@@ -21,6 +21,7 @@ struct CliOptions {
   bool CheckSpace = true;  // the destination's free space is tested before a run
   bool SkipDuplicates = false;
   QString UndoRun;  // for Undo: the run named, or empty for the latest not undone
+  QString UndoTo;   // for Undo: the folder to put moved photos back below, or empty
 };
 
 enum class CliAction { Run, Undo, ListRuns, Help, Version, UsageError };

@@ -7,7 +7,7 @@ namespace kestrova {
 QString HelpText() {
   return QCoreApplication::translate("kestrova-sort",
                                      R"HELP(Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
-       kestrova-sort --undo [--dry-run] [RUN]
+       kestrova-sort --undo [--dry-run] [--to FOLDER] [RUN]
        kestrova-sort --list-runs
 
 Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
@@ -40,6 +40,9 @@ Options:
       --skip-duplicates        leave a photo whose exact bytes its target folder
                                holds already, under its name or a numbered form
       --undo [RUN]             undo the run named, or the latest one not undone
+      --to FOLDER              with --undo: put moved photos back below FOLDER, an
+                               existing folder, by their paths below the folder
+                               that was searched
       --list-runs              list the runs: date, mode, files, state, destination
   -h, --help                   show this help and exit
       --version                show the version and exit
@@ -55,7 +58,10 @@ Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs
 (default ~/.local/state). --undo puts moved photos back at their source paths and
 removes copies whose sources still hold the same bytes. It never overwrites a file, and
 never deletes one changed since the run or one whose source is gone: such files are
-left and named. With --dry-run it only says what it would do. A killed undo is
+left and named. A folder is made again only below a folder that the run searched
+and that is still there: with the card not inserted, --undo moves nothing and says
+so, and --to FOLDER puts the photos there instead. A journal with a line that cannot
+be read is not undone. With --dry-run it only says what it would do. A killed undo is
 finished by a second one.
 
 Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder

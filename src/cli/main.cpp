@@ -82,8 +82,9 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   std::shared_ptr<RunJournal> journal;
   if (!options.DryRun && !job.PhotoPaths.isEmpty()) {
     std::string error;
-    journal = RunJournal::Create(PathToNative(GetRunJournalsPath()),
-                                 PathToNative(options.Destination), options.Move, error);
+    journal =
+        RunJournal::Create(PathToNative(GetRunJournalsPath()), PathToNative(options.Destination),
+                           options.Move, PathsToNative(job.SourceFolders), error);
     if (!journal) {
       bar.reset();
       return Refuse(QCoreApplication::translate(
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
   KillSwitchSetting killSwitch = KillSwitchFromEnvironment();
   if (!killSwitch.Error.isEmpty()) return Refuse(killSwitch.Error);
   if (line.Action == CliAction::Undo) {
-    return UndoCommand(line.Options.UndoRun, line.Options.DryRun, killSwitch.Switch.get());
+    return UndoCommand(line.Options.UndoRun, line.Options.UndoTo, line.Options.DryRun,
+                       killSwitch.Switch.get());
   }
   return Run(line.Options, killSwitch.Switch.get());
 }

@@ -11,6 +11,7 @@
 #include "cli/output_text.h"
 #include "engine/journal_folder.h"
 #include "engine/run_undo.h"
+#include "engine/undo_places.h"
 #include "platform/path_codec.h"
 
 namespace kestrova {
@@ -67,8 +68,14 @@ QString SummaryLine(const QString& run, const UndoCounts& counts, bool dryRun) {
   return line;
 }
 
-QString StateOf(const JournalContents& run) {
+QString StateOf(const StoredJournal& stored) {
+  const JournalContents& run = stored.Contents;
+  if (stored.InUse) {
+    return run.UndoStarted ? QCoreApplication::translate("kestrova-sort", "undo running")
+                           : QCoreApplication::translate("kestrova-sort", "running");
+  }
   if (run.Undone) return QCoreApplication::translate("kestrova-sort", "undone");
+  if (!run.BadLines.empty()) return QCoreApplication::translate("kestrova-sort", "damaged");
   if (run.UndoStarted) return QCoreApplication::translate("kestrova-sort", "undo unfinished");
   if (!run.Ended) return QCoreApplication::translate("kestrova-sort", "cut short");
   return run.Stopped ? QCoreApplication::translate("kestrova-sort", "stopped")
@@ -77,7 +84,7 @@ QString StateOf(const JournalContents& run) {
 
 }  // namespace
 
-int UndoCommand(const QString& run, bool dryRun, FileOpHook* hook) {
+int UndoCommand(const QString& run, const QString& to, bool dryRun, FileOpHook* hook) {
   CatchInterrupt();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::string folder = PathToNative(GetRunJournalsPath());
@@ -101,6 +108,23 @@ int UndoCommand(const QString& run, bool dryRun, FileOpHook* hook) {
     return Refuse(
         QCoreApplication::translate("kestrova-sort", "run %1 was undone already").arg(name));
 
+  // An undo that passed over a line it cannot read could leave a photo behind.
+  if (const std::vector<size_t>& bad = found->Contents.BadLines; !bad.empty()) {
+    for (const size_t line : bad) {
+      Refuse(QCoreApplication::translate("kestrova-sort",
+                                         "line %1 of the journal of run %2 cannot be read")
+                 .arg(QString::number(line), name));
+    }
+    return kSomeLeft;
+  }
+  if (const std::optional<std::string> missing =
+          UndoPlaces(found->Contents, PathToNative(to)).MissingFolder()) {
+    return Refuse(
+        QCoreApplication::translate(
+            "kestrova-sort", "The folder %1 is not there. Insert the card, or give --to FOLDER.")
+            .arg(Native(*missing)));
+  }
+
   std::unique_ptr<RunJournal> journal;
   if (!dryRun) {
     journal = RunJournal::Append(found->Path, error);
@@ -114,6 +138,7 @@ int UndoCommand(const QString& run, bool dryRun, FileOpHook* hook) {
   setup.DryRun = dryRun;
   setup.Hook = hook;
   setup.Journal = journal.get();
+  setup.To = PathToNative(to);
   setup.Told = [dryRun](const UndoStep& step) {
     const QString line = StepLine(step, dryRun);
     if (!line.isEmpty()) std::printf("%s\n", Printable(line).c_str());
@@ -143,14 +168,15 @@ int ListRunsCommand() {
     for (const JournalFile& file : run.Contents.Files) files += file.InDoubt ? 0 : 1;
     const QDateTime started =
         QDateTime::fromString(QString::fromStdString(run.Contents.Started), Qt::ISODateWithMs);
+    // One pass of arg(): a name holding "%4" stays as it is.
     const QString line =
-        QCoreApplication::translate("kestrova-sort", "%1  %2  %3  %4 files  %5  %6")
+        QStringLiteral("%1  %2  %3  %4  %5  %6")
             .arg(Native(run.Name),
                  started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                  run.Contents.Move ? QCoreApplication::translate("kestrova-sort", "move")
-                                   : QCoreApplication::translate("kestrova-sort", "copy"))
-            .arg(files)
-            .arg(StateOf(run.Contents), Native(run.Contents.Destination));
+                                   : QCoreApplication::translate("kestrova-sort", "copy"),
+                 QCoreApplication::translate("kestrova-sort", "%n file(s)", nullptr, files),
+                 StateOf(run), Native(run.Contents.Destination));
     std::printf("%s\n", Printable(line).c_str());
   }
   if (runs.empty())

@@ -6,9 +6,10 @@
 
 namespace kestrova {
 
-// kestrova-sort --undo [--dry-run] [RUN]: undoes the run named, or the latest one not
-// undone, from its journal, telling each file. Returns the exit status.
-int UndoCommand(const QString& run, bool dryRun, FileOpHook* hook);
+// kestrova-sort --undo [--dry-run] [--to FOLDER] [RUN]: undoes the run named, or the
+// latest one not undone, from its journal, telling each file; moved files go back below
+// `to` when it is not empty. Returns the exit status.
+int UndoCommand(const QString& run, const QString& to, bool dryRun, FileOpHook* hook);
 
 // kestrova-sort --list-runs: one line per journal, oldest first. Returns the exit status.
 int ListRunsCommand();

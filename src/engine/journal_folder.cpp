@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,16 +21,32 @@ bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::optional<std::string> ReadWhole(const std::string& path) {
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return std::nullopt;
-  std::string text;
+struct JournalText {
+  std::string Text;
+  bool InUse = false;
+};
+
+std::optional<JournalText> ReadWhole(const std::string& path) {
+  // A FIFO or device under a journal's name must not hang the listing, nor a link lead it
+  // to another file.
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  JournalText file;
+  // A live run or undo holds its journal locked; the test lets go at once, so that an undo
+  // starting now finds it free.
+  if (::flock(fd.get(), LOCK_SH | LOCK_NB) == 0) {
+    ::flock(fd.get(), LOCK_UN);
+  } else {
+    file.InUse = errno == EWOULDBLOCK;
+  }
+  std::string& text = file.Text;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
-    if (n == 0) return text;
+    if (n == 0) return file;
     text.append(buffer, static_cast<size_t>(n));
   }
 }
@@ -48,11 +66,11 @@ std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::str
     std::string path = folder;
     path += kFolderSeparator;
     path += name;
-    const std::optional<std::string> text = ReadWhole(path);
-    if (!text) continue;
-    if (std::optional<JournalContents> contents = ReadJournal(*text)) {
+    const std::optional<JournalText> file = ReadWhole(path);
+    if (!file) continue;
+    if (std::optional<JournalContents> contents = ReadJournal(file->Text)) {
       runs.push_back({name.substr(0, name.size() - std::strlen(kJournalExtension)), path,
-                      std::move(*contents)});
+                      std::move(*contents), file->InUse});
     }
   }
   std::sort(runs.begin(), runs.end(),

@@ -13,10 +13,13 @@ struct StoredJournal {
   std::string Name;  // the run's name: the file name without its extension
   std::string Path;
   JournalContents Contents;
+  // Its run, or an undo of it, holds it still.
+  bool InUse = false;
 };
 
-// The journals of `folder`, oldest run first; files that are not journals are passed
-// over. A folder that does not exist holds none; another failure sets `error`.
+// The journals of `folder`, oldest run first; files that are not journals, and anything
+// but a regular file, are passed over. A folder that does not exist holds none; another failure
+// sets `error`.
 std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::string& error);
 
 // The run that an undo takes: the one named, or the latest not yet undone. `name` may end

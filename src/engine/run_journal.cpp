@@ -22,6 +22,7 @@ namespace {
 constexpr char kMagic[] = "kestrova-run";
 constexpr char kVersion[] = "1";
 constexpr char kIntent[] = "intent";
+constexpr char kSource[] = "source";
 constexpr char kFolder[] = "folder";
 constexpr char kEnd[] = "end";
 constexpr char kUndoStarted[] = "undo-started";
@@ -95,6 +96,7 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 
 std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
                                                const std::string& destination, bool move,
+                                               const std::vector<std::string>& sources,
                                                std::string& error) {
   if (const int made = MakeFolders(folder)) {
     error = std::strerror(made);
@@ -121,6 +123,7 @@ std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
     try {
       journal->Write(
           {kMagic, kVersion, Now(), OpWord(move ? JournalOp::Move : JournalOp::Copy), destination});
+      for (const std::string& source : sources) journal->Write({kSource, source});
     } catch (const JournalWriteError& failed) {
       error = failed.what();
       ::unlink(path.c_str());
@@ -242,6 +245,8 @@ std::optional<JournalContents> ReadJournal(std::string_view text) {
       file->InDoubt = kind == kIntent;
       if (file->InDoubt) pending[file->Source] = files.size();
       files.push_back(std::move(file));
+    } else if (kind == kSource && fields->size() == 2) {
+      contents.Sources.push_back((*fields)[1]);
     } else if (kind == kFolder && fields->size() == 2) {
       contents.Folders.push_back((*fields)[1]);
     } else if (kind == kEnd && fields->size() == 3) {
@@ -252,7 +257,7 @@ std::optional<JournalContents> ReadJournal(std::string_view text) {
     } else if (kind == kUndoEnded) {
       contents.Undone = true;
     } else {
-      ++contents.Unreadable;
+      contents.BadLines.push_back(i + 1);
     }
   }
   for (std::optional<JournalFile>& file : files) {

@@ -42,11 +42,17 @@ class JournalWriteError : public std::runtime_error {
 // JournalWriteError when a line cannot be written.
 class RunJournal {
  public:
-  // A new journal in `folder` (made if missing) for a run into `destination`; the
-  // reason (errno text) when none can be made.
+  // A new journal in `folder` (made if missing) for a run into `destination` that
+  // searched the folders `sources`; the reason (errno text) when none can be made.
   static std::unique_ptr<RunJournal> Create(const std::string& folder,
                                             const std::string& destination, bool move,
+                                            const std::vector<std::string>& sources,
                                             std::string& error);
+  static std::unique_ptr<RunJournal> Create(const std::string& folder,
+                                            const std::string& destination, bool move,
+                                            std::string& error) {
+    return Create(folder, destination, move, {}, error);
+  }
   // An existing journal, to append the lines of its undo; none while its run, or another
   // undo, still holds it. A line cut by a killed write is dropped first, so that the next
   // line starts whole.
@@ -101,6 +107,8 @@ struct JournalContents {
   std::string Started;  // ISO 8601, UTC
   bool Move = false;
   std::string Destination;
+  // The folders the run searched; none in a journal written before they were recorded.
+  std::vector<std::string> Sources;
   // In the run's order. A source's intents are replaced by its result; of those left
   // without one only the last is kept: an earlier name was found taken.
   std::vector<JournalFile> Files;
@@ -109,7 +117,9 @@ struct JournalContents {
   bool Stopped = false;
   bool UndoStarted = false;
   bool Undone = false;
-  int Unreadable = 0;  // lines that were not understood and are left out
+  // The numbers (from 1) of the whole lines that were not understood: an undo that passed
+  // over them could leave a photo behind.
+  std::vector<size_t> BadLines;
 };
 
 // None when the text does not start with a journal's first line.

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/emptied_folders.h"
+#include "engine/undo_places.h"
 #include "platform/file_operations.h"
 #include "platform/folder_separator.h"
 #include "platform/same_photo.h"
@@ -41,7 +43,8 @@ QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 class Undoer {
  public:
-  explicit Undoer(const UndoSetup& setup) : setup_(setup), files_(setup.Hook) {}
+  Undoer(const UndoSetup& setup, const UndoPlaces& places)
+      : setup_(setup), places_(places), files_(setup.Hook) {}
 
   UndoStep File(const JournalFile& file) {
     if (file.Op == JournalOp::Copy) return Copy(file);
@@ -49,8 +52,7 @@ class Undoer {
   }
 
   // Removes a folder the run made, once it holds nothing but leftovers of killed copies.
-  bool Folder(const std::string& folder) const {
-    if (setup_.DryRun) return false;
+  static bool Folder(const std::string& folder) {
     RemoveAbandonedTemps(folder);
     return ::rmdir(folder.c_str()) == 0;
   }
@@ -82,7 +84,10 @@ class Undoer {
                                "copy of the photo"));
   }
 
-  UndoStep Move(const JournalFile& file) {
+  UndoStep Move(const JournalFile& ran) {
+    // The run's file with the path it goes back to as its source.
+    JournalFile file = ran;
+    file.Source = places_.BackPath(ran);
     const std::optional<FileStamp> atTarget = StampOf(file.Target);
     const bool atSource = StampOf(file.Source).has_value();
     if (!atTarget) {
@@ -90,7 +95,7 @@ class Undoer {
       return Step(UndoOutcome::Left, file, QStringLiteral("no longer there"));
     }
     // Killed between publishing a copy and removing the source: the photo is at both.
-    if (file.InDoubt && atSource) return Copy(file);
+    if (ran.InDoubt && StampOf(ran.Source)) return Copy(ran);
     if (!IsTheRunsFile(file)) {
       if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
       return Step(UndoOutcome::Left, file, NotTheRunsFile());
@@ -111,10 +116,11 @@ class Undoer {
       return Step(UndoOutcome::MovedBack, file);
     }
     if (setup_.DryRun) return Step(UndoOutcome::MovedBack, file);
-    return MoveBack(file);
+    return MoveBack(file, places_.Root(ran));
   }
 
-  UndoStep MoveBack(const JournalFile& file) {
+  // `root`: the folder below which the file's folder may be made again.
+  UndoStep MoveBack(const JournalFile& file, const std::string& root) {
     const std::string folder = FolderOf(file.Source);
     // A move back across file systems killed mid-copy left its temporary file here.
     sweep_.Once(folder);
@@ -127,7 +133,7 @@ class Undoer {
     };
     FileOpResult done = transfer();
     if ((done.Error == ENOENT || done.Error == ENOTDIR) && done.FailedOp != FileOp::OpenSource) {
-      if (const FileOpResult made = files_.CreateFolders(folder); !made.Ok()) {
+      if (const FileOpResult made = files_.CreateFoldersBelow(root, folder); !made.Ok()) {
         return Step(UndoOutcome::Failed, file, DescribeFailure(made));
       }
       done = transfer();
@@ -154,6 +160,7 @@ class Undoer {
   }
 
   const UndoSetup& setup_;
+  const UndoPlaces& places_;
   FileOperations files_;
   AbandonedTempSweep sweep_;
 };
@@ -185,7 +192,9 @@ UndoCounts UndoRun(const JournalContents& run, const UndoSetup& setup,
   UndoCounts counts;
   RunJournal* journal = setup.DryRun ? nullptr : setup.Journal;
   if (journal) journal->UndoStarted();
-  Undoer undoer(setup);
+  const UndoPlaces places(run, setup.To);
+  Undoer undoer(setup, places);
+  EmptiedFolders emptied;
   for (auto file = run.Files.rbegin(); file != run.Files.rend(); ++file) {
     if (stop) {
       counts.Stopped = true;
@@ -193,10 +202,13 @@ UndoCounts UndoRun(const JournalContents& run, const UndoSetup& setup,
     }
     const UndoStep step = undoer.File(*file);
     Count(counts, step.Outcome);
+    if (setup.DryRun) emptied.Note(step);
     if (setup.Told) setup.Told(step);
   }
   for (auto folder = run.Folders.rbegin(); folder != run.Folders.rend(); ++folder) {
-    if (undoer.Folder(*folder)) ++counts.FoldersRemoved;
+    if (setup.DryRun ? emptied.WouldRemove(*folder) : Undoer::Folder(*folder)) {
+      ++counts.FoldersRemoved;
+    }
   }
   // A failed file is tried again by the next undo; one left is left for good.
   if (journal && counts.Failed == 0) journal->UndoEnded();

@@ -34,6 +34,7 @@ struct UndoCounts {
   int Failed = 0;
   int FoldersRemoved = 0;
   bool Stopped = false;
+  bool operator==(const UndoCounts&) const = default;
 };
 
 struct UndoSetup {
@@ -42,17 +43,22 @@ struct UndoSetup {
   // The run's own journal, which is told that an undo started and when it ended; not
   // owned, none in a dry run.
   RunJournal* Journal = nullptr;
+  // A folder to put moved files back below, in place of their source folders; empty for
+  // their source paths (UndoPlaces).
+  std::string To;
   // After each file, with what was done.
   std::function<void(const UndoStep&)> Told;
 };
 
 // Undoes a run from its journal, last file first. A moved file goes back to its source
-// path (its folder made again), a copy is removed when its source still holds the same
-// bytes; a file changed since the run, a copy that may be the only one left of its photo,
-// or a moved file whose source path another file holds, is left and told. Nothing is replaced.
-// Folders the run made are removed once empty. Killed at any moment, each file is whole at one of
-// its two places, and a second undo finishes: the journal is marked undone only then. `stop` is
-// tested before each file.
+// path (its folder made again only below a source folder that is there), a copy is
+// removed when its source still holds the same bytes; only the very file the run wrote is
+// touched. A file changed since the run, a copy that may be the only one left of its
+// photo, or a moved file whose source path another file holds, is left and told. Nothing
+// is replaced. Folders the run made are removed once empty; a dry run counts those that
+// would be. Killed at any moment, each file is whole at one of its two places, and a
+// second undo finishes: the journal is marked undone only then. `stop` is tested before
+// each file.
 UndoCounts UndoRun(const JournalContents& run, const UndoSetup& setup,
                    const std::atomic<bool>& stop);
 

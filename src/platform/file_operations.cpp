@@ -412,6 +412,35 @@ FileOpResult FileOperations::CreateFolders(const std::string& folder) const {
   return {};
 }
 
+FileOpResult FileOperations::CreateFoldersBelow(const std::string& root,
+                                                const std::string& folder) const {
+  std::string level = root;
+  while (level.size() > 1 && level.back() == kFolderSeparator) level.pop_back();
+  const bool below = folder.compare(0, level.size(), level) == 0 &&
+                     (folder.size() == level.size() || folder[level.size()] == kFolderSeparator ||
+                      level.back() == kFolderSeparator);
+  if (!below) return Failure(FileOp::CreateFolder, EINVAL);
+  const Steps steps(hook_);
+  // One level at a time from `root` down: were `root` gone, the first mkdir fails, and
+  // nothing takes its place.
+  for (size_t start = level.size(); start < folder.size();) {
+    size_t end = folder.find(kFolderSeparator, start);
+    if (end == std::string::npos) end = folder.size();
+    if (end > start) {
+      if (level.back() != kFolderSeparator) level += kFolderSeparator;
+      level.append(folder, start, end - start);
+      const int error =
+          steps.Do(FileOp::CreateFolder, [&] { return ::mkdir(level.c_str(), 0777); });
+      struct stat info {};
+      const bool folderThere =
+          error == EEXIST && ::stat(level.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+      if (error != 0 && !folderThere) return Failure(FileOp::CreateFolder, error);
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
 FileOpResult FileOperations::Copy(const std::string& source, const std::string& folder,
                                   const NextFreeName& names, const AboutToPublish& told) const {
   const Steps steps(hook_, &told);

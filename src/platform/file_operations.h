@@ -62,6 +62,9 @@ class FileOperations {
 
   // Creates every missing folder of `folder`, all levels.
   FileOpResult CreateFolders(const std::string& folder) const;
+  // Creates the missing levels of `folder` below `root`, never `root` nor a folder above
+  // it: with `root` gone it fails with ENOENT. `folder` must start with `root`.
+  FileOpResult CreateFoldersBelow(const std::string& root, const std::string& folder) const;
 
   // Copies `source` into `folder` under the first name of `names` that is still free when
   // the copy is published. The bytes go to a hidden temporary file first, which carries

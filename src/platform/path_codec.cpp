@@ -82,4 +82,11 @@ std::string PathToNative(const QString& path) {
   return out;
 }
 
+std::vector<std::string> PathsToNative(const QStringList& paths) {
+  std::vector<std::string> native;
+  native.reserve(static_cast<size_t>(paths.size()));
+  for (const QString& path : paths) native.push_back(PathToNative(path));
+  return native;
+}
+
 }  // namespace kestrova

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrova {
 
@@ -11,5 +13,6 @@ namespace kestrova {
 // U+DC80..U+DCFF (the "surrogate escape" scheme), so a path survives the round trip.
 QString PathFromNative(std::string_view bytes);
 std::string PathToNative(const QString& path);
+std::vector<std::string> PathsToNative(const QStringList& paths);
 
 }  // namespace kestrova

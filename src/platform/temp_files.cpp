@@ -25,6 +25,23 @@ struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+// The temporary file `name` of the folder `dirFd`, locked, when no process holds it;
+// else none.
+UniqueFd OpenAbandonedTemp(int dirFd, const char* name) {
+  UniqueFd temp(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  // A lock taken means no process holds the file: its writer is gone (or has only just
+  // created it, and will see the name gone and take another).
+  if (!temp || ::flock(temp.get(), LOCK_EX | LOCK_NB) != 0) return {};
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(temp.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != opened.st_ino ||
+      named.st_dev != opened.st_dev) {
+    return {};
+  }
+  return temp;
+}
+
 }  // namespace
 
 std::string NewTempName() {
@@ -53,6 +70,10 @@ bool ClaimTemp(int fd) {
   return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
 }
 
+bool IsAbandonedTemp(int dirFd, const char* name) {
+  return IsTempName(name) && OpenAbandonedTemp(dirFd, name);
+}
+
 int RemoveAbandonedTemps(const std::string& folder) {
   const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
   if (!dir) return 0;
@@ -60,19 +81,9 @@ int RemoveAbandonedTemps(const std::string& folder) {
   int removed = 0;
   while (const dirent* entry = ::readdir(dir.get())) {
     if (!IsTempName(entry->d_name)) continue;
-    const UniqueFd temp(
-        ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    // A lock taken means no process holds the file: its writer is gone (or has only just
-    // created it, and will see the name gone and take another).
-    if (!temp || ::flock(temp.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    struct stat opened {};
-    struct stat named {};
-    if (::fstat(temp.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
-      continue;
-    }
-    if (::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+    // Removed while its lock is held, so that no writer claims it in the meantime.
+    const UniqueFd temp = OpenAbandonedTemp(dirFd, entry->d_name);
+    if (temp && ::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
   }
   return removed;
 }

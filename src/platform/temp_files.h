@@ -22,6 +22,10 @@ bool IsTempName(std::string_view name);
 // name). Where the file system has no locks, the file is taken unlocked.
 bool ClaimTemp(int fd);
 
+// Whether `name` in the folder open as `dirFd` is a temporary file that
+// RemoveAbandonedTemps would remove now.
+bool IsAbandonedTemp(int dirFd, const char* name);
+
 // Removes from `folder` the temporary files whose writer is gone; never one that a live
 // process holds, nor one whose owner cannot be told (a file system without locks).
 // Returns how many were removed.

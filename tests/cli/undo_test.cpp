@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -136,6 +138,98 @@ TEST_F(UndoFixture, AChangedCopyIsLeftAndTold) {
   EXPECT_EQ(EntriesBelow(sortedPath),
             (std::set<std::string>{"2011/", "2011/05/", "2011/05/03/", "2011/05/03/IMG_1002.JPG"}));
   EXPECT_EQ(ReadFile(edited), "edited since");
+}
+
+// With the card not mounted, its folder is gone or an empty mount point: nothing goes
+// back there unless the folder searched is there; --to puts the photos elsewhere.
+TEST_F(UndoFixture, AMoveFromACardNotThereGoesBackOnlyWhereTold) {
+  QTemporaryDir sorted;
+  QTemporaryDir elsewhere;
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  const std::string backPath = PathToNative(elsewhere.path()) + "/";
+  MakeCard(cardPath, 4);
+  const Snapshot before = Take(cardPath + "DCIM/");
+  const QString searched = card.path() + "/DCIM";
+  ASSERT_EQ(Sort({"--move", "--quiet", searched, sorted.path()}).ExitCode, 0);
+  ASSERT_EQ(::rename((cardPath + "DCIM").c_str(), (cardPath + "elsewhere").c_str()), 0);
+  const Snapshot sortedBefore = Take(sortedPath);
+
+  const QString told =
+      QStringLiteral("The folder %1 is not there. Insert the card, or give --to FOLDER.")
+          .arg(searched);
+  for (const QStringList& arguments : {QStringList{"--undo", "--dry-run"}, QStringList{"--undo"}}) {
+    const SortProcess refused = Sort(arguments);
+    EXPECT_EQ(refused.ExitCode, 2) << Output(refused);
+    EXPECT_NE(QString::fromUtf8(refused.Err).indexOf(told), -1) << Output(refused);
+  }
+  EXPECT_FALSE(QDir(searched).exists()) << "the card's folder was made on this disk";
+  EXPECT_EQ(Take(sortedPath), sortedBefore);
+
+  SortProcess planned = Sort({"--undo", "--dry-run", "--to", elsewhere.path()});
+  ASSERT_EQ(planned.ExitCode, 0) << Output(planned);
+  const SortProcess undone = Sort({"--undo", "--to", elsewhere.path()});
+  ASSERT_EQ(undone.ExitCode, 0) << Output(undone);
+  EXPECT_EQ(planned.Out.replace("would move back", "moved back")
+                .replace(" (dry run, nothing changed)", ""),
+            undone.Out);
+  EXPECT_NE(undone.Out.indexOf(elsewhere.path().toUtf8() + "/100/IMG_1002.JPG"), -1)
+      << Output(undone);
+  EXPECT_EQ(Take(backPath), before);
+  EXPECT_EQ(Take(sortedPath), Snapshot{});
+}
+
+std::string JournalOf(const QTemporaryDir& state) {
+  const std::string runs = PathToNative(state.path()) + "/Kestrova 3/runs/";
+  const std::set<std::string> journals = EntriesBelow(runs);
+  EXPECT_EQ(journals.size(), 1U);
+  return journals.empty() ? std::string() : runs + *journals.begin();
+}
+
+// Passing over a line it cannot read, an undo could leave a photo behind and call the run
+// undone.
+TEST_F(UndoFixture, ARunWithALineNotUnderstoodIsNotUndone) {
+  QTemporaryDir sorted;
+  MakeCard(cardPath, 3);
+  ASSERT_EQ(Sort({"--quiet", card.path(), sorted.path()}).ExitCode, 0);
+  const std::string journal = JournalOf(state);
+  std::string text = *ReadFile(journal);
+  text.insert(text.find('\n') + 1, "copied\tcopy\t/card/x.jpg\n");
+  WriteFile(journal, text + "end\t2011");  // a last line cut by a kill is no fault
+  const Snapshot sortedBefore = Take(PathToNative(sorted.path()) + "/");
+  const std::string name =
+      journal.substr(journal.rfind('/') + 1, journal.rfind('.') - journal.rfind('/') - 1);
+
+  const SortProcess refused = Sort({"--undo"});
+  EXPECT_EQ(refused.ExitCode, 1) << Output(refused);
+  EXPECT_NE(refused.Err.indexOf(QStringLiteral("line 2 of the journal of run %1 cannot be read")
+                                    .arg(QString::fromStdString(name))
+                                    .toUtf8()),
+            -1)
+      << Output(refused);
+  EXPECT_EQ(refused.Err.count("cannot be read"), 1) << Output(refused);
+  EXPECT_EQ(Take(PathToNative(sorted.path()) + "/"), sortedBefore);
+  const SortProcess listed = Sort({"--list-runs"});
+  EXPECT_NE(listed.Out.indexOf("copy  3 files  damaged"), -1) << Output(listed);
+}
+
+TEST_F(UndoFixture, TheListTellsARunGoingOnAndCountsItsFiles) {
+  QTemporaryDir sorted;
+  MakeCard(cardPath, 1);
+  ASSERT_EQ(Sort({"--quiet", card.path(), sorted.path()}).ExitCode, 0);
+  const std::string journal = JournalOf(state);
+  // Nothing but a regular file is opened: a FIFO would block the listing for good.
+  const std::string runs = PathToNative(state.path()) + "/Kestrova 3/runs/";
+  ASSERT_EQ(::mkfifo((runs + "fifo.journal").c_str(), 0600), 0);
+  const SortProcess finished = Sort({"--list-runs"});
+  EXPECT_NE(finished.Out.indexOf("copy  1 file  finished"), -1) << Output(finished);
+
+  // The lock a live run holds on its journal.
+  const int held = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const SortProcess running = Sort({"--list-runs"});
+  ::close(held);
+  EXPECT_NE(running.Out.indexOf("copy  1 file  running"), -1) << Output(running);
 }
 
 TEST_F(UndoFixture, ARunIsNamedOnlyFromTheJournalsFolder) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,8 @@ struct WrittenJournal {
   WrittenJournal() {
     std::string error;
     const std::string root = dir.path().toStdString();
-    auto journal = RunJournal::Create(root + "/state/runs", root + "/dest\nnew", true, error);
+    auto journal = RunJournal::Create(root + "/state/runs", root + "/dest\nnew", true,
+                                      {"/card\tA", "/card/\xff"}, error);
     EXPECT_TRUE(journal) << error;
     path = journal->Path();
     const FileStamp stamp{1234, 1304432530123456789};
@@ -81,6 +83,7 @@ TEST(RunJournalTest, ReadsWhatTheRunWrote) {
   const std::string root = written.dir.path().toStdString();
   EXPECT_TRUE(run->Move);
   EXPECT_EQ(run->Destination, root + "/dest\nnew");
+  EXPECT_EQ(run->Sources, (std::vector<std::string>{"/card\tA", "/card/\xff"}));
   EXPECT_EQ(run->Folders, (std::vector<std::string>{root + "/dest\nnew/", root + "/dest\nnew/2011/",
                                                     root + "/dest\nnew/2011/05/"}));
   ASSERT_EQ(run->Files.size(), 2U);
@@ -93,7 +96,20 @@ TEST(RunJournalTest, ReadsWhatTheRunWrote) {
   EXPECT_FALSE(run->Files[1].Id.Known());
   EXPECT_TRUE(run->Ended);
   EXPECT_FALSE(run->Stopped);
-  EXPECT_EQ(run->Unreadable, 0);
+  EXPECT_TRUE(run->BadLines.empty());
+}
+
+// A line that is not understood is named by its number, never passed over in silence.
+TEST(RunJournalTest, LinesNotUnderstoodAreNumbered) {
+  const WrittenJournal written;
+  std::string text = written.text;
+  const size_t third = text.find('\n', text.find('\n') + 1) + 1;
+  text.insert(third, "moved\tmove\t/card/x.jpg\n");               // a file line without its stamp
+  text.insert(text.find("\nend\t") + 1, "intent\tmove\ta\\q\n");  // a bad escape
+  const std::optional<JournalContents> run = ReadJournal(text + "garbage cut by a kill");
+  ASSERT_TRUE(run);
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  EXPECT_EQ(run->BadLines, (std::vector<size_t>{3, lines - 1}));
 }
 
 // A journal cut at any byte (a write killed half-way) reads as its whole lines do.
@@ -111,7 +127,7 @@ TEST(RunJournalTest, AJournalCutAtAnyByteReadsUpToItsLastWholeLine) {
     ASSERT_TRUE(run) << cut;
     const size_t whole = part.rfind('\n') + 1;
     const std::optional<JournalContents> wholeLines = ReadJournal(part.substr(0, whole));
-    EXPECT_EQ(run->Unreadable, 0) << cut;
+    EXPECT_TRUE(run->BadLines.empty()) << cut;
     EXPECT_EQ(run->Folders, wholeLines->Folders) << cut;
     ASSERT_EQ(run->Files.size(), wholeLines->Files.size()) << cut;
     for (size_t i = 0; i < run->Files.size(); ++i) {
@@ -133,7 +149,7 @@ TEST(RunJournalTest, AnUndoAppendsAfterDroppingACutLine) {
   journal->UndoEnded();
   const std::optional<JournalContents> run = ReadJournal(*ReadFile(written.path));
   ASSERT_TRUE(run);
-  EXPECT_EQ(run->Unreadable, 0);
+  EXPECT_TRUE(run->BadLines.empty());
   EXPECT_FALSE(run->Ended);
   EXPECT_TRUE(run->UndoStarted && run->Undone);
   EXPECT_EQ(run->Files.size(), 2U);

@@ -12,6 +12,14 @@
 #include "support/file_tree.h"
 
 namespace kestrova {
+
+// Found by the tests' printer beside its type.
+void PrintTo(const UndoCounts& c, std::ostream* out) {
+  *out << "{moved back " << c.MovedBack << ", removed " << c.Removed << ", nothing "
+       << c.NothingToDo << ", left " << c.Left << ", failed " << c.Failed << ", folders "
+       << c.FoldersRemoved << "}";
+}
+
 namespace {
 
 using test::ReadFile;
@@ -32,7 +40,7 @@ void WritePhoto(const std::string& path) {
 }
 
 // One file of a run: its source on a card, its target in the sorted tree, and the journal
-// line that the run wrote for it.
+// that the run wrote for it: the card searched, the file, the folders made.
 struct Fixture {
   QTemporaryDir dir;
   std::string root = dir.path().toStdString();
@@ -49,6 +57,14 @@ struct Fixture {
     if (op == JournalOp::Copy) WritePhoto(source);
     file = {op, source, target, *StampOf(target), *FileIdAt(target), inDoubt};
   }
+
+  JournalContents Run() const {
+    JournalContents run;
+    run.Sources = {root + "/card"};
+    run.Files = {file};
+    run.Folders = {root + "/sorted/", root + "/sorted/2011/"};
+    return run;
+  }
 };
 
 struct UndoCase {
@@ -59,7 +75,10 @@ struct UndoCase {
   UndoOutcome outcome;
   std::optional<std::string> atSource;  // the bytes there afterwards, none for no file
   std::optional<std::string> atTarget;
+  const char* to = nullptr;  // the folder below the root given to put moved files back below
 };
+
+constexpr char kTempName[] = ".kestrova-0123456789abcdef.tmp";
 
 const auto kAsTheRunLeftIt = [](Fixture&) {};
 
@@ -132,6 +151,28 @@ const UndoCase kCases[] = {
     {"MoveKilledBeforeTheRenameLeavesAll", JournalOp::Move, true,
      [](Fixture& f) { ::rename(f.target.c_str(), f.source.c_str()); }, UndoOutcome::NothingToDo,
      kPhoto, std::nullopt},
+    // The card is not there: the photos go below the folder given, as they lay on the card.
+    {"MovedPhotoGoesBelowAnotherFolder", JournalOp::Move, false,
+     [](Fixture& f) {
+       ::rmdir((f.root + "/card/DCIM").c_str());
+       ::rmdir((f.root + "/card").c_str());
+       ::mkdir((f.root + "/back").c_str(), 0755);
+     },
+     UndoOutcome::MovedBack, kPhoto, std::nullopt, "/back"},
+    {"MovedPhotoBelowAnotherFolderAlready", JournalOp::Move, false,
+     [](Fixture& f) {
+       ::mkdir((f.root + "/back").c_str(), 0755);
+       ::mkdir((f.root + "/back/DCIM").c_str(), 0755);
+       ::rename(f.target.c_str(), (f.root + "/back/DCIM/IMG.JPG").c_str());
+     },
+     UndoOutcome::NothingToDo, kPhoto, std::nullopt, "/back"},
+    // What keeps a folder of the run, and what does not.
+    {"LeftoverOfAKilledCopyLeavesWithItsFolder", JournalOp::Copy, false,
+     [](Fixture& f) { WriteFile(f.root + "/sorted/2011/" + kTempName, "half"); },
+     UndoOutcome::Removed, kPhoto, std::nullopt},
+    {"AnotherFileKeepsItsFolder", JournalOp::Move, false,
+     [](Fixture& f) { WriteFile(f.root + "/sorted/2011/notes.txt", kOther); },
+     UndoOutcome::MovedBack, kPhoto, std::nullopt},
 };
 
 class UndoFileTest : public ::testing::TestWithParam<UndoCase> {};
@@ -140,29 +181,36 @@ TEST_P(UndoFileTest, DryRunForetellsAndTheUndoDoes) {
   const UndoCase& c = GetParam();
   Fixture f(c.op, c.inDoubt);
   c.arrange(f);
-  JournalContents run;
-  run.Files = {f.file};
+  const JournalContents run = f.Run();
+  const std::string back = c.to ? f.root + c.to + "/DCIM/IMG.JPG" : f.source;
   const std::atomic<bool> stop{false};
   const auto undo = [&](bool dryRun) {
     std::optional<UndoStep> told;
     UndoSetup setup;
     setup.DryRun = dryRun;
+    setup.To = c.to ? f.root + c.to : std::string();
     setup.Told = [&](const UndoStep& step) { told = step; };
-    UndoRun(run, setup, stop);
+    const UndoCounts counts = UndoRun(run, setup, stop);
     EXPECT_TRUE(told);
-    return told.value_or(UndoStep{});
+    return std::pair{told.value_or(UndoStep{}), counts};
   };
 
+  const auto entries = [&] { return test::EntriesBelow(f.root); };
   const test::Tree before = test::ReadTree(QString::fromStdString(f.root));
-  const UndoStep planned = undo(true);
+  const std::set<std::string> entriesBefore = entries();
+  const auto [planned, plannedCounts] = undo(true);
   EXPECT_EQ(test::ReadTree(QString::fromStdString(f.root)), before) << "a dry run changed files";
-  const UndoStep done = undo(false);
+  EXPECT_EQ(entries(), entriesBefore) << "a dry run changed folders";
+  const auto [done, doneCounts] = undo(false);
   EXPECT_EQ(planned.Outcome, done.Outcome);
+  EXPECT_EQ(planned.Other, done.Other);
+  EXPECT_EQ(plannedCounts, doneCounts) << "the dry run foretells the folders removed, too";
   EXPECT_EQ(done.Outcome, c.outcome) << done.Reason.toStdString();
-  EXPECT_EQ(ReadFile(f.source), c.atSource);
+  EXPECT_EQ(ReadFile(back), c.atSource);
   EXPECT_EQ(ReadFile(f.target), c.atTarget);
   if (c.outcome == UndoOutcome::MovedBack) {
-    EXPECT_EQ(*StampOf(f.source), f.file.Stamp) << "the modification time came back too";
+    EXPECT_EQ(done.Other, back);
+    EXPECT_EQ(*StampOf(back), f.file.Stamp) << "the modification time came back too";
   }
 }
 

@@ -1,0 +1,56 @@
+#include "engine/journal_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <string>
+
+#include "support/file_tree.h"
+
+namespace kestrova {
+namespace {
+
+std::vector<std::string> NamesOf(const std::vector<StoredJournal>& runs) {
+  std::vector<std::string> names;
+  for (const StoredJournal& run : runs) names.push_back(run.Name);
+  return names;
+}
+
+// A FIFO under a journal's name would block the read that opens it for good.
+TEST(JournalFolderTest, OnlyRegularFilesAreRead) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  std::string error;
+  auto run = RunJournal::Create(folder, "/d", false, error);
+  ASSERT_TRUE(run) << error;
+  run->End(false);
+  ASSERT_EQ(::mkfifo((folder + "/fifo.journal").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(run->Path().c_str(), (folder + "/link.journal").c_str()), 0);
+
+  const std::vector<StoredJournal> runs = ReadJournalFolder(folder, error);
+  EXPECT_TRUE(error.empty()) << error;
+  ASSERT_EQ(runs.size(), 1U) << ::testing::PrintToString(NamesOf(runs));
+  EXPECT_EQ(runs.front().Path, run->Path());
+}
+
+TEST(JournalFolderTest, AJournalIsInUseWhileItsRunGoesOn) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  std::string error;
+  auto run = RunJournal::Create(folder, "/d", true, error);
+  ASSERT_TRUE(run) << error;
+  const auto inUse = [&] {
+    const std::vector<StoredJournal> runs = ReadJournalFolder(folder, error);
+    EXPECT_EQ(runs.size(), 1U);
+    return !runs.empty() && runs.front().InUse;
+  };
+  EXPECT_TRUE(inUse());
+  run->End(false);
+  EXPECT_FALSE(inUse());
+  EXPECT_TRUE(RunJournal::Append(run->Path(), error)) << "the listing let go: " << error;
+}
+
+}  // namespace
+}  // namespace kestrova
