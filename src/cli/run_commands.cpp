@@ -20,7 +20,6 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kSomeLeft = 1;
 constexpr int kRefused = 2;
-constexpr int kInterrupted = 130;
 
 int Refuse(const QString& problem) {
   std::fprintf(stderr, "kestrova-sort: %s\n", Printable(problem).c_str());
@@ -151,7 +150,8 @@ int UndoCommand(const QString& run, const QString& to, bool dryRun, FileOpHook* 
   }
   std::printf("%s\n", Printable(SummaryLine(name, counts, dryRun)).c_str());
   if (std::fflush(stdout) != 0 || counts.Failed > 0 || counts.Left > 0) return kSomeLeft;
-  return counts.Stopped ? kInterrupted : kDone;
+  // As a shell reports the signal that stopped it: 130 for Ctrl-C, 143 for SIGTERM.
+  return counts.Stopped ? 128 + InterruptSignal() : kDone;
 }
 
 int ListRunsCommand() {
