@@ -123,7 +123,14 @@ std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
     try {
       journal->Write(
           {kMagic, kVersion, Now(), OpWord(move ? JournalOp::Move : JournalOp::Copy), destination});
-      for (const std::string& source : sources) journal->Write({kSource, source});
+      for (const std::string& source : sources) {
+        struct stat info {};
+        if (::stat(source.c_str(), &info) == 0) {
+          journal->Write({kSource, source, std::to_string(info.st_dev)});
+        } else {
+          journal->Write({kSource, source});
+        }
+      }
     } catch (const JournalWriteError& failed) {
       error = failed.what();
       ::unlink(path.c_str());
@@ -245,8 +252,18 @@ std::optional<JournalContents> ReadJournal(std::string_view text) {
       file->InDoubt = kind == kIntent;
       if (file->InDoubt) pending[file->Source] = files.size();
       files.push_back(std::move(file));
-    } else if (kind == kSource && fields->size() == 2) {
+    } else if (kind == kSource && (fields->size() == 2 || fields->size() == 3)) {
       contents.Sources.push_back((*fields)[1]);
+      if (fields->size() == 3) {
+        const std::optional<int64_t> device = Number((*fields)[2]);
+        if (!device) {
+          contents.BadLines.push_back(i + 1);
+          continue;
+        }
+        std::string folder = (*fields)[1];
+        while (folder.size() > 1 && folder.back() == kFolderSeparator) folder.pop_back();
+        contents.SourceDevices[folder] = static_cast<uint64_t>(*device);
+      }
     } else if (kind == kFolder && fields->size() == 2) {
       contents.Folders.push_back((*fields)[1]);
     } else if (kind == kEnd && fields->size() == 3) {

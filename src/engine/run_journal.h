@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -109,6 +110,9 @@ struct JournalContents {
   std::string Destination;
   // The folders the run searched; none in a journal written before they were recorded.
   std::vector<std::string> Sources;
+  // The device each source folder was on when the run searched it: a card's mount point
+  // without the card is on another. Not known for journals written before.
+  std::map<std::string, uint64_t> SourceDevices;
   // In the run's order. A source's intents are replaced by its result; of those left
   // without one only the last is kept: an earlier name was found taken.
   std::vector<JournalFile> Files;

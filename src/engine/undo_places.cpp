@@ -43,6 +43,15 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A source folder is there when it is a folder on the device the run found it on: the
+// mount point of a card that is not inserted is an empty folder of another disk.
+bool IsThere(const JournalContents& run, const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  const auto device = run.SourceDevices.find(folder);
+  return device == run.SourceDevices.end() || device->second == static_cast<uint64_t>(info.st_dev);
+}
+
 }  // namespace
 
 UndoPlaces::UndoPlaces(const JournalContents& run, std::string to)
@@ -89,7 +98,8 @@ std::string UndoPlaces::Root(const JournalFile& file) const {
 std::optional<std::string> UndoPlaces::MissingFolder() const {
   for (const JournalFile& file : run_.Files) {
     if (file.Op != JournalOp::Move || !StampOf(file.Target)) continue;
-    if (std::string root = Root(file); !IsFolder(root)) return root;
+    const std::string root = Root(file);
+    if (to_.empty() ? !IsThere(run_, root) : !IsFolder(root)) return root;
   }
   return std::nullopt;
 }

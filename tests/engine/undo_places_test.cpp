@@ -14,7 +14,7 @@ namespace kestrova {
 namespace {
 
 JournalFile Moved(const std::string& source, const std::string& target) {
-  return {JournalOp::Move, source, target, {}, false};
+  return {JournalOp::Move, source, target, {}, {}, false};
 }
 
 struct BackPathCase {
@@ -107,10 +107,30 @@ TEST_P(GoneSourceTest, NothingIsMadeWhereTheCardWas) {
 INSTANTIATE_TEST_SUITE_P(Cases, GoneSourceTest, ::testing::ValuesIn(kGoneCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A card that is not inserted leaves its mount point, an empty folder of the system
+// disk: the source folder is there only on the device the run found it on.
+TEST(UndoPlacesTest, AMountPointWithoutItsCardIsNotTheSourceFolder) {
+  QTemporaryDir dir;
+  const std::string root = dir.path().toStdString();
+  ::mkdir((root + "/card").c_str(), 0755);
+  struct stat card {};
+  ASSERT_EQ(::stat((root + "/card").c_str(), &card), 0);
+  JournalContents run;
+  run.Sources = {root + "/card"};
+  run.Files = {Moved(root + "/card/IMG.JPG", root + "/IMG.JPG")};
+  test::WriteFile(root + "/IMG.JPG", "photo");
+  for (const bool inserted : {true, false}) {
+    SCOPED_TRACE(inserted ? "inserted" : "not inserted");
+    run.SourceDevices[root + "/card"] = static_cast<uint64_t>(card.st_dev) + (inserted ? 0 : 1);
+    EXPECT_EQ(UndoPlaces(run, {}).MissingFolder(),
+              inserted ? std::nullopt : std::optional<std::string>(root + "/card"));
+  }
+}
+
 TEST(UndoPlacesTest, OnlyMovedFilesStillToGoBackNeedTheirFolder) {
   JournalContents run;
   run.Sources = {"/nowhere/card"};
-  run.Files = {{JournalOp::Copy, "/nowhere/card/A.JPG", "/", {}, false},
+  run.Files = {{JournalOp::Copy, "/nowhere/card/A.JPG", "/", {}, {}, false},
                Moved("/nowhere/card/B.JPG", "/nowhere/sorted/B.JPG")};
   EXPECT_EQ(UndoPlaces(run, {}).MissingFolder(), std::nullopt);
 }
