@@ -1,23 +1,11 @@
 #include "engine/interrupted_moves.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include "engine/journal_folder.h"
-#include "platform/unique_fd.h"
 
 namespace kestrova {
 namespace {
-
-// A run holds its journal locked while it goes on.
-bool HeldByARun(const std::string& path) {
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd) return true;
-  return ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-}
 
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
@@ -30,9 +18,10 @@ InterruptedMoves InterruptedMoves::FromJournals(const std::string& folder) {
   InterruptedMoves moves;
   std::string error;
   // Journals that cannot be read hold nothing to finish; the run goes on without them.
-  for (const StoredJournal& run : ReadJournalFolder(folder, error)) {
+  for (const StoredJournal& run : ReadJournalFolder(folder, error, JournalsWanted::NotEnded)) {
     const JournalContents& contents = run.Contents;
-    if (!contents.Move || contents.Ended || contents.UndoStarted || HeldByARun(run.Path)) continue;
+    // A run still going holds its journal: it is not interrupted.
+    if (!contents.Move || contents.Ended || contents.UndoStarted || run.InUse) continue;
     for (const JournalFile& file : contents.Files) {
       if (file.Op == JournalOp::Move && file.Id.Known()) {
         moves.Add(file.Source, {file.Target, file.Id, file.Stamp});

@@ -26,12 +26,31 @@ struct JournalText {
   bool InUse = false;
 };
 
-std::optional<JournalText> ReadWhole(const std::string& path) {
+// Whether the last whole line of the journal open as `fd` ends its run or an undo.
+bool EndsWithAnEnd(int fd, off_t size) {
+  char tail[512];
+  const off_t from = std::max<off_t>(0, size - static_cast<off_t>(sizeof tail));
+  const ssize_t n = ::pread(fd, tail, static_cast<size_t>(size - from), from);
+  if (n <= 0) return false;
+  const std::string_view text(tail, static_cast<size_t>(n));
+  const size_t last = text.rfind('\n');
+  if (last == std::string_view::npos) return false;
+  const size_t start = text.rfind('\n', last == 0 ? std::string_view::npos : last - 1);
+  const std::string_view line = start == std::string_view::npos
+                                    ? text.substr(0, last)
+                                    : text.substr(start + 1, last - start - 1);
+  return line.starts_with("end\t") || line.starts_with("undo-ended\t");
+}
+
+std::optional<JournalText> ReadWhole(const std::string& path, JournalsWanted wanted) {
   // A FIFO or device under a journal's name must not hang the listing, nor a link lead it
   // to another file.
   const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (wanted == JournalsWanted::NotEnded && EndsWithAnEnd(fd.get(), info.st_size)) {
+    return std::nullopt;
+  }
   JournalText file;
   // A live run or undo holds its journal locked; the test lets go at once, so that an undo
   // starting now finds it free.
@@ -53,7 +72,8 @@ std::optional<JournalText> ReadWhole(const std::string& path) {
 
 }  // namespace
 
-std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::string& error) {
+std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::string& error,
+                                             JournalsWanted wanted) {
   std::vector<StoredJournal> runs;
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
   if (!dir) {
@@ -66,7 +86,7 @@ std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::str
     std::string path = folder;
     path += kFolderSeparator;
     path += name;
-    const std::optional<JournalText> file = ReadWhole(path);
+    const std::optional<JournalText> file = ReadWhole(path, wanted);
     if (!file) continue;
     if (std::optional<JournalContents> contents = ReadJournal(file->Text)) {
       runs.push_back({name.substr(0, name.size() - std::strlen(kJournalExtension)), path,

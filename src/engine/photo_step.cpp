@@ -116,8 +116,26 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
       return FinishInterrupted(plan, *copy, result);
     }
   }
+  if (plan.move && InPlace(plan)) {
+    result.TargetPath = photoPath;
+    result.Status = setup_.DryRun ? PhotoStatus::Planned : PhotoStatus::Moved;
+    return result;
+  }
   if (setup_.DryRun) return PlanOnly(plan, result);
   return Transfer(plan, result);
+}
+
+// A photo that lies in its target folder under its target name, or a numbered form of
+// it, is where a move would put it: a source inside the destination would otherwise have
+// each run rename the photos that earlier runs sorted.
+bool PhotoStep::InPlace(const Plan& plan) {
+  const size_t slash = plan.source.rfind(kFolderSeparator);
+  if (slash + 1 != plan.folder.size() || plan.source.compare(0, slash + 1, plan.folder) != 0) {
+    return false;
+  }
+  const std::string name = plan.source.substr(slash + 1);
+  const std::string target = plan.base + plan.extension;
+  return name == target || UnnumberedName(name) == target;
 }
 
 // A move that a killed run left with the photo at both places ends where that run put

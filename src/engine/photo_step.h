@@ -97,6 +97,7 @@ class PhotoStep {
     std::vector<Sidecar> sidecars;
   };
 
+  static bool InPlace(const Plan& plan);
   bool Taken(const std::string& path) const;
   bool NameTaken(const Plan& plan, const std::string& path) const;
   PhotoStepResult FinishInterrupted(const Plan& plan, const InterruptedMoves::Copy& copy,

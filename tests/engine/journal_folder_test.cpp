@@ -52,5 +52,33 @@ TEST(JournalFolderTest, AJournalIsInUseWhileItsRunGoesOn) {
   EXPECT_TRUE(RunJournal::Append(run->Path(), error)) << "the listing let go: " << error;
 }
 
+// A move run looks for runs that were killed; those that ended, or were undone, are
+// passed over by their last line, however long they are.
+TEST(JournalFolderTest, OnlyRunsNotEndedAreReadWhenAsked) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  std::string error;
+  RunJournal::Create(folder, "/d", true, error)->End(false);
+  {
+    auto run = RunJournal::Create(folder, "/d", true, error);
+    run->End(true);
+    auto undo = RunJournal::Append(run->Path(), error);
+    undo->UndoStarted();
+    undo->UndoEnded();
+  }
+  const std::string killed = [&] {
+    auto run = RunJournal::Create(folder, "/d", true, error);
+    run->Intent(JournalOp::Move, "/card/a.jpg", "/d/a.jpg", {1, 2}, {3, 4});
+    return run->Path();
+  }();
+
+  EXPECT_EQ(ReadJournalFolder(folder, error).size(), 3U);
+  const std::vector<StoredJournal> runs =
+      ReadJournalFolder(folder, error, JournalsWanted::NotEnded);
+  ASSERT_EQ(runs.size(), 1U) << ::testing::PrintToString(NamesOf(runs));
+  EXPECT_EQ(runs.front().Path, killed);
+  EXPECT_EQ(runs.front().Contents.Files.size(), 1U);
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -210,6 +210,32 @@ TEST(PhotoStep, AMoveEndsWhereTheJournalOfAKilledMoveLeftItsCopy) {
   }
 }
 
+// A source inside the destination lists photos that earlier runs sorted: a move leaves
+// one that lies in its target folder under its target name, or a numbered form of it,
+// where it is, instead of renaming it on every run.
+TEST(PhotoStep, AMoveLeavesAPhotoThatIsInItsPlace) {
+  for (const char* name : {"IMG_0001.JPG", "IMG_0001 (2).JPG"}) {
+    for (const bool dryRun : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (dryRun ? ", dry run" : ""));
+      SortRun run;
+      run.job.CopyFiles = false;
+      const std::string folder = run.destination + "/2011/05/03/";
+      std::filesystem::create_directories(folder);
+      WriteFile(folder + "IMG_0001.JPG", "a photo sorted before");
+      WriteFile(folder + name, name);
+      run.job.PhotoPaths = {PathFromNative(folder + name)};
+      run.job.PhotoNames = {QString::fromUtf8(name)};
+
+      PhotoStep step({.DryRun = dryRun});
+      const PhotoStepResult result = step.SortFolders(run.job, 0, SortOptions{}, Dated());
+      EXPECT_TRUE(result.Sorted());
+      EXPECT_EQ(run.Target(result), folder + name);
+      EXPECT_EQ(ReadFile(folder + name), name);
+      EXPECT_EQ(EntriesBelow(folder).size(), std::string(name) == "IMG_0001.JPG" ? 1U : 2U);
+    }
+  }
+}
+
 // Counts the attempts to publish a name: each is one look-up of the free-name search.
 class PublishCounter : public FileOpHook {
  public:
