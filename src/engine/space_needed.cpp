@@ -1,0 +1,59 @@
+#include "engine/space_needed.h"
+
+#include <QCoreApplication>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/repeated_photos.h"
+#include "engine/size_text.h"
+#include "platform/folder_separator.h"
+#include "platform/free_space.h"
+
+namespace kestrova {
+namespace {
+
+double BytesToWrite(const SortJob& job, bool move) {
+  const std::vector<bool> repeated = RepeatedPhotos(job);
+  const std::optional<uint64_t> destination = FileSystemOf(job.DestinationFolder);
+  std::unordered_map<QString, bool> folderElsewhere;
+  double bytes = 0;
+  for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
+    if (repeated[static_cast<size_t>(i)]) continue;
+    if (move && destination) {
+      const QString& path = job.PhotoPaths.at(i);
+      const QString folder = path.left(path.lastIndexOf(QChar(kFolderSeparator)) + 1);
+      auto [known, added] = folderElsewhere.try_emplace(folder);
+      if (added) known->second = FileSystemOf(folder) != destination;
+      if (!known->second) continue;
+    }
+    bytes += job.PhotoSizes.at(i).toDouble();
+  }
+  return bytes;
+}
+
+QString ProblemOf(const SpaceNeeded& space, const QString& destination) {
+  if (space.NeededBytes <= 0) return {};
+  if (space.FreeBytes < 0) {
+    return QCoreApplication::translate(
+               "kestrova-sort",
+               "the free space of \"%1\" cannot be measured, and the photos need %2")
+        .arg(destination, SizeText(space.NeededBytes));
+  }
+  if (space.FreeBytes >= space.NeededBytes) return {};
+  return QCoreApplication::translate("kestrova-sort",
+                                     "not enough free space in \"%1\": %2 free, the photos need %3")
+      .arg(destination, SizeText(space.FreeBytes), SizeText(space.NeededBytes));
+}
+
+}  // namespace
+
+SpaceNeeded TestSpace(const SortJob& job, bool move) {
+  SpaceNeeded space;
+  space.NeededBytes = BytesToWrite(job, move);
+  space.FreeBytes = job.FreeSpaceBytes;
+  space.Problem = ProblemOf(space, job.DestinationFolder);
+  return space;
+}
+
+}  // namespace kestrova
