@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/run_journals_folder.h"
+#include "app/space_checker.h"
 #include "app/translation_loader.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
@@ -15,12 +16,12 @@
 #include "cli/progress_bar.h"
 #include "cli/report.h"
 #include "cli/run_commands.h"
-#include "cli/space_check.h"
 #include "engine/destination_in_sources.h"
 #include "engine/photo_metadata_reader.h"
 #include "engine/repeated_photos.h"
 #include "engine/run_journal.h"
 #include "engine/sort_run.h"
+#include "engine/space_needed.h"
 #include "job/sort_job.h"
 #include "platform/path_codec.h"
 
@@ -70,7 +71,8 @@ int Run(const CliOptions& options, FileOpHook* hook) {
     std::fprintf(stderr, "kestrova-sort: %s\n", Printable(told).c_str());
   }
   if (options.CheckSpace && !options.DryRun) {
-    if (const QString problem = SpaceProblem(job, options.Move); !problem.isEmpty()) {
+    SpaceChecker(job, job.DestinationFolder);
+    if (const QString problem = TestSpace(job, options.Move).Problem; !problem.isEmpty()) {
       bar.reset();
       return Refuse(
           QCoreApplication::translate("kestrova-sort", "%1; --no-space-check starts all the same")

@@ -27,12 +27,13 @@ bool SourcesOverlap(const QStringList& sources) {
 
 }  // namespace
 
-qsizetype DropRepeatedPhotos(SortJob& job) {
-  if (!SourcesOverlap(job.SourceFolders)) return 0;
+std::vector<bool> RepeatedPhotos(const SortJob& job) {
+  std::vector<bool> repeated(static_cast<size_t>(job.PhotoPaths.size()), false);
+  if (!SourcesOverlap(job.SourceFolders)) return repeated;
 
   std::unordered_map<std::string, std::string> resolvedFolders;
   std::unordered_set<std::string> seen;
-  return job.DropPhotos([&](qsizetype i) {
+  for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
     const std::string path = PathToNative(job.PhotoPaths.at(i));
     const size_t slash = path.rfind(kFolderSeparator);
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -41,8 +42,14 @@ qsizetype DropRepeatedPhotos(SortJob& job) {
     if (added) resolved->second = ResolvedFolder(folder.empty() ? "." : folder);
     std::string key = resolved->second + kFolderSeparator +
                       (slash == std::string::npos ? path : path.substr(slash + 1));
-    return !seen.insert(std::move(key)).second;
-  });
+    repeated[static_cast<size_t>(i)] = !seen.insert(std::move(key)).second;
+  }
+  return repeated;
+}
+
+qsizetype DropRepeatedPhotos(SortJob& job) {
+  const std::vector<bool> repeated = RepeatedPhotos(job);
+  return job.DropPhotos([&](qsizetype i) { return repeated[static_cast<size_t>(i)]; });
 }
 
 }  // namespace kestrova

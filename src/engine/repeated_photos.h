@@ -1,15 +1,23 @@
 #pragma once
 
+#include <vector>
+
 #include "job/sort_job.h"
 
 namespace kestrova {
 
 // A run handles each photo file once. A folder listed together with one of its
 // subfolders (or twice, or once through a linked path) lists the same photos twice; a
-// copy would write them twice and a move would fail the second time. Takes out of
-// PhotoPaths, PhotoNames and PhotoSizes every entry that names a file listed before it,
-// keeping the first. The source folders, their counts and TotalPhotoBytes stay as the
-// scans left them. Returns how many entries were taken out.
+// copy would write them twice and a move would fail the second time.
+
+// For each entry of PhotoPaths, whether it names a file listed before it (links
+// resolved). All false, without a look-up on the disk, when no source folder lies within
+// another.
+std::vector<bool> RepeatedPhotos(const SortJob& job);
+
+// Takes out of PhotoPaths, PhotoNames and PhotoSizes every entry that RepeatedPhotos
+// marks, keeping the first. The source folders, their counts and TotalPhotoBytes stay as
+// the scans left them. Returns how many entries were taken out.
 qsizetype DropRepeatedPhotos(SortJob& job);
 
 }  // namespace kestrova

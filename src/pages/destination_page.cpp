@@ -11,6 +11,7 @@
 #include "engine/repeated_photos.h"
 #include "engine/size_text.h"
 #include "engine/sort_worker.h"
+#include "engine/space_needed.h"
 #include "job/sort_job.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
@@ -98,6 +99,8 @@ TForm3::TForm3(SortJob& job, QWidget* parent)
   connect(ClearBtn, &QPushButton::clicked, this, &TForm3::ClearBtnClick);
   connect(BackBtn2, &QPushButton::clicked, this, &TForm3::BackBtn2Click);
   connect(StartSortingBtn, &QPushButton::clicked, this, &TForm3::StartSortingBtnClick);
+  // A move within the destination's file system needs no space that a copy needs.
+  connect(RadioButton1, &QRadioButton::toggled, this, &TForm3::FreeSpaceTest);
 
   connect(runHost_, &WizardRunHost::Progressed, this, &TForm3::ShowRunProgress);
   connect(runHost_, &WizardRunHost::LoopFinished, this, [this] {
@@ -110,7 +113,10 @@ TForm3::TForm3(SortJob& job, QWidget* parent)
 void TForm3::ShowFreeSpace(double megabytes) { Label3->setText(MegabytesText(megabytes)); }
 
 void TForm3::FreeSpaceTest() {
-  const bool enough = job_.FreeSpaceBytes >= job_.TotalPhotoBytes;
+  const SpaceNeeded space = TestSpace(job_, RadioButton1->isChecked());
+  // Unlike kestrova-sort, Start stays off on an unmeasured destination even when the run
+  // would write nothing: the page has no free space to show for it.
+  const bool enough = space.FreeBytes >= space.NeededBytes;
   Label6->setVisible(!enough);
   StartSortingBtn->setEnabled(enough);
 }

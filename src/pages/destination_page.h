@@ -54,7 +54,9 @@ class TForm3 : public QWidget {
   // Shows the destination's free space, measured in megabytes, in Label3. Used on
   // entering the page and after a folder is chosen.
   void ShowFreeSpace(double megabytes);
-  // Start is possible exactly when the free space covers the photos' total size.
+  // Start is possible exactly when the measured free space (job.FreeSpaceBytes) covers
+  // what the run writes there: each photo once, for a move only those from other file
+  // systems. Made again when copy or move is chosen.
   void FreeSpaceTest();
   // Label5: the total size of the listed photos.
   void ShowTotalSize();

@@ -1,22 +1,29 @@
 // The wizard's worker and kestrova-sort run the same engine loop: over the same tree and
 // options they make the same tree, with the same status for every photo.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/space_checker.h"
 #include "cli/photo_scan.h"
 #include "cli/sort_process.h"
 #include "engine/pattern_text.h"
 #include "engine/photo_metadata_reader.h"
 #include "engine/sort_worker.h"
+#include "engine/space_needed.h"
 #include "job/sort_job.h"
+#include "platform/free_space.h"
 #include "platform/path_codec.h"
+#include "platform/unique_fd.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 
@@ -146,6 +153,69 @@ TEST(RunParity, WizardAndCommandLineMakeTheSameTreeWithTheSameStatuses) {
     }
     EXPECT_EQ(byWizard, byCli[at]);
     EXPECT_EQ(ReadTree(wizard.path()), ReadTree(cli));
+  }
+}
+
+// A sparse photo of a chosen share of the free space: no byte of it is on the disk.
+bool SparsePhoto(const QString& path, double share, double free) {
+  QDir().mkpath(QFileInfo(path).path());
+  const UniqueFd file(::open(PathToNative(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  return file && ::ftruncate(file.get(), static_cast<off_t>(free * share)) == 0;
+}
+
+// The free space that each measures for itself may move between the two measurements.
+QString WithoutTheFreeFigure(QString text) {
+  return text.replace(QRegularExpression("[0-9.]+ MB free"), "_ MB free");
+}
+
+// Both front ends test the same job against the free space alike: page 3 through the
+// measurement and test that TMainForm makes, kestrova-sort before its run.
+TEST(RunParity, WizardAndCommandLineTestTheFreeSpaceAlike) {
+  QTemporaryDir dir;
+  const double free = FreeBytesFor(dir.path());
+  // Card/day/big.jpg fits once, not twice; Huge/huge.jpg does not fit at all.
+  if (free <= 0 || !SparsePhoto(dir.path() + "/Card/day/big.jpg", 0.6, free) ||
+      !SparsePhoto(dir.path() + "/Huge/huge.jpg", 1.2, free)) {
+    GTEST_SKIP() << "no sparse photos as large as the free space here";
+  }
+  const QString sorted = dir.path() + "/Sorted";
+  const struct {
+    bool move;
+    QStringList sources;
+    bool refused;
+  } cases[] = {
+      {false, {"Card", "Card/day"}, false},
+      {false, {"Card/day", "Card"}, false},
+      {false, {"Huge"}, true},
+      {true, {"Huge"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.move ? "move " : "copy ") + c.sources.join(' ').toStdString());
+    SortJob job;
+    QStringList arguments;
+    if (c.move) arguments << "--move";
+    const std::atomic<bool> never{false};
+    for (const QString& source : c.sources) {
+      AddPhotosOf(job, dir.path() + "/" + source, never, {});
+      arguments << dir.path() + "/" + source;
+    }
+    job.DestinationFolder = sorted;
+    SpaceChecker(job, sorted);
+    const SpaceNeeded byWizard = TestSpace(job, c.move);
+    EXPECT_EQ(byWizard.FreeBytes < byWizard.NeededBytes, c.refused);
+
+    // A run that starts is ended at its first file operation, creating the destination,
+    // before any photo is written.
+    const SortProcess byCli = RunSort(arguments << sorted, {{"KESTROVA_SORT_KILL_AFTER_OPS", "1"}});
+    if (c.refused) {
+      EXPECT_EQ(byCli.ExitCode, 2);
+      EXPECT_EQ(WithoutTheFreeFigure(QString::fromUtf8(byCli.Err)),
+                WithoutTheFreeFigure("kestrova-sort: " + byWizard.Problem +
+                                     "; --no-space-check starts all the same\n"));
+    } else {
+      EXPECT_TRUE(byCli.Crashed) << byCli.Err.toStdString();
+      EXPECT_EQ(byWizard.Problem, "");
+    }
   }
 }
 

@@ -13,10 +13,12 @@
 
 #include "app/main_form.h"
 #include "app/space_checker.h"
+#include "job/sort_job.h"
 #include "pages/options_page.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
 #include "pages/source_folders_page.h"
+#include "support/file_tree.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
@@ -39,6 +41,32 @@ class DestinationPage : public testing::Test {
     if (!destination.isEmpty()) page->ShowFreeSpace(SpaceChecker(form.Job(), destination));
     page->FreeSpaceTest();
   }
+  // A photo of `bytes` listed as page 1 lists it, in a folder that need not exist.
+  void ListPhotoAt(const QString& path, double bytes) {
+    form.Job().AppendFoundPhoto(path, bytes);
+    form.Job().TotalPhotoBytes += bytes;
+  }
+  void ListPhoto(double bytes) {
+    ListPhotoAt(QString("/x/%1.jpg").arg(form.Job().PhotoPaths.size()), bytes);
+  }
+  // <home>/Card holds five photos of 1000 bytes and Card/day five more; each of `folders`
+  // is listed as page 1's scan lists it. Returns the bytes of the photos, each once.
+  double ListCard(const QStringList& folders) {
+    const auto photo = [&](int i) {
+      return home.Path() + QString(i < 5 ? "/Card/%1.jpg" : "/Card/day/%1.jpg").arg(i);
+    };
+    QDir().mkpath(home.Path() + "/Card/day");
+    for (int i = 0; i < 10; ++i) test::WriteFile(photo(i).toStdString(), std::string(1000, 'x'));
+    for (const QString& folder : folders) {
+      form.Job().SourceFolders << home.Path() + "/" + folder;
+      for (int i = folder == "Card" ? 0 : 5; i < 10; ++i) ListPhotoAt(photo(i), 1000);
+    }
+    return 10 * 1000;
+  }
+  bool Refused() const {
+    return !page->StartSortingBtn->isEnabled() && page->Label6->isVisible() &&
+           page->Label6->text() == "Not enough free space on disk";
+  }
 
   test::TempHome home;
   test::RecordingDialogs dialogs;
@@ -58,11 +86,11 @@ TEST_F(DestinationPage, StartsWithCopySelectedAndNoWarning) {
 
 TEST_F(DestinationPage, TotalEqualToFreeSpaceEnablesStart) {
   Enter(home.Path());
-  form.Job().TotalPhotoBytes = form.Job().FreeSpaceBytes;
+  ListPhoto(form.Job().FreeSpaceBytes);
   page->FreeSpaceTest();
   EXPECT_TRUE(page->StartSortingBtn->isEnabled());
   EXPECT_TRUE(page->Label6->isHidden());
-  form.Job().TotalPhotoBytes += 1;
+  ListPhoto(1);
   page->FreeSpaceTest();
   EXPECT_FALSE(page->StartSortingBtn->isEnabled());
   EXPECT_FALSE(page->Label6->isHidden());
@@ -102,12 +130,43 @@ TEST_F(DestinationPage, ChosenFolderIsShownMeasuredAndTested) {
 TEST_F(DestinationPage, CancelledBrowserKeepsDestinationAndTestsAgain) {
   Enter(home.Path());
   const QString freeText = page->Label3->text();
-  form.Job().TotalPhotoBytes = form.Job().FreeSpaceBytes + 1;
+  ListPhoto(form.Job().FreeSpaceBytes + 1);
   Click(page->FolderToSaveBtn1);
   EXPECT_EQ(dialogs.browserStartFolders, QStringList{home.Path()});
   EXPECT_EQ(form.Job().DestinationFolder, home.Path());
   EXPECT_EQ(page->Label3->text(), freeText);
   EXPECT_FALSE(page->StartSortingBtn->isEnabled());
+}
+
+// The free space stands at one byte short of the photos: a nearly full disk.
+TEST_F(DestinationPage, AMoveWithinTheDiskNeedsNoSpaceACopyDoes) {
+  const double photos = ListCard({"Card"});
+  Enter(home.Path() + "/Sorted");
+  form.Job().FreeSpaceBytes = photos - 1;
+  Click(page->RadioButton1);
+  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
+  EXPECT_TRUE(page->Label6->isHidden());
+  Click(page->RadioButton2);
+  EXPECT_TRUE(Refused());
+  Click(page->RadioButton1);
+  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
+  EXPECT_TRUE(page->Label6->isHidden());
+}
+
+TEST_F(DestinationPage, AFolderAndItsSubfolderCountTheirPhotosOnce) {
+  for (const QStringList& folders : {QStringList{"Card", "Card/day"}, {"Card/day", "Card"}}) {
+    SCOPED_TRACE(folders.join(", ").toStdString());
+    form.Job().ClearAfterRun();
+    const double photos = ListCard(folders);
+    Enter(home.Path() + "/Sorted");
+    form.Job().FreeSpaceBytes = photos;
+    page->FreeSpaceTest();
+    EXPECT_TRUE(page->StartSortingBtn->isEnabled());
+    EXPECT_TRUE(page->Label6->isHidden());
+    form.Job().FreeSpaceBytes = photos - 1;
+    page->FreeSpaceTest();
+    EXPECT_TRUE(Refused());
+  }
 }
 
 TEST_F(DestinationPage, StartWithoutPhotosTellsAndReturnsToPageOne) {

@@ -34,6 +34,12 @@ class NavigationTest : public Form2Test {
   void BackFromPage3() const { QTest::mouseClick(page3.BackBtn2, Qt::LeftButton); }
   bool StartEnabled() const { return page3.StartSortingBtn->isEnabled(); }
   bool Warned() const { return page3.Label6->isVisible(); }
+  // Lists just one photo of `bytes`, in a folder that need not exist: what a copy writes.
+  void ListOnlyAPhotoOf(double bytes) {
+    job.ClearAfterRun();
+    job.AppendFoundPhoto("/x/a.jpg", bytes);
+    job.TotalPhotoBytes = bytes;
+  }
 
   SortJob& job = form.Job();
   TForm3& page3 = *form.Form31;
@@ -79,14 +85,14 @@ TEST_F(NavigationTest, NextShowsTheDestinationAndItsFreeSpace) {
 
 TEST_F(NavigationTest, TooLittleSpaceBlocksStartAndEachVisitMeasuresAgain) {
   job.DestinationFolder = home.Path();
-  job.TotalPhotoBytes = 1e18;
+  ListOnlyAPhotoOf(1e18);
   Next();
   EXPECT_FALSE(StartEnabled());
   EXPECT_TRUE(Warned());
   EXPECT_EQ(page3.Label6->text(), "Not enough free space on disk");
 
   BackFromPage3();
-  job.TotalPhotoBytes = 0;
+  ListOnlyAPhotoOf(0);
   job.FreeSpaceBytes = -1;  // a stale figure that the next visit must replace
   Next();
   EXPECT_GT(job.FreeSpaceBytes, 0);
@@ -100,7 +106,7 @@ TEST_F(NavigationTest, TotalEqualToTheFreeSpaceEnablesStart) {
   // the figure set as the total shows the boundary.
   bool boundarySeen = false;
   for (int attempt = 0; attempt < 20 && !boundarySeen; ++attempt) {
-    job.TotalPhotoBytes = FreeBytesFor(home.Path());
+    ListOnlyAPhotoOf(FreeBytesFor(home.Path()));
     Next();
     if (job.FreeSpaceBytes == job.TotalPhotoBytes) {
       boundarySeen = true;
@@ -118,7 +124,7 @@ TEST_F(NavigationTest, EmptiedDestinationMeasuresNothingAndTestsTheLastFigure) {
   QTest::mouseClick(page3.ClearBtn, Qt::LeftButton);
   BackFromPage3();
   job.FreeSpaceBytes = 42;  // stands for the last measurement
-  job.TotalPhotoBytes = 42;
+  ListOnlyAPhotoOf(42);
   Next();
   EXPECT_TRUE(page3.Edit1->text().isEmpty());
   EXPECT_TRUE(page3.Label3->text().isEmpty());
@@ -126,7 +132,7 @@ TEST_F(NavigationTest, EmptiedDestinationMeasuresNothingAndTestsTheLastFigure) {
   EXPECT_TRUE(StartEnabled());
 
   BackFromPage3();
-  job.TotalPhotoBytes = 43;
+  ListOnlyAPhotoOf(43);
   Next();
   EXPECT_EQ(job.FreeSpaceBytes, 42);
   EXPECT_FALSE(StartEnabled());

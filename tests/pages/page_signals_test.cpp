@@ -91,6 +91,7 @@ TEST(PageSignals, ChosenDestinationIsToldAndCancelTestsTheSpaceAgain) {
   test::RecordingDialogs dialogs;
   SortJob job;
   job.DestinationFolder = "/before";
+  job.AppendFoundPhoto("/x/a.jpg", 10);
   job.TotalPhotoBytes = 10;
   TForm3 page(job, nullptr);
   QStringList chosen;

@@ -1,9 +1,11 @@
-#include "cli/space_check.h"
+#include "engine/space_needed.h"
 
 #include <QCoreApplication>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/repeated_photos.h"
 #include "engine/size_text.h"
 #include "platform/folder_separator.h"
 #include "platform/free_space.h"
@@ -11,13 +13,13 @@
 namespace kestrova {
 namespace {
 
-// The bytes that the run writes to the destination's file system. A photo whose file
-// system cannot be told counts, on the safe side.
 double BytesToWrite(const SortJob& job, bool move) {
+  const std::vector<bool> repeated = RepeatedPhotos(job);
   const std::optional<uint64_t> destination = FileSystemOf(job.DestinationFolder);
   std::unordered_map<QString, bool> folderElsewhere;
   double bytes = 0;
   for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
+    if (repeated[static_cast<size_t>(i)]) continue;
     if (move && destination) {
       const QString& path = job.PhotoPaths.at(i);
       const QString folder = path.left(path.lastIndexOf(QChar(kFolderSeparator)) + 1);
@@ -30,22 +32,28 @@ double BytesToWrite(const SortJob& job, bool move) {
   return bytes;
 }
 
-}  // namespace
-
-QString SpaceProblem(const SortJob& job, bool move) {
-  const double needed = BytesToWrite(job, move);
-  if (needed <= 0) return {};
-  const double free = FreeBytesFor(job.DestinationFolder);
-  if (free < 0) {
+QString ProblemOf(const SpaceNeeded& space, const QString& destination) {
+  if (space.NeededBytes <= 0) return {};
+  if (space.FreeBytes < 0) {
     return QCoreApplication::translate(
                "kestrova-sort",
                "the free space of \"%1\" cannot be measured, and the photos need %2")
-        .arg(job.DestinationFolder, SizeText(needed));
+        .arg(destination, SizeText(space.NeededBytes));
   }
-  if (free >= needed) return {};
+  if (space.FreeBytes >= space.NeededBytes) return {};
   return QCoreApplication::translate("kestrova-sort",
                                      "not enough free space in \"%1\": %2 free, the photos need %3")
-      .arg(job.DestinationFolder, SizeText(free), SizeText(needed));
+      .arg(destination, SizeText(space.FreeBytes), SizeText(space.NeededBytes));
+}
+
+}  // namespace
+
+SpaceNeeded TestSpace(const SortJob& job, bool move) {
+  SpaceNeeded space;
+  space.NeededBytes = BytesToWrite(job, move);
+  space.FreeBytes = job.FreeSpaceBytes;
+  space.Problem = ProblemOf(space, job.DestinationFolder);
+  return space;
 }
 
 }  // namespace kestrova
