@@ -56,9 +56,10 @@ case "${1:-}" in
     ctest --preset clang
     if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
       build fuzz
-      # Eight targets: 20 s each keeps the whole test command well under half an hour on
-      # two cores; FUZZ_SECONDS asks for longer.
-      tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-20}"
+      # Nine targets: 18 s each keeps the fuzzing step within its former 160 s, and the
+      # whole test command well under half an hour on two cores; FUZZ_SECONDS asks for
+      # longer.
+      tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-18}"
     fi
     ;;
   *)

@@ -34,13 +34,14 @@ TIOParamsVals HeaderReadAhead::TakeNext() {
     photosReady_.wait(lock, [this] { return ready_.size() >= std::min(kWakeBatch, left_); });
     takerWaits_ = false;
   }
-  TIOParamsVals params = std::move(ready_.front());
+  Read read = std::move(ready_.front());
   ready_.pop_front();
   --left_;
   const bool wake = readerWaits_ && ready_.size() <= depth_ / 2;
   lock.unlock();
   if (wake) spaceFreed_.notify_one();
-  return params;
+  if (read.fault) std::rethrow_exception(read.fault);
+  return std::move(read.params);
 }
 
 void HeaderReadAhead::ReadAll() {
@@ -54,11 +55,17 @@ void HeaderReadAhead::ReadAll() {
       }
       if (stop_) return;
     }
-    reader_.ParamsFromFile(path);
+    std::exception_ptr fault;
+    try {
+      reader_.ParamsFromFile(path);
+    } catch (...) {
+      // Handed to the run with the photo: thrown on this thread, it would end the program.
+      fault = std::current_exception();
+    }
     bool wake = false;
     {
       const std::lock_guard lock(mutex_);
-      ready_.push_back(std::move(reader_.Params));
+      ready_.push_back({std::move(reader_.Params), fault});
       wake = takerWaits_ && ready_.size() >= std::min(kWakeBatch, left_);
     }
     if (wake) photosReady_.notify_one();

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -23,10 +24,16 @@ class HeaderReadAhead {
   HeaderReadAhead(const HeaderReadAhead&) = delete;
   HeaderReadAhead& operator=(const HeaderReadAhead&) = delete;
 
-  // The values of the next photo in list order, once read.
+  // The values of the next photo in list order, once read. Throws what the read of that
+  // photo threw, as a read in turn would.
   TIOParamsVals TakeNext();
 
  private:
+  struct Read {
+    TIOParamsVals params;
+    std::exception_ptr fault;
+  };
+
   void ReadAll();
 
   const QStringList& paths_;
@@ -35,7 +42,7 @@ class HeaderReadAhead {
   std::mutex mutex_;   // guards the five below
   std::condition_variable photosReady_;
   std::condition_variable spaceFreed_;
-  std::deque<TIOParamsVals> ready_;
+  std::deque<Read> ready_;
   size_t left_;  // photos not taken yet
   bool takerWaits_ = false;
   bool readerWaits_ = false;

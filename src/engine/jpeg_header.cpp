@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 
 #include "engine/jpeg_input.h"
 
@@ -190,7 +191,7 @@ bool SaveMarkerPayload(j_decompress_ptr cinfo, MarkerSaver& saver) noexcept {
       marker.Data.append(reinterpret_cast<const char*>(from), n);
     });
     saver.markers->push_back(std::move(marker));
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return false;
   }
   return true;

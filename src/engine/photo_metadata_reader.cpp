@@ -1,5 +1,6 @@
 #include "engine/photo_metadata_reader.h"
 
+#include <new>
 #include <optional>
 
 #include "engine/format_detect.h"
@@ -50,8 +51,9 @@ void TImageEnIO::ParamsFromFile(const QString& path) {
   try {
     input = OpenPhotoFile(path);
     if (input) format = DetectFileFormat(path, *input);
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     // Out of memory while looking at the file: the read fails like any other, by its fields.
+    // Any other exception is a fault of the reader, left for tests and fuzzing to see.
     Params.FileType = kNoFormat;
     return;
   }
@@ -67,7 +69,7 @@ void TImageEnIO::ParamsFromBuffer(std::string_view bytes, const QString& name) {
   int format = kNoFormat;
   try {
     format = DetectFileFormat(name, bytes);
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     Params.FileType = kNoFormat;
     return;
   }
@@ -102,8 +104,8 @@ void TImageEnIO::ReadWith(const QString& path, int format, std::optional<PhotoTy
         ReadJpegParams(*input);
       }
     }
-  } catch (...) {
-    // Only running out of memory gets here; the fields tell the read failed.
+  } catch (const std::bad_alloc&) {
+    // Out of memory: the fields tell the read failed.
     Params.FileType = kNoFormat;
   }
   if (aborting_) Params.FileType = kNoFormat;

@@ -41,8 +41,11 @@ std::string Now() {
   return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
 }
 
-std::optional<int64_t> Number(const std::string& text) {
-  int64_t value = 0;
+// A number as to_string wrote it: signed for sizes and times, unsigned for the device and
+// inode numbers, which may use all 64 bits.
+template <typename Integer = int64_t>
+std::optional<Integer> Number(const std::string& text) {
+  Integer value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
@@ -64,10 +67,10 @@ std::optional<JournalFile> FileOf(const std::vector<std::string>& fields, Journa
   if (!size || !modified || fields[2].empty() || fields[3].empty()) return std::nullopt;
   JournalFile file{op, fields[2], fields[3], {*size, *modified}, {}, false};
   if (fields.size() == 8) {
-    const std::optional<int64_t> device = Number(fields[6]);
-    const std::optional<int64_t> inode = Number(fields[7]);
+    const std::optional<uint64_t> device = Number<uint64_t>(fields[6]);
+    const std::optional<uint64_t> inode = Number<uint64_t>(fields[7]);
     if (!device || !inode || *inode == 0) return std::nullopt;
-    file.Id = {static_cast<uint64_t>(*device), static_cast<uint64_t>(*inode)};
+    file.Id = {*device, *inode};
   }
   return file;
 }
@@ -255,14 +258,14 @@ std::optional<JournalContents> ReadJournal(std::string_view text) {
     } else if (kind == kSource && (fields->size() == 2 || fields->size() == 3)) {
       contents.Sources.push_back((*fields)[1]);
       if (fields->size() == 3) {
-        const std::optional<int64_t> device = Number((*fields)[2]);
+        const std::optional<uint64_t> device = Number<uint64_t>((*fields)[2]);
         if (!device) {
           contents.BadLines.push_back(i + 1);
           continue;
         }
         std::string folder = (*fields)[1];
         while (folder.size() > 1 && folder.back() == kFolderSeparator) folder.pop_back();
-        contents.SourceDevices[folder] = static_cast<uint64_t>(*device);
+        contents.SourceDevices[folder] = *device;
       }
     } else if (kind == kFolder && fields->size() == 2) {
       contents.Folders.push_back((*fields)[1]);

@@ -101,6 +101,7 @@ struct JournalFile {
   FileId Id;
   // Only the intent is known: the run may have ended before or after publishing.
   bool InDoubt = false;
+  bool operator==(const JournalFile&) const = default;
 };
 
 // What a journal says of its run, read up to its last whole line.
@@ -124,6 +125,7 @@ struct JournalContents {
   // The numbers (from 1) of the whole lines that were not understood: an undo that passed
   // over them could leave a photo behind.
   std::vector<size_t> BadLines;
+  bool operator==(const JournalContents&) const = default;
 };
 
 // None when the text does not start with a journal's first line.

@@ -15,6 +15,8 @@ constexpr size_t kSecondRead = size_t{1} << 20;
 // The preview JPEG of a RAF file holds its Exif block in its first segments.
 constexpr size_t kRafPreviewRead = size_t{64} << 10;
 constexpr uint64_t kRafPreviewOffsetAt = 84;
+// "Exif\0" and a pad byte come before the TIFF block.
+constexpr size_t kExifHeaderSize = 6;
 
 bool HasDate(const TIOParamsVals& params) {
   return !params.EXIF_DateTimeOriginal.empty() || !params.EXIF_DateTime.empty();
@@ -28,7 +30,8 @@ void TakeSize(TiffImageSize size, TIOParamsVals& params) {
   params.OriginalHeight = params.Height = static_cast<int32_t>(size.height);
 }
 
-// The APP1 Exif payload among the segments of a JPEG, up to its first SOS.
+// The APP1 Exif payload among the segments of a JPEG, up to its first SOS. One shorter than
+// its header is no Exif block: a later one may be.
 std::optional<std::string_view> JpegExifPayload(std::string_view jpeg) {
   using namespace std::string_view_literals;
   if (!jpeg.starts_with("\xFF\xD8"sv)) return std::nullopt;
@@ -40,7 +43,9 @@ std::optional<std::string_view> JpegExifPayload(std::string_view jpeg) {
         (static_cast<uint8_t>(jpeg[at + 2]) << 8) | static_cast<uint8_t>(jpeg[at + 3]);
     if (length < 2) break;
     const std::string_view payload = jpeg.substr(at + 4, length - 2);
-    if (marker == 0xE1 && payload.starts_with("Exif\0"sv)) return payload;
+    if (marker == 0xE1 && payload.size() >= kExifHeaderSize && payload.starts_with("Exif\0"sv)) {
+      return payload;
+    }
     at += 2 + length;
   }
   return std::nullopt;
@@ -74,7 +79,7 @@ bool ReadRafParams(PhotoInput& input, TIOParamsVals& params) {
   const std::optional<std::string_view> payload = JpegExifPayload(preview);
   if (!payload) return false;
   LoadTiffTexts(*payload, params);
-  TakeSize(ReadTiffImageSize(payload->substr(6)), params);
+  TakeSize(ReadTiffImageSize(payload->substr(kExifHeaderSize)), params);
   return true;
 }
 

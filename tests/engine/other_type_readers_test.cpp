@@ -158,6 +158,7 @@ std::vector<Case> BuiltCases() {
                TiffEntry::Long(0xA003, 4000)};
   const std::string heic = Fixture("photo.heic");
   const std::string jpeg = MakePhoto({.model = "X-T3"});
+  const std::string short_exif = Segment(0xE1, std::string("Exif\0", 5));
   return {
       {"big-endian raw with DateTime only, size from IFD0",
        "a.NEF",
@@ -168,6 +169,12 @@ std::vector<Case> BuiltCases() {
        Cr3(BuildTiff(cmt1), BuildTiff(cmt2)),
        {"2022:08:09 10:11:12", DateSource::kExif, "Canon EOS R6", 6000, 4000}},
       {"RAF", "DSCF1.RAF", Raf(jpeg), {"2011:05:03 14:22:10", DateSource::kExif, "X-T3", 64, 48}},
+      {"RAF preview whose only Exif block is shorter than its header", "DSCF1.RAF",
+       Raf(InsertAfterSoi(MakeJpeg(64, 48), short_exif)), kNotRead},
+      {"RAF preview with a short Exif block before the real one",
+       "DSCF1.RAF",
+       Raf(InsertAfterSoi(jpeg, short_exif)),
+       {"2011:05:03 14:22:10", DateSource::kExif, "X-T3", 64, 48}},
       {"movie time before 1970 is no date",
        "a.mov",
        MovieWithHeaderTime(1000),

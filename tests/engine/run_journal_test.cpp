@@ -99,6 +99,27 @@ TEST(RunJournalTest, ReadsWhatTheRunWrote) {
   EXPECT_TRUE(run->BadLines.empty());
 }
 
+// Device and inode numbers are unsigned 64-bit values; a large one must not make the line
+// unreadable, which would leave its file out of an undo.
+TEST(RunJournalTest, FileIdentitiesOfAll64BitsReadBack) {
+  QTemporaryDir dir;
+  std::string error;
+  auto journal = RunJournal::Create(dir.path().toStdString(), "/dest", false, error);
+  ASSERT_TRUE(journal) << error;
+  const FileId id{UINT64_MAX, uint64_t{1} << 63};
+  journal->Intent(JournalOp::Copy, "/card/a.jpg", "/dest/a.jpg", {1, 2}, id);
+  journal->Done(JournalOp::Copy, "/card/a.jpg", "/dest/a.jpg", {1, 2}, id);
+  journal->End(false);
+  const std::optional<JournalContents> run = ReadJournal(*ReadFile(journal->Path()));
+  ASSERT_TRUE(run);
+  EXPECT_TRUE(run->BadLines.empty());
+  ASSERT_EQ(run->Files.size(), 1U);
+  EXPECT_EQ(run->Files[0].Id, id);
+  // A negative number was never written: it is no identity.
+  const std::string negative = "kestrova-run\t1\tt\tcopy\t/d\ncopied\tcopy\ta\tb\t1\t2\t-1\t5\n";
+  EXPECT_EQ(ReadJournal(negative)->BadLines, std::vector<size_t>{2});
+}
+
 // A line that is not understood is named by its number, never passed over in silence.
 TEST(RunJournalTest, LinesNotUnderstoodAreNumbered) {
   const WrittenJournal written;
