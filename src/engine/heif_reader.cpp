@@ -11,6 +11,8 @@ namespace {
 
 constexpr uint64_t kMaxExifBytes = uint64_t{4} << 20;
 constexpr uint32_t kMaxEntries = 100000;
+// An Exif item lies in one piece, or a few.
+constexpr uint64_t kMaxExtents = 64;
 
 // Reads numbers one after the other from a box body; past its end every number is 0 and
 // the reader is spent.
@@ -59,12 +61,16 @@ std::map<uint32_t, ItemLocation> ReadItemLocations(std::string_view iloc) {
     in.Next(2);  // data reference index
     item.base = in.Next(base_size);
     const uint64_t extents = in.Next(2);
+    // Fields of no width make every extent empty and free to read: the count alone would
+    // fill the list. An item of that many pieces is no Exif block; it is left out.
+    const bool tooMany = extents > kMaxExtents;
     for (uint64_t e = 0; e < extents && !in.Spent(); ++e) {
       in.Next(index_size);
       const uint64_t offset = in.Next(offset_size);
-      item.extents.push_back({offset, in.Next(length_size)});
+      const uint64_t length = in.Next(length_size);
+      if (!tooMany) item.extents.push_back({offset, length});
     }
-    if (!in.Spent()) items.emplace(id, std::move(item));
+    if (!in.Spent() && !tooMany) items.emplace(id, std::move(item));
   }
   return items;
 }
