@@ -121,8 +121,8 @@ void TMainForm::WirePages() {
 // (not when there is none to measure) and decides whether a run may start.
 void TMainForm::EnterDestinationPage() {
   SwitchPage(Form21, Form31);
-  Form31->Edit1->setText(job_.DestinationFolder);
-  if (!Form31->Edit1->text().isEmpty()) MeasureFreeSpace(Form31->Edit1->text());
+  Form31->destinationEdit->setText(job_.DestinationFolder);
+  if (!Form31->destinationEdit->text().isEmpty()) MeasureFreeSpace(Form31->destinationEdit->text());
   Form31->FreeSpaceTest();
 }
 

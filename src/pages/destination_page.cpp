@@ -45,10 +45,10 @@ TForm3::TForm3(SortJob& job, QWidget* parent)
   GroupBox1->setGeometry(8, 40, 649, 457);
   QWidget* box = GroupBox1;
 
-  Edit1 = Named(new QLineEdit(box), "Edit1");
-  Edit1->setGeometry(16, 34, 449, 23);
-  Edit1->setEnabled(false);
-  Edit1->setAccessibleName(tr("Destination folder"));
+  destinationEdit = Named(new QLineEdit(box), "destinationEdit");
+  destinationEdit->setGeometry(16, 34, 449, 23);
+  destinationEdit->setEnabled(false);
+  destinationEdit->setAccessibleName(tr("Destination folder"));
   FolderToSaveBtn1 = new PictureButton(QStringLiteral("FolderToSaveBtn1"), "Select folder",
                                        QRect(480, 34, 127, 23), box);
   ClearBtn = new PictureButton(QStringLiteral("ClearBtn"), "\u2715", QRect(613, 34, 22, 23), box);
@@ -57,17 +57,17 @@ TForm3::TForm3(SortJob& job, QWidget* parent)
 
   CheckBox1 = Named(new QCheckBox(tr("Create shortcut on desktop"), box), "CheckBox1");
   CheckBox1->move(16, 70);
-  RadioButton2 = Named(new QRadioButton(box), "RadioButton2");
-  RadioButton2->move(16, 100);
-  RadioButton2->setAccessibleName(tr("Copy files"));
-  RadioButton2->setChecked(true);
+  copyButton = Named(new QRadioButton(box), "copyButton");
+  copyButton->move(16, 100);
+  copyButton->setAccessibleName(tr("Copy files"));
+  copyButton->setChecked(true);
   Image3 = NamedLabel("Image3", tr("Copy files"), QPoint(31, 102), box);
-  Image3->setBuddy(RadioButton2);
-  RadioButton1 = Named(new QRadioButton(box), "RadioButton1");
-  RadioButton1->move(146, 100);
-  RadioButton1->setAccessibleName(tr("Move files"));
+  Image3->setBuddy(copyButton);
+  moveButton = Named(new QRadioButton(box), "moveButton");
+  moveButton->move(146, 100);
+  moveButton->setAccessibleName(tr("Move files"));
   Image4 = NamedLabel("Image4", tr("Move files"), QPoint(160, 103), box);
-  Image4->setBuddy(RadioButton1);
+  Image4->setBuddy(moveButton);
   // Unticked at every start: a run that leaves photos behind must be asked for each time.
   SkipDuplicatesBox =
       Named(new QCheckBox(tr("Skip photos already in the destination"), box), "SkipDuplicatesBox");
@@ -100,7 +100,7 @@ TForm3::TForm3(SortJob& job, QWidget* parent)
   connect(BackBtn2, &QPushButton::clicked, this, &TForm3::BackBtn2Click);
   connect(StartSortingBtn, &QPushButton::clicked, this, &TForm3::StartSortingBtnClick);
   // A move within the destination's file system needs no space that a copy needs.
-  connect(RadioButton1, &QRadioButton::toggled, this, &TForm3::FreeSpaceTest);
+  connect(moveButton, &QRadioButton::toggled, this, &TForm3::FreeSpaceTest);
 
   connect(runHost_, &WizardRunHost::Progressed, this, &TForm3::ShowRunProgress);
   connect(runHost_, &WizardRunHost::LoopFinished, this, [this] {
@@ -113,7 +113,7 @@ TForm3::TForm3(SortJob& job, QWidget* parent)
 void TForm3::ShowFreeSpace(double megabytes) { Label3->setText(MegabytesText(megabytes)); }
 
 void TForm3::FreeSpaceTest() {
-  const SpaceNeeded space = TestSpace(job_, RadioButton1->isChecked());
+  const SpaceNeeded space = TestSpace(job_, moveButton->isChecked());
   // Unlike kestrova-sort, Start stays off on an unmeasured destination even when the run
   // would write nothing: the page has no free space to show for it.
   const bool enough = space.FreeBytes >= space.NeededBytes;
@@ -131,13 +131,13 @@ void TForm3::FolderToSaveBtn1Click() {
     return;
   }
   job_.DestinationFolder = chosen;
-  Edit1->setText(chosen);
+  destinationEdit->setText(chosen);
   emit DestinationChosen(chosen);
 }
 
 void TForm3::ClearBtnClick() {
   job_.DestinationFolder.clear();
-  Edit1->clear();
+  destinationEdit->clear();
   Label3->clear();
   Label6->hide();
 }
@@ -156,17 +156,17 @@ void TForm3::StartSorting() {
     emit NoPhotosToSort();
     return;
   }
-  if (Edit1->text().isEmpty()) {
+  if (destinationEdit->text().isEmpty()) {
     TheDialogs().ShowInformation(tr("Please select folder for processed photos"));
     return;
   }
-  if (DestinationIsASource(Edit1->text(), job_.SourceFolders)) {
+  if (DestinationIsASource(destinationEdit->text(), job_.SourceFolders)) {
     TheDialogs().ShowError(
         tr("The folder for processed photos is one of the source folders. "
            "Please select another folder"));
     return;
   }
-  job_.CopyFiles = RadioButton2->isChecked();
+  job_.CopyFiles = copyButton->isChecked();
   emit StartAsked();
 }
 
@@ -194,7 +194,7 @@ void TForm3::ShowRunProgress(int sortedCount, int percent) {
 }
 
 void TForm3::EndRun(bool openFolder) {
-  if (openFolder) TheDialogs().OpenFolder(Edit1->text());
+  if (openFolder) TheDialogs().OpenFolder(destinationEdit->text());
   job_.ClearAfterRun();
   ShowTotalSize();
   SetRunButtonsEnabled(true);

@@ -32,13 +32,13 @@ class TForm3 : public QWidget {
   QLabel* Image2 = nullptr;
   HelpIcon* Image5 = nullptr;
   QGroupBox* GroupBox1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
+  QLineEdit* destinationEdit = nullptr;
   PictureButton* FolderToSaveBtn1 = nullptr;
   PictureButton* ClearBtn = nullptr;
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* SkipDuplicatesBox = nullptr;
-  QRadioButton* RadioButton2 = nullptr;
-  QRadioButton* RadioButton1 = nullptr;
+  QRadioButton* copyButton = nullptr;
+  QRadioButton* moveButton = nullptr;
   QLabel* Image3 = nullptr;
   QLabel* Image4 = nullptr;
   QLabel* Label1 = nullptr;

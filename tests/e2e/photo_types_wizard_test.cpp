@@ -89,7 +89,7 @@ class PhotoTypesWizard : public testing::Test {
     Click(form.Form21->NexSteptBtn2);
     dialogs.folders = {destination};
     Click(form.Form31->FolderToSaveBtn1);
-    Click(form.Form31->RadioButton1);
+    Click(form.Form31->moveButton);
     dialogs.answers = {false};
     Click(form.Form31->StartSortingBtn);
   }

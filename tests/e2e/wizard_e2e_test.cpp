@@ -136,7 +136,7 @@ TEST_F(Wizard, CopyPutsEveryPhotoWhereThePatternSays) {
 TEST_F(Wizard, MoveLeavesTheSourceFolderWithItsDecoyOnly) {
   const Tree sources = ReadTree(kept);
   FillTheWizard();
-  Click(form.Form31->RadioButton1);
+  Click(form.Form31->moveButton);
   dialogs.answers = {false};
   Click(form.Form31->StartSortingBtn);
 
@@ -149,7 +149,7 @@ TEST_F(Wizard, MoveLeavesTheSourceFolderWithItsDecoyOnly) {
 TEST_F(Wizard, StopAfterTheSecondPhotoLeavesTheRestInPlace) {
   const Tree sources = ReadTree(kept);
   FillTheWizard();
-  Click(form.Form31->RadioButton1);
+  Click(form.Form31->moveButton);
   // The second photo stays in hand until Stop is clicked, once the counter shows the first.
   form.Form31->SetRunSetup(test::HoldPhotoUntilStop(1, form.Job()));
   QObject::connect(form.Form31, &TForm3::SortedCountChanged, [this](int count) {
@@ -185,7 +185,7 @@ TEST_F(Wizard, AFolderAndItsSubfolderListedSortEachPhotoOnce) {
     dialogs.folders = {destination};
     QDir().mkpath(destination);
     Click(form.Form31->FolderToSaveBtn1);
-    Click(copy ? form.Form31->RadioButton2 : form.Form31->RadioButton1);
+    Click(copy ? form.Form31->copyButton : form.Form31->moveButton);
     bar.clear();
     dialogs.answers = {false};
     Click(form.Form31->StartSortingBtn);

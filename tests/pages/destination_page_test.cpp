@@ -37,7 +37,7 @@ class DestinationPage : public testing::Test {
   void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
   void Enter(const QString& destination) {
     form.Job().DestinationFolder = destination;
-    page->Edit1->setText(destination);
+    page->destinationEdit->setText(destination);
     if (!destination.isEmpty()) page->ShowFreeSpace(SpaceChecker(form.Job(), destination));
     page->FreeSpaceTest();
   }
@@ -75,13 +75,13 @@ class DestinationPage : public testing::Test {
 };
 
 TEST_F(DestinationPage, StartsWithCopySelectedAndNoWarning) {
-  EXPECT_TRUE(page->RadioButton2->isChecked());
-  EXPECT_FALSE(page->RadioButton1->isChecked());
+  EXPECT_TRUE(page->copyButton->isChecked());
+  EXPECT_FALSE(page->moveButton->isChecked());
   EXPECT_FALSE(page->CheckBox1->isChecked());
   EXPECT_TRUE(page->Label6->isHidden());
   EXPECT_EQ(page->Label5->text(), "0 MB");
   EXPECT_EQ(page->Label3->text(), "");
-  EXPECT_FALSE(page->Edit1->isEnabled());
+  EXPECT_FALSE(page->destinationEdit->isEnabled());
 }
 
 TEST_F(DestinationPage, TotalEqualToFreeSpaceEnablesStart) {
@@ -108,7 +108,7 @@ TEST_F(DestinationPage, ClearHidesWarningWithoutEnablingStart) {
   Enter("relative/folder");
   Click(page->ClearBtn);
   EXPECT_EQ(form.Job().DestinationFolder, "");
-  EXPECT_EQ(page->Edit1->text(), "");
+  EXPECT_EQ(page->destinationEdit->text(), "");
   EXPECT_EQ(page->Label3->text(), "");
   EXPECT_TRUE(page->Label6->isHidden());
   EXPECT_FALSE(page->StartSortingBtn->isEnabled());
@@ -122,7 +122,7 @@ TEST_F(DestinationPage, ChosenFolderIsShownMeasuredAndTested) {
   Click(page->FolderToSaveBtn1);
   EXPECT_EQ(dialogs.browserOfferedNewFolder, QList<bool>{true});
   EXPECT_EQ(form.Job().DestinationFolder, chosen);
-  EXPECT_EQ(page->Edit1->text(), chosen);
+  EXPECT_EQ(page->destinationEdit->text(), chosen);
   EXPECT_TRUE(page->Label3->text().endsWith(" MB"));
   EXPECT_TRUE(page->StartSortingBtn->isEnabled());
 }
@@ -143,12 +143,12 @@ TEST_F(DestinationPage, AMoveWithinTheDiskNeedsNoSpaceACopyDoes) {
   const double photos = ListCard({"Card"});
   Enter(home.Path() + "/Sorted");
   form.Job().FreeSpaceBytes = photos - 1;
-  Click(page->RadioButton1);
+  Click(page->moveButton);
   EXPECT_TRUE(page->StartSortingBtn->isEnabled());
   EXPECT_TRUE(page->Label6->isHidden());
-  Click(page->RadioButton2);
+  Click(page->copyButton);
   EXPECT_TRUE(Refused());
-  Click(page->RadioButton1);
+  Click(page->moveButton);
   EXPECT_TRUE(page->StartSortingBtn->isEnabled());
   EXPECT_TRUE(page->Label6->isHidden());
 }
@@ -195,7 +195,7 @@ TEST_F(DestinationPage, UnwritableSettingsStopsTheStart) {
   form.Job().PhotoSizes << "1";
   Enter(home.Path());
   QFile::remove(home.ConfigFolder() + "/Kestrova 3/Settings.kvf");
-  page->RadioButton1->setChecked(true);
+  page->moveButton->setChecked(true);
   Click(page->StartSortingBtn);
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_TRUE(dialogs.shown[0].startsWith("error: Cannot open file"));

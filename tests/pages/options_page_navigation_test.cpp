@@ -75,7 +75,7 @@ TEST_F(NavigationTest, NextShowsTheDestinationAndItsFreeSpace) {
   Next();
   EXPECT_TRUE(page.isHidden());
   EXPECT_TRUE(page3.isVisible());
-  EXPECT_EQ(page3.Edit1->text(), home.Path());
+  EXPECT_EQ(page3.destinationEdit->text(), home.Path());
   EXPECT_GT(job.FreeSpaceBytes, 0);
   EXPECT_EQ(page3.Label3->text(), SizeText(job.FreeSpaceBytes));
   EXPECT_TRUE(StartEnabled());
@@ -126,7 +126,7 @@ TEST_F(NavigationTest, EmptiedDestinationMeasuresNothingAndTestsTheLastFigure) {
   job.FreeSpaceBytes = 42;  // stands for the last measurement
   ListOnlyAPhotoOf(42);
   Next();
-  EXPECT_TRUE(page3.Edit1->text().isEmpty());
+  EXPECT_TRUE(page3.destinationEdit->text().isEmpty());
   EXPECT_TRUE(page3.Label3->text().isEmpty());
   EXPECT_EQ(job.FreeSpaceBytes, 42);
   EXPECT_TRUE(StartEnabled());

@@ -75,8 +75,8 @@ TEST(PageSignals, StartAsksOnlyWithPhotosAndDestination) {
     SortJob job;
     if (c.photos) job.PhotoNames << "a.jpg";
     TForm3 page(job, nullptr);
-    page.Edit1->setText(c.destination);
-    page.RadioButton1->setChecked(c.move);
+    page.destinationEdit->setText(c.destination);
+    page.moveButton->setChecked(c.move);
     QStringList told;
     QObject::connect(&page, &TForm3::NoPhotosToSort, [&] { told << "no photos"; });
     QObject::connect(&page, &TForm3::StartAsked,
@@ -108,7 +108,7 @@ TEST(PageSignals, ChosenDestinationIsToldAndCancelTestsTheSpaceAgain) {
   page.FolderToSaveBtn1Click();
   EXPECT_EQ(chosen, QStringList{"/after"});
   EXPECT_EQ(job.DestinationFolder, "/after");
-  EXPECT_EQ(page.Edit1->text(), "/after");
+  EXPECT_EQ(page.destinationEdit->text(), "/after");
 }
 
 }  // namespace

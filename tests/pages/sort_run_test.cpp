@@ -44,7 +44,7 @@ class SortRun : public testing::Test {
     form.Form31->show();
     SortJob& job = form.Job();
     job.DestinationFolder = destination;
-    form.Form31->Edit1->setText(destination);
+    form.Form31->destinationEdit->setText(destination);
     form.Form31->ProgressBar1->setValue(5);
     QObject::connect(form.Form31->ProgressBar1, &QProgressBar::valueChanged,
                      [this](int value) { bar.push_back(value); });
@@ -145,7 +145,7 @@ TEST_F(SortRun, StopDuringTheThirdOfTenLeavesTheRestUntouched) {
   QObject::connect(form.Form31, &TForm3::SortedCountChanged, [this](int count) {
     if (count == 2) QTest::mouseClick(form.Form6->AdvGlowButton1, Qt::LeftButton);
   });
-  form.Form31->RadioButton1->setChecked(true);
+  form.Form31->moveButton->setChecked(true);
   Start();
   EXPECT_EQ(form.Form6->SortedNumLabel->text(), "3");
   ExpectBarRoseThrough({0, 11, 22});
@@ -245,7 +245,7 @@ TEST_F(SortRun, PhotosAlreadyInTheDestinationAreLeftAndTold) {
 TEST_F(SortRun, ADestinationThatIsASourceIsRefused) {
   AddDatedPhotos(1);
   const test::Tree before = test::ReadTree(home.Path());
-  form.Form31->Edit1->setText(source + "/");
+  form.Form31->destinationEdit->setText(source + "/");
   Start();
   EXPECT_EQ(dialogs.shown, QStringList{"error: The folder for processed photos is one of the "
                                        "source folders. Please select another folder"});
@@ -256,7 +256,7 @@ TEST_F(SortRun, ADestinationThatIsASourceIsRefused) {
 TEST_F(SortRun, PhotosInADestinationInsideTheSourceAreLeftOutAndTold) {
   destination = source + "/sorted";
   form.Job().DestinationFolder = destination;
-  form.Form31->Edit1->setText(destination);
+  form.Form31->destinationEdit->setText(destination);
   AddDatedPhotos(1);
   QDir().mkpath(destination + "/2011/05/01");
   // The copy an earlier run made, which the scan of the card listed too.
@@ -299,7 +299,7 @@ TEST_F(SortRun, AMoveRunUndoneByKestrovaSortLeavesBothTreesAsBefore) {
   const test::Tree card = test::ReadTree(source);
   const std::map<QString, int64_t> cardTimes = TimesBelow(source);
   const test::Tree sorted = test::ReadTree(destination);
-  form.Form31->RadioButton1->setChecked(true);
+  form.Form31->moveButton->setChecked(true);
   Start();
   ASSERT_TRUE(test::ReadTree(source).empty());
 
