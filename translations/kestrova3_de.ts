@@ -397,14 +397,6 @@ Beispiele:
         <translation>Ziel %1 ist auch ein Quellordner; die Fotos liegen schon darin</translation>
     </message>
     <message>
-        <source>%1 photo in the destination folder was left out</source>
-        <translation>%1 Foto im Zielordner wurde ausgelassen</translation>
-    </message>
-    <message>
-        <source>%1 photos in the destination folder were left out</source>
-        <translation>%1 Fotos im Zielordner wurden ausgelassen</translation>
-    </message>
-    <message>
         <source>undo running</source>
         <translation>wird rückgängig gemacht</translation>
     </message>
@@ -429,6 +421,13 @@ Beispiele:
         <translation>
             <numerusform>%n Datei</numerusform>
             <numerusform>%n Dateien</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n photo(s) in the destination folder were left out</source>
+        <translation>
+            <numerusform>%n Foto im Zielordner wurde ausgelassen</numerusform>
+            <numerusform>%n Fotos im Zielordner wurden ausgelassen</numerusform>
         </translation>
     </message>
 </context>
@@ -804,14 +803,6 @@ Beispiele:
     <message>
         <source>The folder for processed photos is one of the source folders. Please select another folder</source>
         <translation>Der Ordner für die bearbeiteten Fotos ist einer der Quellordner. Bitte wählen Sie einen anderen Ordner</translation>
-    </message>
-    <message>
-        <source>%1 photo in the destination folder was left out</source>
-        <translation>%1 Foto im Zielordner wurde ausgelassen</translation>
-    </message>
-    <message>
-        <source>%1 photos in the destination folder were left out</source>
-        <translation>%1 Fotos im Zielordner wurden ausgelassen</translation>
     </message>
 </context>
 <context>

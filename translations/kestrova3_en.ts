@@ -10,5 +10,12 @@
             <numerusform>%n files</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n photo(s) in the destination folder were left out</source>
+        <translation>
+            <numerusform>%n photo in the destination folder was left out</numerusform>
+            <numerusform>%n photos in the destination folder were left out</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -62,13 +62,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   DropRepeatedPhotos(job);
   if (const qsizetype left = DropPhotosInDestination(job); left > 0) {
     if (bar) bar->Erase();
-    const QString told =
-        (left == 1 ? QCoreApplication::translate("kestrova-sort",
-                                                 "%1 photo in the destination folder was left out")
-                   : QCoreApplication::translate(
-                         "kestrova-sort", "%1 photos in the destination folder were left out"))
-            .arg(left);
-    std::fprintf(stderr, "kestrova-sort: %s\n", Printable(told).c_str());
+    std::fprintf(stderr, "kestrova-sort: %s\n", Printable(PhotosLeftOutText(left)).c_str());
   }
   if (options.CheckSpace && !options.DryRun) {
     SpaceChecker(job, job.DestinationFolder);

@@ -1,5 +1,6 @@
 #include "engine/destination_in_sources.h"
 
+#include <QCoreApplication>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,13 @@
 #include "platform/path_codec.h"
 
 namespace kestrova {
+
+QString PhotosLeftOutText(qsizetype count) {
+  // Counted apart: lupdate passes over a call whose arguments hold a cast.
+  const auto photos = static_cast<int>(count);
+  return QCoreApplication::translate(
+      "kestrova-sort", "%n photo(s) in the destination folder were left out", nullptr, photos);
+}
 
 bool DestinationIsASource(const QString& destination, const QStringList& sources) {
   const std::string resolved = ResolvedFolder(PathToNative(destination));

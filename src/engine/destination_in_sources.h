@@ -17,4 +17,7 @@ bool DestinationIsASource(const QString& destination, const QStringList& sources
 // the destination stay. Returns how many were taken out.
 qsizetype DropPhotosInDestination(SortJob& job);
 
+// What both front ends tell of the `count` photos left out, in the user's language.
+QString PhotosLeftOutText(qsizetype count);
+
 }  // namespace kestrova

@@ -175,10 +175,7 @@ void TForm3::StartRun(TImageEnIO& reader, SortOptions options,
   SetRunButtonsEnabled(false);
   DropRepeatedPhotos(job_);
   if (const qsizetype left = DropPhotosInDestination(job_); left > 0) {
-    TheDialogs().ShowInformation((left == 1
-                                      ? tr("%1 photo in the destination folder was left out")
-                                      : tr("%1 photos in the destination folder were left out"))
-                                     .arg(left));
+    TheDialogs().ShowInformation(PhotosLeftOutText(left));
   }
   SortRunSetup setup = runSetup_;
   setup.Journal = std::move(journal);

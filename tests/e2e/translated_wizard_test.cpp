@@ -29,6 +29,7 @@ class TranslatedWizardTest : public ::testing::Test {
       QCoreApplication::removeTranslator(translator);
       translator->deleteLater();
     }
+    InstallTranslations(*QCoreApplication::instance(), QLocale::c());
   }
 
   test::TempHome home_;
