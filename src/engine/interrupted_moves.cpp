@@ -1,19 +1,8 @@
 #include "engine/interrupted_moves.h"
 
-#include <sys/stat.h>
-
 #include "engine/journal_folder.h"
 
 namespace kestrova {
-namespace {
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-}  // namespace
-
 InterruptedMoves InterruptedMoves::FromJournals(const std::string& folder) {
   InterruptedMoves moves;
   std::string error;
@@ -35,7 +24,7 @@ const InterruptedMoves::Copy* InterruptedMoves::Of(const std::string& source) co
   const auto found = bySource_.find(source);
   if (found == bySource_.end()) return nullptr;
   const Copy& copy = found->second;
-  if (!IsRegularFile(copy.Target) || FileIdAt(copy.Target) != copy.Id) return nullptr;
+  if (!RegularFileAt(copy.Target) || FileIdAt(copy.Target) != copy.Id) return nullptr;
   if (StampOf(copy.Target) != copy.Stamp || StampOf(source) != copy.Stamp) return nullptr;
   return &copy;
 }

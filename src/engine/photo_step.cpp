@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
+#include "engine/resolved_folders.h"
 #include "engine/target_folder_rule.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
@@ -49,6 +51,12 @@ bool PhotoStep::NameTaken(const Plan& plan, const std::string& path) const {
   // keep one name.
   return Taken(path) ||
          (!plan.sidecars.empty() && SidecarTargetTaken(plan.sidecars, path, placedSidecars_));
+}
+
+FreeNameSearch PhotoStep::NamesFor(const Plan& plan) const {
+  return {plan.folder, plan.base, plan.extension,
+          [this, &plan](const std::string& path) { return NameTaken(plan, path); },
+          numbers_.FirstUnknown(plan.key)};
 }
 
 AboutToPublish PhotoStep::Intents(const Plan& plan) {
@@ -155,10 +163,7 @@ PhotoStepResult PhotoStep::FinishInterrupted(const Plan& plan, const Interrupted
 }
 
 PhotoStepResult PhotoStep::PlanOnly(const Plan& plan, PhotoStepResult result) {
-  FreeNameSearch names(
-      plan.folder, plan.base, plan.extension,
-      [&](const std::string& path) { return NameTaken(plan, path); },
-      numbers_.FirstUnknown(plan.key));
+  FreeNameSearch names = NamesFor(plan);
   const std::string name = names.Next();
   planned_.insert(plan.folder + name);
   numbers_.Used(plan.key, names.LastNumber());
@@ -183,10 +188,7 @@ FileOpResult PhotoStep::Publish(const Plan& plan, const std::string& first, Free
 }
 
 PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
-  FreeNameSearch names(
-      plan.folder, plan.base, plan.extension,
-      [&](const std::string& path) { return NameTaken(plan, path); },
-      numbers_.FirstUnknown(plan.key));
+  FreeNameSearch names = NamesFor(plan);
   const std::string first = names.Next();
   const uint64_t firstFound = names.LastNumber();
   result.TargetPath = PathFromNative(plan.folder + first);
@@ -286,13 +288,9 @@ SidecarsTransferred PhotoStep::FinishInterruptedSidecars(const Plan& plan,
 int PhotoStep::FinishInterruptedRuns(const QStringList& sourceFolders) {
   if (!setup_.Interrupted || setup_.DryRun) return 0;
   const auto below = [&](const std::string& path) {
-    for (const QString& folder : sourceFolders) {
-      std::string root = PathToNative(folder);
-      if (root.empty()) continue;
-      if (root.back() != kFolderSeparator) root += kFolderSeparator;
-      if (path.starts_with(root)) return true;
-    }
-    return false;
+    return std::any_of(sourceFolders.begin(), sourceFolders.end(), [&](const QString& folder) {
+      return FolderWithin(path, PathToNative(folder));
+    });
   };
   int left = 0;
   for (const auto& [source, copy] : setup_.Interrupted->All()) {

@@ -100,6 +100,8 @@ class PhotoStep {
   static bool InPlace(const Plan& plan);
   bool Taken(const std::string& path) const;
   bool NameTaken(const Plan& plan, const std::string& path) const;
+  // The free names of the plan's target from the first number not yet known taken.
+  FreeNameSearch NamesFor(const Plan& plan) const;
   PhotoStepResult FinishInterrupted(const Plan& plan, const InterruptedMoves::Copy& copy,
                                     PhotoStepResult result);
   PhotoStepResult PlanOnly(const Plan& plan, PhotoStepResult result);

@@ -1,6 +1,5 @@
 #include "engine/run_undo.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,11 +23,6 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const size_t slash = path.rfind(kFolderSeparator);
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Whether the file at the target is the very one the run published there. Journals
@@ -70,8 +64,8 @@ class Undoer {
       if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
       return Step(UndoOutcome::Left, file, NotTheRunsFile());
     }
-    const bool asLeft = IsRegularFile(file.Target) && *atTarget == file.Stamp;
-    const bool sourceHoldsIt = IsRegularFile(file.Source) && HoldsCopyOf(file.Target, file.Source);
+    const bool asLeft = RegularFileAt(file.Target) && *atTarget == file.Stamp;
+    const bool sourceHoldsIt = RegularFileAt(file.Source) && HoldsCopyOf(file.Target, file.Source);
     // Only a copy whose bytes its source still holds goes: once the card was wiped, or a
     // camera that counts from 1 again put another photo under the old name, an unchanged
     // copy is the only one left of its photo. A name only tried may have been another
@@ -100,14 +94,14 @@ class Undoer {
       if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
       return Step(UndoOutcome::Left, file, NotTheRunsFile());
     }
-    if (!IsRegularFile(file.Target) || *atTarget != file.Stamp) {
+    if (!RegularFileAt(file.Target) || *atTarget != file.Stamp) {
       if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
       return Step(UndoOutcome::Left, file, QStringLiteral("changed since the run"));
     }
     if (atSource) {
       // An undo killed after publishing the file at its source but before removing it
       // here left it twice; anything else at the source path is another file.
-      if (!IsRegularFile(file.Source) || !HoldsCopyOf(file.Source, file.Target)) {
+      if (!RegularFileAt(file.Source) || !HoldsCopyOf(file.Source, file.Target)) {
         return Step(UndoOutcome::Left, file, QStringLiteral("another file is at its source path"));
       }
       if (setup_.DryRun) return Step(UndoOutcome::MovedBack, file);

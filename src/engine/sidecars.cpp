@@ -1,7 +1,6 @@
 #include "engine/sidecars.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
@@ -88,8 +87,7 @@ std::vector<Sidecar> SidecarFinder::Of(const std::string& photo_source) {
       for (auto it = first; it != last; ++it) {
         const std::string& name = it->second;
         const std::string path = folder + name;
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (!RegularFileAt(path)) continue;
         sidecars.push_back({path, name.substr(owner.size()), whole});
       }
     }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "engine/resolved_folders.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova {
@@ -18,13 +19,6 @@ std::string ParentOf(const std::string& path) {
   const size_t slash = path.rfind(kFolderSeparator);
   if (slash == std::string::npos) return {};
   return slash == 0 ? std::string(1, kFolderSeparator) : path.substr(0, slash);
-}
-
-// Whether `path` lies below `folder` (given without a last separator).
-bool IsBelow(const std::string& path, const std::string& folder) {
-  if (folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0)
-    return false;
-  return folder.back() == kFolderSeparator || path[folder.size()] == kFolderSeparator;
 }
 
 // `path` from the first byte after `folder` and its separator.
@@ -65,7 +59,7 @@ UndoPlaces::UndoPlaces(const JournalContents& run, std::string to)
       shared_ = folder;
       continue;
     }
-    while (!shared_.empty() && folder != shared_ && !IsBelow(folder, shared_)) {
+    while (!shared_.empty() && !FolderWithin(folder, shared_)) {
       shared_ = shared_.size() == 1 ? std::string() : ParentOf(shared_);
     }
   }
@@ -75,13 +69,13 @@ std::string UndoPlaces::SourceFolderOf(const JournalFile& file) const {
   std::string deepest;
   for (const std::string& source : run_.Sources) {
     const std::string folder = WithoutLastSeparators(source);
-    if (IsBelow(file.Source, folder) && folder.size() > deepest.size()) deepest = folder;
+    if (FolderWithin(file.Source, folder) && folder.size() > deepest.size()) deepest = folder;
   }
   return deepest.empty() ? ParentOf(file.Source) : deepest;
 }
 
 std::string UndoPlaces::BaseOf(const JournalFile& file) const {
-  if (run_.Sources.empty() && IsBelow(file.Source, shared_)) return shared_;
+  if (run_.Sources.empty() && FolderWithin(file.Source, shared_)) return shared_;
   return SourceFolderOf(file);
 }
 

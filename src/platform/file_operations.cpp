@@ -378,6 +378,11 @@ std::vector<std::string> MissingFolders(const std::string& folder) {
   return missing;
 }
 
+bool RegularFileAt(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool NameTakenOnDisk(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);

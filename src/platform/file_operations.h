@@ -49,6 +49,9 @@ using AboutToPublish = std::function<void(const std::string& name, const FileId&
 // Every missing level of `folder`, outer ones first, each ending with a separator.
 std::vector<std::string> MissingFolders(const std::string& folder);
 
+// True for a regular file at `path`, not reached through a link.
+bool RegularFileAt(const std::string& path);
+
 // True for anything at `path` but a folder: a file, a dangling link, a device.
 bool NameTakenOnDisk(const std::string& path);
 
