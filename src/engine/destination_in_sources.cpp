@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/resolved_folders.h"
+#include "platform/resolved_folders.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
 

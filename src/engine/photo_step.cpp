@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "engine/resolved_folders.h"
+#include "platform/resolved_folders.h"
 #include "engine/target_folder_rule.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"

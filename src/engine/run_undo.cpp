@@ -31,8 +31,6 @@ bool IsTheRunsFile(const JournalFile& file) {
   return !file.Id.Known() || FileIdAt(file.Target) == file.Id;
 }
 
-QString NotTheRunsFile() { return QStringLiteral("another file is at its place now"); }
-
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 class Undoer {
@@ -52,6 +50,13 @@ class Undoer {
   }
 
  private:
+  // Another file than the run wrote is not touched; where the run only tried the name, it
+  // was that other file's all along.
+  static UndoStep NotTheRunsFile(const JournalFile& file) {
+    if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
+    return Step(UndoOutcome::Left, file, QStringLiteral("another file is at its place now"));
+  }
+
   static UndoStep Step(UndoOutcome outcome, const JournalFile& file, QString reason = {}) {
     return {outcome, file.Target, outcome == UndoOutcome::MovedBack ? file.Source : std::string(),
             std::move(reason)};
@@ -60,10 +65,7 @@ class Undoer {
   UndoStep Copy(const JournalFile& file) const {
     const std::optional<FileStamp> atTarget = StampOf(file.Target);
     if (!atTarget) return Step(UndoOutcome::NothingToDo, file);
-    if (!IsTheRunsFile(file)) {
-      if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
-      return Step(UndoOutcome::Left, file, NotTheRunsFile());
-    }
+    if (!IsTheRunsFile(file)) return NotTheRunsFile(file);
     const bool asLeft = RegularFileAt(file.Target) && *atTarget == file.Stamp;
     const bool sourceHoldsIt = RegularFileAt(file.Source) && HoldsCopyOf(file.Target, file.Source);
     // Only a copy whose bytes its source still holds goes: once the card was wiped, or a
@@ -90,10 +92,7 @@ class Undoer {
     }
     // Killed between publishing a copy and removing the source: the photo is at both.
     if (ran.InDoubt && StampOf(ran.Source)) return Copy(ran);
-    if (!IsTheRunsFile(file)) {
-      if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
-      return Step(UndoOutcome::Left, file, NotTheRunsFile());
-    }
+    if (!IsTheRunsFile(file)) return NotTheRunsFile(file);
     if (!RegularFileAt(file.Target) || *atTarget != file.Stamp) {
       if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
       return Step(UndoOutcome::Left, file, QStringLiteral("changed since the run"));

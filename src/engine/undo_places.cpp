@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/resolved_folders.h"
+#include "platform/resolved_folders.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova {

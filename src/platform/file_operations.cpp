@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/folder_separator.h"
+#include "platform/resolved_folders.h"
 #include "platform/temp_files.h"
 #include "platform/unique_fd.h"
 
@@ -52,6 +53,15 @@ class Steps {
     }
     const int error = call() < 0 ? errno : 0;
     if (hook_ != nullptr) hook_->After(op, error);
+    return error;
+  }
+
+  // One level of a folder: 0 when it is there afterwards, else the errno. Another
+  // program may have made it meanwhile; only a folder will do.
+  int MakeFolder(const std::string& level) const {
+    const int error = Do(FileOp::CreateFolder, [&] { return ::mkdir(level.c_str(), 0777); });
+    struct stat info {};
+    if (error == EEXIST && ::stat(level.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return 0;
     return error;
   }
 
@@ -408,11 +418,7 @@ FileOpResult FileOperations::CreateFolders(const std::string& folder) const {
   }
   const Steps steps(hook_);
   for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
-    const int error = steps.Do(FileOp::CreateFolder, [&] { return ::mkdir(level->c_str(), 0777); });
-    struct stat info {};
-    // Another program may have made it meanwhile; only a folder will do.
-    if (error == EEXIST && ::stat(level->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-    if (error != 0) return Failure(FileOp::CreateFolder, error);
+    if (const int error = steps.MakeFolder(*level)) return Failure(FileOp::CreateFolder, error);
   }
   return {};
 }
@@ -421,10 +427,7 @@ FileOpResult FileOperations::CreateFoldersBelow(const std::string& root,
                                                 const std::string& folder) const {
   std::string level = root;
   while (level.size() > 1 && level.back() == kFolderSeparator) level.pop_back();
-  const bool below = folder.compare(0, level.size(), level) == 0 &&
-                     (folder.size() == level.size() || folder[level.size()] == kFolderSeparator ||
-                      level.back() == kFolderSeparator);
-  if (!below) return Failure(FileOp::CreateFolder, EINVAL);
+  if (!FolderWithin(folder, level)) return Failure(FileOp::CreateFolder, EINVAL);
   const Steps steps(hook_);
   // One level at a time from `root` down: were `root` gone, the first mkdir fails, and
   // nothing takes its place.
@@ -434,12 +437,7 @@ FileOpResult FileOperations::CreateFoldersBelow(const std::string& root,
     if (end > start) {
       if (level.back() != kFolderSeparator) level += kFolderSeparator;
       level.append(folder, start, end - start);
-      const int error =
-          steps.Do(FileOp::CreateFolder, [&] { return ::mkdir(level.c_str(), 0777); });
-      struct stat info {};
-      const bool folderThere =
-          error == EEXIST && ::stat(level.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-      if (error != 0 && !folderThere) return Failure(FileOp::CreateFolder, error);
+      if (const int error = steps.MakeFolder(level)) return Failure(FileOp::CreateFolder, error);
     }
     start = end + 1;
   }

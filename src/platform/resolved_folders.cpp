@@ -1,4 +1,4 @@
-#include "engine/resolved_folders.h"
+#include "platform/resolved_folders.h"
 
 #include <cstdlib>
 #include <memory>
