@@ -189,12 +189,14 @@ TEST(PhotoStep, AMoveEndsWhereTheJournalOfAKilledMoveLeftItsCopy) {
     WriteFile(folder + "IMG_0001.JPG", "another photo of this name");
     const qsizetype i = run.Add("IMG_0001.JPG");
     const std::string left = folder + "IMG_0001 (2).JPG";
-    std::filesystem::copy_file(run.root + "/src/IMG_0001.JPG", left);
+    const std::string source = run.root + "/src/IMG_0001.JPG";
+    // A move's copy carries its source's time, as the file operations publish it.
+    std::filesystem::copy_file(source, left);
+    std::filesystem::last_write_time(left, std::filesystem::last_write_time(source));
     InterruptedMoves interrupted;
-    interrupted.Add(run.root + "/src/IMG_0001.JPG",
-                    {left, *FileIdAt(left), *StampOf(run.root + "/src/IMG_0001.JPG")});
+    interrupted.Add(source, {left, *FileIdAt(left), *StampOf(source)});
     if (std::string(mode) == "another file since") {
-      std::filesystem::copy_file(run.root + "/src/IMG_0001.JPG", left + ".new");
+      std::filesystem::copy_file(source, left + ".new");
       std::filesystem::rename(left + ".new", left);
     }
     const bool finishes = std::string(mode) == "move" || std::string(mode) == "dry run";
