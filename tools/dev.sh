@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Kestrova 3 on Debian 12, installing what is missing with apt-get.
 #   tools/dev.sh run    build and start the program
-#   tools/dev.sh test   build and run every test: normal build and clang-tidy, address
-#                       and thread sanitizer builds, the build without widgets, a clang
-#                       build, a short fuzzing run, a start under Xvfb
+#   tools/dev.sh test   build and run every test: normal build (GCC) and clang-tidy, the
+#                       address sanitizer build (clang), the thread sanitizer build
+#                       (GCC, without widgets), a short fuzzing run, a start under Xvfb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,19 +46,14 @@ case "${1:-}" in
       echo "clang-tidy found the problems above" >&2
       exit 1
     fi
-    build nogui
-    ctest --preset nogui
     build asan
     ctest --preset asan
     build tsan
     ctest --preset tsan
-    build clang
-    ctest --preset clang
     if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
       build fuzz
-      # Nine targets: 18 s each keeps the fuzzing step within its former 160 s, and the
-      # whole test command well under half an hour on two cores; FUZZ_SECONDS asks for
-      # longer.
+      # Nine targets at 18 s each keep the fuzzing step under three minutes, and the whole
+      # test command well under half an hour on two cores; FUZZ_SECONDS asks for longer.
       tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-18}"
     fi
     ;;
