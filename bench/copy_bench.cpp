@@ -69,7 +69,7 @@ void SortAll(const std::string& from, const std::string& to, const std::vector<s
     job.PhotoNames.append(PathFromNative(name));
   }
   kestrova::SortOptions options;
-  options.FolderBoxes.fill(-1);
+  options.Folders = {};
   kestrova::TIOParamsVals params;
   params.EXIF_HasEXIFData = true;
   params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";

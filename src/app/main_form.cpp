@@ -139,7 +139,7 @@ void TMainForm::StartRun() {
   SortOptions options;
   Form21->FillOptions(options);
   options.KeepFolderStructure = Form11->CheckBox2->isChecked();
-  options.GridPaths = Form11->GridPaths();
+  options.SourceFolders = Form11->GridPaths();
   options.Types = Form11->Types();
   // A run that could not be undone is not started.
   std::string error;

@@ -160,7 +160,7 @@ QString TakePlaces(CliOptions& options, const QStringList& operands) {
                "destination %1 is also a source folder; the photos are in it already")
         .arg(Quoted(destination));
   }
-  options.Sort.GridPaths = options.Sources;
+  options.Sort.SourceFolders = options.Sources;
   return {};
 }
 
@@ -202,6 +202,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   CliOptions& options = line.Options;
   QString folderPattern;
   bool folderPatternGiven = false;
+  bool monthInWords = false;
+  QString customText;
   std::optional<QString> undoFolder;
 
   ::opterr = 0;
@@ -220,19 +222,18 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         folderPatternGiven = true;
         break;
       case 'w':
-        options.Sort.MonthInWords = true;
+        monthInWords = true;
         break;
       case 'k':
         options.Sort.KeepFolderStructure = true;
         break;
       case 'r': {
-        const NamePatternBoxes name = ParseNamePattern(value);
+        const PatternParse<NamePattern> name = ParseNamePattern(value);
         if (!name.Ok()) {
           return Refused(QCoreApplication::translate("kestrova-sort", "name pattern %1: %2")
                              .arg(Quoted(value), name.Error));
         }
-        options.Sort.RenameImages = true;
-        options.Sort.NameBoxes = name.Boxes;
+        options.Sort.Rename = name.Parsed;
         break;
       }
       case 't':
@@ -242,7 +243,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                              "kestrova-sort", "custom text %1: a file name cannot hold \"/\"")
                              .arg(Quoted(value)));
         }
-        options.Sort.CustomText = value;
+        customText = value;
         break;
       case 'n':
         options.DryRun = true;
@@ -293,13 +294,15 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   }
 
   if (folderPatternGiven) {
-    const FolderPatternBoxes folders = ParseFolderPattern(folderPattern);
+    const PatternParse<FolderPattern> folders = ParseFolderPattern(folderPattern);
     if (!folders.Ok()) {
       return Refused(QCoreApplication::translate("kestrova-sort", "folder pattern %1: %2")
                          .arg(Quoted(folderPattern), folders.Error));
     }
-    options.Sort.FolderBoxes = folders.Boxes;
+    options.Sort.Folders = folders.Parsed;
   }
+  options.Sort.Folders.MonthInWords = monthInWords;
+  if (options.Sort.Rename) options.Sort.Rename->CustomText = customText;
 
   QStringList operands;
   for (int i = ::optind; i < argc; ++i) operands.append(PathFromNative(argv[i]));

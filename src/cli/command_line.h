@@ -8,12 +8,12 @@
 namespace kestrova {
 
 // Everything the command line asks for, checked: the sources exist, the destination can
-// be made, the patterns fit the boxes. Paths are absolute and clean, as the wizard's
+// be made, the patterns parse. Paths are absolute and clean, as the wizard's
 // folder browser gives them.
 struct CliOptions {
   QStringList Sources;  // in the order given, each once
   QString Destination;
-  SortOptions Sort;  // Sort.GridPaths lists the sources, as page 1's grid would
+  SortOptions Sort;  // Sort.SourceFolders lists the sources, as page 1 does
   bool Move = false;
   bool DryRun = false;
   bool Json = false;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QStringView>
+#include <variant>
 #include <vector>
 
 #include "engine/option_words.h"
@@ -10,10 +11,10 @@
 namespace kestrova {
 namespace {
 
-// One word or separator of a pattern text, with the item index it has in its box.
+// One word or separator of a pattern text, with its place in its list of words.
 struct Token {
   bool part = false;
-  int item = 0;  // the part's index, or the separator's index in the inner boxes
+  int item = 0;  // the part's place, or the separator's, counted from 1
   QString text;
 };
 
@@ -22,7 +23,7 @@ struct Tokens {
   QString error;
 };
 
-// Words are the box items in list order (index 1 first); none is the beginning of another,
+// Words in the order of option_words.h (item 1 first); none is the beginning of another,
 // so the first that fits is the only one. `aliases` are further texts for an item.
 struct Vocabulary {
   QStringList parts;
@@ -87,44 +88,51 @@ QStringList WordList(const std::array<const char*, N>& words) {
   return list;
 }
 
+template <size_t N>
+QStringList CharacterList(const std::array<char, N>& characters) {
+  QStringList list;
+  for (const char character : characters) list << QString(QChar(character));
+  return list;
+}
+
 const Vocabulary& FolderWords() {
   static const Vocabulary words = [] {
-    Vocabulary folder{WordList(kFolderPartWords), {}, {}};
-    for (const char separator : kFolderSeparatorItems) folder.separators << QChar(separator);
-    return folder;
+    return Vocabulary{WordList(kFolderPartWords), {}, CharacterList(kFolderSeparatorItems)};
   }();
   return words;
 }
 
-// The inner separator boxes' items; the outer boxes have the same without the blank.
+// The separators between parts; those before the first and after the last are the same
+// without the blank.
 const Vocabulary& NameWords() {
-  static const Vocabulary words{WordList(kNamePartWords),
-                                {{QString::fromLatin1(kCustomTextWord), kTextItem}},
-                                WordList(kInnerSeparatorItems)};
+  static const Vocabulary words{
+      WordList(kNamePartWords),
+      {{QString::fromLatin1(kCustomTextWord), static_cast<int>(NamePart::Text) + 1}},
+      CharacterList(kInnerSeparatorItems)};
   return words;
 }
 
-constexpr size_t kNameLeading = 0;
-constexpr size_t kNameTrailing = 8;
+// Page 2's name row: a separator, then part and separator in turn, the last of its nine
+// places again a separator; only those between parts take the blank.
+constexpr size_t kNamePlaces = 9;
 
-bool IsOuterNameBox(size_t box) { return box == kNameLeading || box == kNameTrailing; }
-
-bool NameBoxTakes(size_t box, const Token& token) {
-  if (IsOuterNameBox(box)) return !token.part && token.item != kSpaceItem;
-  return token.part == (box % 2 == 1);
+bool NamePlaceTakes(size_t place, const Token& token) {
+  if (place == 0 || place + 1 == kNamePlaces) return !token.part && token.text != u" ";
+  return token.part == (place % 2 == 1);
 }
 
-int NameBoxItem(size_t box, const Token& token) {
-  return IsOuterNameBox(box) ? token.item - 1 : token.item;
+template <typename Part>
+std::variant<Part, char> PieceOf(const Token& token) {
+  if (token.part) return static_cast<Part>(token.item - 1);
+  return token.text.at(0).toLatin1();
 }
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 }  // namespace
 
-FolderPatternBoxes ParseFolderPattern(const QString& text) {
-  FolderPatternBoxes result;
-  result.Boxes.fill(-1);
+PatternParse<FolderPattern> ParseFolderPattern(const QString& text) {
+  PatternParse<FolderPattern> result;
   const Tokens tokens = Tokenize(text, FolderWords());
   if (!tokens.error.isEmpty()) {
     result.Error = tokens.error;
@@ -134,22 +142,23 @@ FolderPatternBoxes ParseFolderPattern(const QString& text) {
     result.Error = QStringLiteral("more than six parts");
     return result;
   }
-  // The row is one unbroken run from part box 1: part, separator, part, ...
-  size_t box = 0;
+  // Part, separator, part, ...: page 2's row of eleven boxes.
+  constexpr size_t kFolderPlaces = 11;
+  size_t place = 0;
   const Token* previous = nullptr;
   const Token* last = tokens.list.empty() ? nullptr : &tokens.list.back();
   for (const Token& token : tokens.list) {
-    const bool partBox = box % 2 == 0;
-    if (box == result.Boxes.size()) {
-      // No box follows the sixth part. A folder separator there ends the last folder, as
+    const bool partPlace = place % 2 == 0;
+    if (place == kFolderPlaces) {
+      // Nothing follows the sixth part. A folder separator there ends the last folder, as
       // every preset's text ends, and the folder rule drops it anyway.
       if (&token == last && token.text == kFolderSeparatorText) break;
       result.Error = QStringLiteral("no separator but %1 can follow the sixth part")
                          .arg(Quoted(kFolderSeparatorText));
-    } else if (token.part && !partBox) {
+    } else if (token.part && !partPlace) {
       result.Error = QStringLiteral("a separator must stand between %1 and %2")
                          .arg(Quoted(previous->text), Quoted(token.text));
-    } else if (!token.part && partBox) {
+    } else if (!token.part && partPlace) {
       result.Error =
           previous == nullptr
               ? QStringLiteral("the pattern must begin with a part, not %1").arg(Quoted(token.text))
@@ -157,18 +166,18 @@ FolderPatternBoxes ParseFolderPattern(const QString& text) {
                     .arg(Quoted(previous->text + token.text));
     }
     if (!result.Error.isEmpty()) {
-      result.Boxes.fill(-1);
+      result.Parsed.Pieces.clear();
       return result;
     }
-    result.Boxes[box++] = token.item;
+    result.Parsed.Pieces.push_back(PieceOf<FolderPart>(token));
+    ++place;
     previous = &token;
   }
   return result;
 }
 
-NamePatternBoxes ParseNamePattern(const QString& text) {
-  NamePatternBoxes result;
-  result.Boxes.fill(-1);
+PatternParse<NamePattern> ParseNamePattern(const QString& text) {
+  PatternParse<NamePattern> result;
   const Tokens tokens = Tokenize(text, NameWords());
   if (!tokens.error.isEmpty()) {
     result.Error = tokens.error;
@@ -178,13 +187,13 @@ NamePatternBoxes ParseNamePattern(const QString& text) {
     result.Error = QStringLiteral("more than four parts");
     return result;
   }
-  // Each word into the first box after the previous one that can hold it: if any order-
-  // keeping placement exists, this one does, and it is the one the presets use.
-  size_t box = 0;
+  // Each word into the first place after the previous one that can hold it: if any order-
+  // keeping placement exists, this one does.
+  size_t place = 0;
   for (const Token& token : tokens.list) {
-    while (box < result.Boxes.size() && !NameBoxTakes(box, token)) ++box;
-    if (box == result.Boxes.size()) {
-      result.Boxes.fill(-1);
+    while (place < kNamePlaces && !NamePlaceTakes(place, token)) ++place;
+    if (place == kNamePlaces) {
+      result.Parsed.Pieces.clear();
       result.Error =
           QStringLiteral(
               "%1 does not fit the boxes: one separator before the first part, between two "
@@ -192,36 +201,35 @@ NamePatternBoxes ParseNamePattern(const QString& text) {
               .arg(Quoted(token.text));
       return result;
     }
-    result.Boxes[box] = NameBoxItem(box, token);
-    ++box;
+    result.Parsed.Pieces.push_back(PieceOf<NamePart>(token));
+    ++place;
   }
   return result;
 }
 
-QString FolderPatternText(const std::array<int, 11>& boxes) {
-  const Vocabulary& words = FolderWords();
+QString FolderPatternText(const FolderPattern& pattern) {
   QString text;
-  for (size_t box = 0; box < boxes.size(); ++box) {
-    const QStringList& items = box % 2 == 0 ? words.parts : words.separators;
-    if (boxes[box] >= 1 && boxes[box] <= items.size()) text += items[boxes[box] - 1];
+  for (const FolderPiece& piece : pattern.Pieces) {
+    if (const char* separator = std::get_if<char>(&piece)) {
+      text += QChar(*separator);
+    } else {
+      text +=
+          QString::fromLatin1(kFolderPartWords[static_cast<size_t>(std::get<FolderPart>(piece))]);
+    }
   }
   return text;
 }
 
-QString NamePatternText(const std::array<int, 9>& boxes) {
-  const Vocabulary& words = NameWords();
+QString NamePatternText(const NamePattern& pattern) {
   QString text;
-  for (size_t box = 0; box < boxes.size(); ++box) {
-    const bool part = !IsOuterNameBox(box) && box % 2 == 1;
-    const int item = IsOuterNameBox(box) && boxes[box] >= 1 ? boxes[box] + 1 : boxes[box];
-    const QStringList& items = part ? words.parts : words.separators;
-    if (item >= 1 && item <= items.size()) text += items[item - 1];
+  for (const NamePiece& piece : pattern.Pieces) {
+    if (const char* separator = std::get_if<char>(&piece)) {
+      text += QChar(*separator);
+    } else {
+      text += QString::fromLatin1(kNamePartWords[static_cast<size_t>(std::get<NamePart>(piece))]);
+    }
   }
   return text;
-}
-
-QString FolderPresetText(const std::array<int, 11>& boxes) {
-  return FolderPatternText(boxes) + kFolderSeparatorText;
 }
 
 }  // namespace kestrova

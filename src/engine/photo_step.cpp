@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/resolved_folders.h"
 #include "engine/target_folder_rule.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
+#include "platform/resolved_folders.h"
 
 namespace kestrova {
 namespace {
@@ -90,7 +90,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   }
 
   std::string folderText;
-  bool keepFileName = !options.RenameImages;
+  bool keepFileName = !options.Rename;
   if (HasUsableDate(params)) {
     folderText = FolderTextFor(options, DateSourceOf(params), photoPath);
   } else {

@@ -2,32 +2,24 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
+#include <optional>
 
-#include "engine/option_words.h"
+#include "engine/sort_patterns.h"
 #include "platform/photo_types.h"
 
 namespace kestrova {
 
-// A snapshot of every control that the folder and name rules read, taken on the main
-// thread when a run starts; the worker never touches a widget. Box values are item
-// indexes: -1 no selection, 0 the empty item, then the items in list order, which
-// option_words.h gives.
+// What a run does with each photo, as the wizard or the command line chose it; taken on
+// the main thread when a run starts, so that the worker never touches a widget.
 struct SortOptions {
-  // Page 2, folder structure: ComboBox2..ComboBox12 (part, separator, ..., part).
-  std::array<int, 11> FolderBoxes = kInitialFolderBoxes;
-  bool MonthInWords = false;  // page 2 CheckBox1, "Write month in words"
+  FolderPattern Folders = DefaultFolderPattern();
+  // Photos are renamed after this pattern when there is one, and keep their names if not.
+  std::optional<NamePattern> Rename;
 
-  // Page 2, renaming: CheckBox2, Edit3, ComboBox14..ComboBox22 (leading separator, part,
-  // separator, ..., part, trailing separator).
-  bool RenameImages = false;
-  QString CustomText;
-  std::array<int, 9> NameBoxes{-1, -1, -1, -1, -1, -1, -1, -1, -1};
-
-  // Page 1: CheckBox2 "Keep folder structure" and the grid's "Path" column from row 1
-  // downward (empty rows included, as the grid shows them).
+  // Under "Keep folder structure" the name of the source folder that holds a photo heads
+  // its folders: the first of SourceFolders, in the order they are listed, that holds it.
   bool KeepFolderStructure = false;
-  QStringList GridPaths;
+  QStringList SourceFolders;
 
   // The kinds of file the sources were searched for. With more than JPEG, the sidecars of
   // each file travel with it; JPEG alone sorts exactly as it always did.

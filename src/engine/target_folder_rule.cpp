@@ -1,9 +1,9 @@
 #include "engine/target_folder_rule.h"
 
 #include <array>
+#include <variant>
 
 #include "engine/name_fitting.h"
-#include "engine/option_words.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
 
@@ -47,13 +47,13 @@ std::string MonthInWords(std::string_view month) {
   return kWords[static_cast<size_t>(number - 1)];
 }
 
-// A row's text occurs in the path as a whole folder: followed by a separator there, or
+// A folder's text occurs in the path as a whole folder: followed by a separator there, or
 // ending with one itself (a root). So "/A" does not hold "/AB/x.jpg".
-bool RowHoldsPhoto(const QString& row, const QString& photoPath) {
-  if (row.isEmpty()) return false;
-  const bool endsWithSeparator = row.endsWith(QChar(kFolderSeparator));
-  for (qsizetype at = photoPath.indexOf(row); at >= 0; at = photoPath.indexOf(row, at + 1)) {
-    const qsizetype end = at + row.size();
+bool FolderHoldsPhoto(const QString& folder, const QString& photoPath) {
+  if (folder.isEmpty()) return false;
+  const bool endsWithSeparator = folder.endsWith(QChar(kFolderSeparator));
+  for (qsizetype at = photoPath.indexOf(folder); at >= 0; at = photoPath.indexOf(folder, at + 1)) {
+    const qsizetype end = at + folder.size();
     if (endsWithSeparator) return true;
     if (end < photoPath.size() && photoPath.at(end) == QChar(kFolderSeparator)) return true;
   }
@@ -77,11 +77,11 @@ QString NoExifReportLine(const QString& photoPath) {
   return QStringLiteral("File ") + photoPath + QStringLiteral(" doesnt has exif data");
 }
 
-std::optional<std::string> SourceFolderName(const QStringList& gridPaths,
+std::optional<std::string> SourceFolderName(const QStringList& sourceFolders,
                                             const QString& photoPath) {
-  for (const QString& row : gridPaths) {
-    if (!RowHoldsPhoto(row, photoPath)) continue;
-    return PathToNative(row.mid(row.lastIndexOf(QChar(kFolderSeparator)) + 1));
+  for (const QString& folder : sourceFolders) {
+    if (!FolderHoldsPhoto(folder, photoPath)) continue;
+    return PathToNative(folder.mid(folder.lastIndexOf(QChar(kFolderSeparator)) + 1));
   }
   return std::nullopt;
 }
@@ -92,37 +92,34 @@ std::string FolderTextFor(const SortOptions& options, std::string_view dateSourc
   std::string month(Chars(dateSource, 6, 2));
   const std::string day(Chars(dateSource, 9, 2));
   const std::string season = SeasonOf(month);  // from the digits, before any month word
-  if (options.MonthInWords) month = MonthInWords(month);
+  if (options.Folders.MonthInWords) month = MonthInWords(month);
 
   std::string text;
-  for (size_t position = 0; position < options.FolderBoxes.size(); ++position) {
-    const int code = options.FolderBoxes[position];
-    if (position % 2 == 0) {
-      switch (code) {
-        case kYearItem:
-          text += year;
-          break;
-        case kMonthItem:
-          text += month;
-          break;
-        case kDayItem:
-          text += day;
-          break;
-        case kSeasonItem:
-          text += season;
-          break;
-        default:
-          break;
-      }
-    } else if (code >= 1 && code <= static_cast<int>(kFolderSeparatorItems.size())) {
-      text += kFolderSeparatorItems[static_cast<size_t>(code - 1)];
+  for (const FolderPiece& piece : options.Folders.Pieces) {
+    if (const char* separator = std::get_if<char>(&piece)) {
+      text += *separator;
+      continue;
+    }
+    switch (std::get<FolderPart>(piece)) {
+      case FolderPart::Year:
+        text += year;
+        break;
+      case FolderPart::Month:
+        text += month;
+        break;
+      case FolderPart::Day:
+        text += day;
+        break;
+      case FolderPart::Season:
+        text += season;
+        break;
     }
   }
   if (!text.empty() && text.back() == kFolderSeparator) text.pop_back();
 
   if (options.KeepFolderStructure) {
-    // Without a matching row the structure stands without a head.
-    if (const auto name = SourceFolderName(options.GridPaths, photoPath)) {
+    // Without a folder that holds the photo the structure stands without a head.
+    if (const auto name = SourceFolderName(options.SourceFolders, photoPath)) {
       text = FittedFolderName(*name) + kFolderSeparator + text;
     }
   }

@@ -26,10 +26,11 @@ bool HasUsableDate(const TIOParamsVals& params);
 // The NoExifReport line for a photo without usable date.
 QString NoExifReportLine(const QString& photoPath);
 
-// The name of the source folder that holds the photo, from the first grid row whose text
-// occurs in the photo's path followed by a folder separator (or ending with one); empty
-// for a root. None when no row holds the photo. Bytes, as the name is on disk.
-std::optional<std::string> SourceFolderName(const QStringList& gridPaths, const QString& photoPath);
+// The name of the source folder that holds the photo, from the first of `sourceFolders`
+// whose text occurs in the photo's path followed by a folder separator (or ending with
+// one); empty for a root. None when no folder holds the photo. Bytes, as on disk.
+std::optional<std::string> SourceFolderName(const QStringList& sourceFolders,
+                                            const QString& photoPath);
 
 // The photo's folder below the destination, without the separators around it: the
 // folder pattern filled from the date source, one trailing separator removed, headed by

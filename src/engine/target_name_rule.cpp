@@ -2,11 +2,10 @@
 
 #include <QString>
 #include <algorithm>
-#include <array>
 #include <utility>
+#include <variant>
 
 #include "engine/name_fitting.h"
-#include "engine/option_words.h"
 #include "engine/target_folder_rule.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
@@ -34,12 +33,6 @@ bool HasLetterOrDigit(const std::string& name) {
   return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
-template <size_t N>
-std::string Piece(const std::array<const char*, N>& items, int code) {
-  if (code < 1 || code > static_cast<int>(N)) return {};
-  return items[static_cast<size_t>(code - 1)];
-}
-
 }  // namespace
 
 std::string ExtensionOf(std::string_view photoPath) {
@@ -56,32 +49,34 @@ std::string NameWithoutExtension(std::string_view photoName) {
 
 namespace {
 
-std::string PatternBase(const SortOptions& options, const TIOParamsVals& params,
+std::string PatternBase(const NamePattern& pattern, const TIOParamsVals& params,
                         std::string_view photoName) {
   const std::string_view date = DateSourceOf(params);
-  // In the order of the name part items (kNamePartWords).
-  const std::array<std::string, kNamePartWords.size()> parts = {
-      NameWithoutExtension(photoName),
-      WithPlainCharacters(PathToNative(options.CustomText)),
-      DashedChars(date, 1, 10),
-      DashedChars(date, 12, 16),
-      WithPlainCharacters(CameraPart(params.EXIF_Model)),
-      std::to_string(params.OriginalWidth) + "x" + std::to_string(params.OriginalHeight),
-  };
-  // The same item index stands for different pieces in the two kinds of separator box.
-
   std::string base;
-  const auto& boxes = options.NameBoxes;
-  for (size_t position = 0; position < boxes.size(); ++position) {
-    const int code = boxes[position];
-    if (position == 0 || position + 1 == boxes.size()) {
-      base += Piece(kOuterSeparatorItems, code);
-    } else if (position % 2 == 1) {
-      if (code >= kFileNameItem && code <= kResolutionItem) {
-        base += parts[static_cast<size_t>(code - 1)];
-      }
-    } else {
-      base += Piece(kInnerSeparatorItems, code);
+  for (const NamePiece& piece : pattern.Pieces) {
+    if (const char* separator = std::get_if<char>(&piece)) {
+      base += *separator;
+      continue;
+    }
+    switch (std::get<NamePart>(piece)) {
+      case NamePart::FileName:
+        base += NameWithoutExtension(photoName);
+        break;
+      case NamePart::Text:
+        base += WithPlainCharacters(PathToNative(pattern.CustomText));
+        break;
+      case NamePart::Date:
+        base += DashedChars(date, 1, 10);
+        break;
+      case NamePart::Time:
+        base += DashedChars(date, 12, 16);
+        break;
+      case NamePart::Camera:
+        base += WithPlainCharacters(CameraPart(params.EXIF_Model));
+        break;
+      case NamePart::Resolution:
+        base += std::to_string(params.OriginalWidth) + "x" + std::to_string(params.OriginalHeight);
+        break;
     }
   }
   return HasLetterOrDigit(base) ? base : NameWithoutExtension(photoName);
@@ -91,10 +86,10 @@ std::string PatternBase(const SortOptions& options, const TIOParamsVals& params,
 
 std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
                         std::string_view photoName, bool keepFileName) {
-  if (!keepFileName && !options.RenameImages) return {};
-  return FittedBase(
-      keepFileName ? NameWithoutExtension(photoName) : PatternBase(options, params, photoName),
-      ExtensionOf(photoName));
+  if (!keepFileName && !options.Rename) return {};
+  return FittedBase(keepFileName ? NameWithoutExtension(photoName)
+                                 : PatternBase(*options.Rename, params, photoName),
+                    ExtensionOf(photoName));
 }
 
 std::string NumberedName(const std::string& base, uint64_t number, const std::string& extension) {

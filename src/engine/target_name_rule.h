@@ -21,7 +21,7 @@ std::string ExtensionOf(std::string_view photoPath);
 std::string NameWithoutExtension(std::string_view photoName);
 
 // The photo's new file name without extension: its own name when `keepFileName`,
-// otherwise the nine pieces of the name pattern, or again its own name when the pieces
+// otherwise the pieces of the options' name pattern, or again its own name when they
 // hold no letter or digit. Bytes; the camera part is the model up to its first zero byte.
 // A "/" or control character of the camera model or the custom text is made "_", and a
 // name too long for the file system is shortened (see FittedBase), so that the name never

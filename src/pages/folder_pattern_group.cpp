@@ -11,6 +11,7 @@
 #include "engine/option_words.h"
 #include "engine/sort_options.h"
 #include "pages/options_page_controls.h"
+#include "pages/pattern_box_rows.h"
 #include "platform/dialogs.h"
 #include "platform/folder_separator.h"
 
@@ -44,7 +45,7 @@ QStringList ItemsAt(int position) {
 
 // A preset's text as page 2 shows it: its row spelled out in the shown words and closed
 // with the folder separator.
-QString PresetText(const FolderBoxes& row) {
+QString PresetText(const FolderRow& row) {
   QString text;
   for (int position = 0; position < kRowSize; ++position) {
     if (row.at(position) >= 0) text += ItemsAt(position).at(row.at(position));
@@ -64,7 +65,7 @@ FolderStructureGroup::FolderStructureGroup(QWidget* parent)
 
   Label5 = NewLabel(QStringLiteral("Label5"), tr("Presets:"), this);
   QStringList presetItems{QString()};
-  for (const FolderBoxes& preset : kFolderPresets) presetItems << PresetText(preset);
+  for (const FolderRow& preset : kFolderPresetRows) presetItems << PresetText(preset);
   ComboBox1 =
       NewDropDown(QStringLiteral("ComboBox1"), tr("Folder structure presets"), presetItems, this);
   Label5->setBuddy(ComboBox1);
@@ -101,7 +102,7 @@ FolderStructureGroup::FolderStructureGroup(QWidget* parent)
   // The start-up row is preset 4 plus a separator after the day.
   ComboBox1->setCurrentIndex(4);
   for (int position = 0; position < kRowSize; ++position) {
-    row_.at(position)->setCurrentIndex(kInitialFolderBoxes.at(position));
+    row_.at(position)->setCurrentIndex(kInitialFolderRow.at(position));
   }
   ShowStructure(Edit4, ComboBox1->currentText());
 
@@ -141,10 +142,11 @@ QString FolderStructureGroup::FolderStructurePreview() const {
 }
 
 void FolderStructureGroup::FillOptions(SortOptions& options) const {
+  FolderRow row{};
   for (int position = 0; position < kRowSize; ++position) {
-    options.FolderBoxes.at(position) = row_.at(position)->currentIndex();
+    row.at(position) = row_.at(position)->currentIndex();
   }
-  options.MonthInWords = CheckBox1->isChecked();
+  options.Folders = FolderPatternOf(row, CheckBox1->isChecked());
 }
 
 void FolderStructureGroup::ComboBox1Select(int index) {
@@ -153,7 +155,7 @@ void FolderStructureGroup::ComboBox1Select(int index) {
     ShowStructure(Edit4, Placeholder());
     return;
   }
-  const FolderBoxes& preset = kFolderPresets.at(index - 1);
+  const FolderRow& preset = kFolderPresetRows.at(index - 1);
   for (int position = 0; position < kRowSize; ++position) {
     row_.at(position)->setCurrentIndex(preset.at(position));
   }

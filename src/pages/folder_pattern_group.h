@@ -40,7 +40,7 @@ class FolderStructureGroup : public QGroupBox {
 
   // The row's displayed items joined left to right, nothing added.
   QString FolderStructurePreview() const;
-  // The row's item indexes and the month-in-words box, for a run.
+  // The pattern of the row and the month-in-words box, for a run.
   void FillOptions(SortOptions& options) const;
 
  public slots:

@@ -13,6 +13,7 @@
 #include "engine/option_words.h"
 #include "engine/sort_options.h"
 #include "pages/options_page_controls.h"
+#include "pages/pattern_box_rows.h"
 
 namespace kestrova {
 namespace {
@@ -34,9 +35,9 @@ QString Shown(const char* word) {
 }
 
 template <size_t N>
-QStringList ItemList(const std::array<const char*, N>& items) {
+QStringList ItemList(const std::array<char, N>& items) {
   QStringList list{QString()};
-  for (const char* item : items) list << QString::fromLatin1(item);
+  for (const char item : items) list << QString(QChar(item));
   return list;
 }
 
@@ -102,7 +103,7 @@ FileNameGroup::FileNameGroup(QWidget* parent) : QGroupBox(tr(" Rename files "), 
 
   Label2 = NewLabel(QStringLiteral("Label2"), tr("Presets:"), this);
   QStringList presetItems{QString()};
-  for (const NamePreset& preset : kNamePresets) presetItems << Shown(preset.text);
+  for (const NamePreset& preset : kNamePresetRows) presetItems << Shown(preset.text);
   ComboBox13 =
       NewDropDown(QStringLiteral("ComboBox13"), tr("File name presets"), presetItems, this);
   Label2->setBuddy(ComboBox13);
@@ -172,11 +173,13 @@ QString FileNameGroup::FilenamesStructurePreview() const {
 }
 
 void FileNameGroup::FillOptions(SortOptions& options) const {
-  options.RenameImages = CheckBox2->isChecked();
-  options.CustomText = Edit3->text();
+  options.Rename.reset();
+  if (!CheckBox2->isChecked()) return;
+  NameRow row{};
   for (int position = 0; position < kRowSize; ++position) {
-    options.NameBoxes.at(position) = row_.at(position)->currentIndex();
+    row.at(position) = row_.at(position)->currentIndex();
   }
+  options.Rename = NamePatternOf(row, Edit3->text());
 }
 
 bool FileNameGroup::Edit3KeyPress(const QKeyEvent& event) const {
@@ -196,9 +199,9 @@ void FileNameGroup::ComboBox13Select(int index) {
     EmptyAll();
     return;
   }
-  const NamePreset& preset = kNamePresets.at(index - 1);
+  const NamePreset& preset = kNamePresetRows.at(index - 1);
   for (int position = 0; position < kRowSize; ++position) {
-    row_.at(position)->setCurrentIndex(preset.boxes.at(position));
+    row_.at(position)->setCurrentIndex(preset.row.at(position));
   }
   ShowStructure(Edit1, ComboBox13->itemText(index));
 }

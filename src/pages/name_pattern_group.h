@@ -42,7 +42,7 @@ class FileNameGroup : public QGroupBox {
 
   // The row's displayed items joined left to right, "Space" written as one blank.
   QString FilenamesStructurePreview() const;
-  // The renaming box, the custom text and the row's item indexes, for a run.
+  // The name pattern of the row and the custom text when renaming is ticked, for a run.
   void FillOptions(SortOptions& options) const;
 
   // The key filter of the custom text: true when the typed character is cancelled.

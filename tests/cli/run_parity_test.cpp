@@ -78,17 +78,18 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
   job.CopyFiles = !move;
 
   SortOptions options;
-  options.GridPaths = job.SourceFolders;
+  options.SourceFolders = job.SourceFolders;
+  QString customText;
+  bool monthInWords = false;
   for (qsizetype a = 0; a < arguments.size(); ++a) {
-    if (arguments[a] == "-f") options.FolderBoxes = ParseFolderPattern(arguments[++a]).Boxes;
-    if (arguments[a] == "-r") {
-      options.RenameImages = true;
-      options.NameBoxes = ParseNamePattern(arguments[++a]).Boxes;
-    }
-    if (arguments[a] == "-t") options.CustomText = arguments[++a];
-    if (arguments[a] == "-w") options.MonthInWords = true;
+    if (arguments[a] == "-f") options.Folders = ParseFolderPattern(arguments[++a]).Parsed;
+    if (arguments[a] == "-r") options.Rename = ParseNamePattern(arguments[++a]).Parsed;
+    if (arguments[a] == "-t") customText = arguments[++a];
+    if (arguments[a] == "-w") monthInWords = true;
     if (arguments[a] == "-k") options.KeepFolderStructure = true;
   }
+  options.Folders.MonthInWords = monthInWords;
+  if (options.Rename) options.Rename->CustomText = customText;
 
   std::vector<Outcome> outcomes;
   SortRunSetup setup;

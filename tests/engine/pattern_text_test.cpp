@@ -2,47 +2,48 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 
-#include "engine/option_words.h"
 #include "engine/sort_options.h"
 #include "support/qt_printers.h"
 
 namespace kestrova {
 namespace {
 
-using FolderRow = std::array<int, 11>;
-using NameRow = std::array<int, 9>;
-constexpr int N = -1;
+constexpr FolderPart kYear = FolderPart::Year, kMonth = FolderPart::Month, kDay = FolderPart::Day,
+                     kSeason = FolderPart::Season;
+constexpr NamePart kFileName = NamePart::FileName, kText = NamePart::Text, kDate = NamePart::Date,
+                   kTime = NamePart::Time, kCamera = NamePart::Camera,
+                   kResolution = NamePart::Resolution;
 
-struct FolderCase {
-  const char* text;
-  FolderRow row;
-};
-
-TEST(ParseFolderPattern, SetsTheRowFromPartBoxOne) {
-  const FolderCase cases[] = {
-      {"Year/Month/Day/", {1, 1, 2, 1, 3, 1, N, N, N, N, N}},
-      {"Year-Month/", {1, 2, 2, 1, N, N, N, N, N, N, N}},
-      {"Year/Season", {1, 1, 4, N, N, N, N, N, N, N, N}},
-      {"Month-Day_Season", {2, 2, 3, 3, 4, N, N, N, N, N, N}},
-      {"Year-", {1, 2, N, N, N, N, N, N, N, N, N}},
-      {"", {N, N, N, N, N, N, N, N, N, N, N}},
-      {"Year/Year-Month/Year-Month-Day", {1, 1, 1, 2, 2, 1, 1, 2, 2, 2, 3}},
-      // Page 2 shows its first preset so; the last "/" has no box and changes nothing.
-      {"Year/Year-Month/Year-Month-Day/", {1, 1, 1, 2, 2, 1, 1, 2, 2, 2, 3}},
+TEST(ParseFolderPattern, TakesPartsWithOneSeparatorBetween) {
+  const struct {
+    const char* text;
+    std::vector<FolderPiece> pieces;
+  } cases[] = {
+      {"Year/Month/Day/", {kYear, '/', kMonth, '/', kDay, '/'}},
+      {"Year-Month/", {kYear, '-', kMonth, '/'}},
+      {"Year/Season", {kYear, '/', kSeason}},
+      {"Month-Day_Season", {kMonth, '-', kDay, '_', kSeason}},
+      {"Year-", {kYear, '-'}},
+      {"", {}},
+      {"Year/Year-Month/Year-Month-Day",
+       {kYear, '/', kYear, '-', kMonth, '/', kYear, '-', kMonth, '-', kDay}},
+      // Page 2 shows its first preset so; nothing follows the sixth part, and the "/" that
+      // would end the last folder anyway is left out.
+      {"Year/Year-Month/Year-Month-Day/",
+       {kYear, '/', kYear, '-', kMonth, '/', kYear, '-', kMonth, '-', kDay}},
   };
-  for (const FolderCase& c : cases) {
-    const FolderPatternBoxes parsed = ParseFolderPattern(QString::fromUtf8(c.text));
+  for (const auto& c : cases) {
+    const PatternParse<FolderPattern> parsed = ParseFolderPattern(QString::fromUtf8(c.text));
     EXPECT_TRUE(parsed.Ok()) << c.text << ": " << parsed.Error.toStdString();
-    EXPECT_EQ(parsed.Boxes, c.row) << c.text;
+    EXPECT_EQ(parsed.Parsed.Pieces, c.pieces) << c.text;
   }
-  // The command line's default is the page's initial state, not preset 4.
-  EXPECT_EQ(ParseFolderPattern(QStringLiteral("Year/Month/Day/")).Boxes, SortOptions{}.FolderBoxes);
+  // The command line's default is the wizard's.
+  EXPECT_EQ(ParseFolderPattern(QStringLiteral("Year/Month/Day/")).Parsed, SortOptions{}.Folders);
 }
 
-TEST(ParseFolderPattern, NamesWhatTheRowCannotHold) {
+TEST(ParseFolderPattern, NamesWhatPageTwoCannotShow) {
   const std::pair<const char*, const char*> cases[] = {
       {"Year/Foo", "unknown part \"Foo\"; the parts are Year, Month, Day, Season"},
       {"year", "unknown part \"year\"; the parts are Year, Month, Day, Season"},
@@ -56,55 +57,31 @@ TEST(ParseFolderPattern, NamesWhatTheRowCannotHold) {
       {"Year/Year/Year/Year/Year/Year//", "no separator but \"/\" can follow the sixth part"},
   };
   for (const auto& [text, error] : cases) {
-    const FolderPatternBoxes parsed = ParseFolderPattern(QString::fromUtf8(text));
+    const PatternParse<FolderPattern> parsed = ParseFolderPattern(QString::fromUtf8(text));
     EXPECT_EQ(parsed.Error.toStdString(), error) << text;
-    EXPECT_EQ(parsed.Boxes, FolderRow({N, N, N, N, N, N, N, N, N, N, N})) << text;
+    EXPECT_TRUE(parsed.Parsed.Pieces.empty()) << text;
   }
 }
 
-struct NameCase {
-  const char* text;
-  NameRow row;
-};
-
-TEST(ParseNamePattern, EveryPresetSetsTheBoxesOfItsTable) {
-  for (const NamePreset& preset : kNamePresets) {
-    const NamePatternBoxes parsed = ParseNamePattern(QString::fromUtf8(preset.text));
-    EXPECT_TRUE(parsed.Ok()) << preset.text << ": " << parsed.Error.toStdString();
-    EXPECT_EQ(parsed.Boxes, preset.boxes) << preset.text;
-    EXPECT_EQ(NamePatternText(preset.boxes),
-              QString::fromUtf8(preset.text).replace("CustomText", "Text"));
-  }
-}
-
-TEST(ParseFolderPattern, EveryPresetTextSetsItsRow) {
-  for (const FolderRow& preset : kFolderPresets) {
-    const QString text = FolderPresetText(preset);
-    // The closing "/" lands in the separator box after the last part, where there is one;
-    // the folder rule drops it either way.
-    FolderRow expected = preset;
-    const auto afterLast = std::find(expected.begin(), expected.end(), N);
-    if (afterLast != expected.end()) *afterLast = 1;
-    EXPECT_EQ(ParseFolderPattern(text).Boxes, expected) << text.toStdString();
-  }
-  EXPECT_EQ(FolderPresetText(kFolderPresets[0]), "Year/Year-Month/Year-Month-Day/");
-}
-
-TEST(ParseNamePattern, TakesPatternsWithEmptyBoxesBetween) {
-  const NameCase cases[] = {
-      {"CameraDate", {N, 5, N, 3, N, N, N, N, N}},
-      {"Date--Time", {N, 3, 2, N, 2, 4, N, N, N}},
-      {" Date", {N, N, 1, 3, N, N, N, N, N}},
-      {"(Date)", {3, 3, 5, N, N, N, N, N, N}},
-      {"Text Date_Time", {N, 2, 1, 3, 3, 4, N, N, N}},
-      {"_Date", {2, 3, N, N, N, N, N, N, N}},
-      {"Date Time Camera Resolution)", {N, 3, 1, 4, 1, 5, 1, 6, 4}},
-      {"", {N, N, N, N, N, N, N, N, N}},
+TEST(ParseNamePattern, TakesWhatTheNineBoxesCanHold) {
+  const struct {
+    const char* text;
+    std::vector<NamePiece> pieces;
+  } cases[] = {
+      {"Camera FileName(Resolution)", {kCamera, ' ', kFileName, '(', kResolution, ')'}},
+      {"CustomText_FileName_Date", {kText, '_', kFileName, '_', kDate}},
+      {"CameraDate", {kCamera, kDate}},
+      {"Date--Time", {kDate, '-', '-', kTime}},
+      {" Date", {' ', kDate}},
+      {"(Date)", {'(', kDate, ')'}},
+      {"_Date", {'_', kDate}},
+      {"Date Time Camera Resolution)", {kDate, ' ', kTime, ' ', kCamera, ' ', kResolution, ')'}},
+      {"", {}},
   };
-  for (const NameCase& c : cases) {
-    const NamePatternBoxes parsed = ParseNamePattern(QString::fromUtf8(c.text));
+  for (const auto& c : cases) {
+    const PatternParse<NamePattern> parsed = ParseNamePattern(QString::fromUtf8(c.text));
     EXPECT_TRUE(parsed.Ok()) << c.text << ": " << parsed.Error.toStdString();
-    EXPECT_EQ(parsed.Boxes, c.row) << c.text;
+    EXPECT_EQ(parsed.Parsed.Pieces, c.pieces) << c.text;
   }
 }
 
@@ -123,39 +100,51 @@ TEST(ParseNamePattern, NamesWhatTheBoxesCannotHold) {
        "and after the last, and a space only between parts"},
   };
   for (const auto& [text, error] : cases) {
-    const NamePatternBoxes parsed = ParseNamePattern(QString::fromUtf8(text));
+    const PatternParse<NamePattern> parsed = ParseNamePattern(QString::fromUtf8(text));
     EXPECT_EQ(parsed.Error.toStdString(), error) << text;
-    EXPECT_EQ(parsed.Boxes, NameRow({N, N, N, N, N, N, N, N, N})) << text;
+    EXPECT_TRUE(parsed.Parsed.Pieces.empty()) << text;
   }
 }
 
-TEST(PatternText, IsThePreviewAndParsesBackToTheSameText) {
-  EXPECT_EQ(FolderPatternText(SortOptions{}.FolderBoxes), QStringLiteral("Year/Month/Day/"));
-  EXPECT_EQ(NamePatternText({3, 3, 5, 1, N, N, N, N, N}), QStringLiteral("(Date)FileName"));
-  EXPECT_EQ(NamePatternText({N, 2, 1, 3, 0, 4, N, N, 4}), QStringLiteral("Text DateTime)"));
+// Any pattern page 2 can show: the folder row an unbroken run of part, separator, part,
+// ...; the name row nine places, each empty or holding what it may.
+TEST(PatternText, ParsesBackToTheSamePieces) {
+  EXPECT_EQ(FolderPatternText(SortOptions{}.Folders), QStringLiteral("Year/Month/Day/"));
+  EXPECT_EQ(NamePatternText({{'(', kDate, ')', kFileName}, {}}), "(Date)FileName");
 
-  // Any row the page can show: the folder row an unbroken run from part box 1, the name
-  // row anything at all.
+  const std::array<FolderPart, 4> folderParts{kYear, kMonth, kDay, kSeason};
+  const std::array<NamePart, 6> nameParts{kFileName, kText, kDate, kTime, kCamera, kResolution};
+  const std::string inner = " -_()";
+  const std::string outer = "-_()";
   std::mt19937 random(8);
   for (int round = 0; round < 5000; ++round) {
-    FolderRow folder;
-    folder.fill(N);
+    FolderPattern folder;
     const size_t used = random() % 12;
-    for (size_t box = 0; box < used; ++box) {
-      folder[box] = 1 + static_cast<int>(random() % (box % 2 == 0 ? 4 : 3));
+    for (size_t place = 0; place < used; ++place) {
+      if (place % 2 == 0) {
+        folder.Pieces.emplace_back(folderParts[random() % 4]);
+      } else {
+        folder.Pieces.emplace_back("/-_"[random() % 3]);
+      }
     }
-    const FolderPatternBoxes folderBack = ParseFolderPattern(FolderPatternText(folder));
-    EXPECT_EQ(folderBack.Boxes, folder) << FolderPatternText(folder).toStdString();
+    const QString folderText = FolderPatternText(folder);
+    EXPECT_EQ(ParseFolderPattern(folderText).Parsed, folder) << folderText.toStdString();
 
-    NameRow name;
-    for (size_t box = 0; box < name.size(); ++box) {
-      const int items = box == 0 || box == 8 ? 5 : (box % 2 == 1 ? 7 : 6);
-      name[box] = static_cast<int>(random() % (items + 1)) - 1;
+    NamePattern name;
+    for (size_t place = 0; place < 9; ++place) {
+      if (random() % 3 == 0) continue;
+      if (place == 0 || place == 8) {
+        name.Pieces.emplace_back(outer[random() % outer.size()]);
+      } else if (place % 2 == 1) {
+        name.Pieces.emplace_back(nameParts[random() % nameParts.size()]);
+      } else {
+        name.Pieces.emplace_back(inner[random() % inner.size()]);
+      }
     }
-    const QString text = NamePatternText(name);
-    const NamePatternBoxes nameBack = ParseNamePattern(text);
-    EXPECT_TRUE(nameBack.Ok()) << text.toStdString();
-    EXPECT_EQ(NamePatternText(nameBack.Boxes), text);
+    const QString nameText = NamePatternText(name);
+    const PatternParse<NamePattern> back = ParseNamePattern(nameText);
+    EXPECT_TRUE(back.Ok()) << nameText.toStdString();
+    EXPECT_EQ(back.Parsed, name) << nameText.toStdString();
   }
 }
 

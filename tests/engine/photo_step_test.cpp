@@ -89,10 +89,9 @@ TEST(PhotoStep, CopiesIntoTheDateFolders) {
 TEST(PhotoStep, PhotosWithoutUsableDateGoToNotSortedUnderTheirOwnNames) {
   SortRun run;
   SortOptions options;
-  options.RenameImages = true;
-  options.NameBoxes = {0, 3, 3, 4, 0, 0, 0, 0, 0};
+  options.Rename = NamePattern{{NamePart::Date, '_', NamePart::Time}, {}};
   options.KeepFolderStructure = true;
-  options.GridPaths = run.job.SourceFolders;
+  options.SourceFolders = run.job.SourceFolders;
   TIOParamsVals noBlock;
   TIOParamsVals blanks = Dated("    :  :     :  :  ");
   PhotoStep step;
@@ -123,8 +122,7 @@ TEST(PhotoStep, MovesAndKeepsNamesThatAreNoUtf8) {
 TEST(PhotoStep, DryRunPlansWithoutTouchingAndCountsItsOwnPlans) {
   SortRun run;
   SortOptions options;
-  options.RenameImages = true;
-  options.NameBoxes = {0, 3, 3, 4, 0, 0, 0, 0, 0};  // Date_Time
+  options.Rename = NamePattern{{NamePart::Date, '_', NamePart::Time}, {}};
   const qsizetype first = run.Add("a.JPG");
   const qsizetype second = run.Add("b.JPG");
 
@@ -283,13 +281,13 @@ TEST(PhotoStep, NumberingTriesEachNameOnceAndTakesTheFirstFree) {
 }
 
 TEST(PhotoStep, NamesFromOutsideStayInTheDestination) {
-  constexpr int kText = 2, kCamera = 5;
+  constexpr NamePart kText = NamePart::Text, kCamera = NamePart::Camera;
   const struct {
     const char* what;
-    int part;
+    NamePart part;
     std::string model;
     const char* text;
-    const char* photo;   // below <tmp>/src; the grid row is its folder
+    const char* photo;   // below <tmp>/src; the source folder is its folder
     const char* target;  // below the destination
   } cases[] = {
       {"camera model with a slash", kCamera, "../../evil", "", "x/photo",
@@ -307,11 +305,9 @@ TEST(PhotoStep, NamesFromOutsideStayInTheDestination) {
     run.job.PhotoPaths = {photo};
     run.job.PhotoNames = {"photo"};
     SortOptions options;
-    options.RenameImages = true;
-    options.NameBoxes = {0, c.part, 0, 0, 0, 0, 0, 0, 0};
-    options.CustomText = c.text;
+    options.Rename = NamePattern{{c.part}, c.text};
     options.KeepFolderStructure = true;
-    options.GridPaths = {photo.left(photo.lastIndexOf('/'))};
+    options.SourceFolders = {photo.left(photo.lastIndexOf('/'))};
     TIOParamsVals params = Dated();
     params.EXIF_Model = c.model;
 
@@ -329,8 +325,7 @@ TEST(PhotoStep, ALongNameIsShortenedToTakeItsNumberAndSidecar) {
   WriteFile(run.root + "/src/" + name + ".CR2.xmp", "sidecar");
   SortOptions options;
   options.Types = kAllPhotoTypes;
-  options.RenameImages = true;
-  options.NameBoxes = {-1, 1, 4, 3, 5, -1, -1, -1, -1};  // FileName(Date)
+  options.Rename = NamePattern{{NamePart::FileName, '(', NamePart::Date, ')'}, {}};
   PhotoStep step;
   for (const std::string number : {"", " (2)"}) {
     SCOPED_TRACE(number);

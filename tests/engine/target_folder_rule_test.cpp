@@ -8,13 +8,12 @@
 namespace kestrova {
 namespace {
 
-// Item indexes of the folder boxes.
-constexpr int kYear = 1, kMonth = 2, kDay = 3, kSeason = 4;
-constexpr int kSlash = 1, kDash = 2, kUnderscore = 3;
+constexpr FolderPart kYear = FolderPart::Year, kMonth = FolderPart::Month, kDay = FolderPart::Day,
+                     kSeason = FolderPart::Season;
 
-SortOptions Pattern(std::array<int, 11> boxes) {
+SortOptions Pattern(std::vector<FolderPiece> pieces, bool monthInWords = false) {
   SortOptions options;
-  options.FolderBoxes = boxes;
+  options.Folders = {std::move(pieces), monthInWords};
   return options;
 }
 
@@ -22,10 +21,10 @@ TEST(TargetFolderRule, WorkedExamples) {
   const QString photo = "/Pictures/Trip/IMG_0001.JPG";
   SortOptions defaults;
   SortOptions words;
-  words.MonthInWords = true;
+  words.Folders.MonthInWords = true;
   SortOptions keep;
   keep.KeepFolderStructure = true;
-  keep.GridPaths = {"/Pictures/Trip"};
+  keep.SourceFolders = {"/Pictures/Trip"};
 
   EXPECT_EQ(FolderTextFor(defaults, "2011:05:03 14:22:10", photo), "2011/05/03");
   EXPECT_EQ(FolderTextFor(words, "2011:05:03 14:22:10", photo), "2011/May/03");
@@ -34,39 +33,33 @@ TEST(TargetFolderRule, WorkedExamples) {
 
 TEST(TargetFolderRule, PatternsAndDates) {
   const struct {
-    std::array<int, 11> boxes;
+    std::vector<FolderPiece> pieces;
     bool monthInWords;
     const char* date;
     const char* folder;
   } cases[] = {
-      {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:05:03 14:22:10", ""},
-      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, "2011:05:03 14:22:10", ""},
-      {{kYear, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:05:03", "2011-Spring"},
-      {{kYear, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:12:03", "2011-Winter"},
-      {{kYear, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2012:01:03", "2012-Winter"},
+      {{}, false, "2011:05:03 14:22:10", ""},
+      {{kYear, '-', kSeason}, false, "2011:05:03", "2011-Spring"},
+      {{kYear, '-', kSeason}, false, "2011:12:03", "2011-Winter"},
+      {{kYear, '-', kSeason}, false, "2012:01:03", "2012-Winter"},
       // Only one trailing "/" goes; "-" and "_" stay.
-      {{kYear, kDash, -1, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:05:03", "2011-"},
-      {{kYear, kSlash, -1, kSlash, -1, -1, -1, -1, -1, -1, -1}, false, "2011:05:03", "2011/"},
-      {{kDay, kUnderscore, kMonth, kSlash, kYear, -1, -1, -1, -1, -1, -1},
-       true,
-       "2011:09:30",
-       "30_September/2011"},
-      {{kMonth, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, false, "2011:13:03", "13-"},
-      {{kMonth, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, true, "2011:13:03", "13-"},
-      {{kMonth, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}, true, "2011:00:03", "00-"},
-      // Codes outside the lists give nothing; all six parts may repeat.
-      {{7, 9, kYear, kSlash, kMonth, kSlash, kDay, kSlash, kSeason, kSlash, kMonth},
+      {{kYear, '-'}, false, "2011:05:03", "2011-"},
+      {{kYear, '/', '/'}, false, "2011:05:03", "2011/"},
+      {{kDay, '_', kMonth, '/', kYear}, true, "2011:09:30", "30_September/2011"},
+      {{kMonth, '-', kSeason}, false, "2011:13:03", "13-"},
+      {{kMonth, '-', kSeason}, true, "2011:13:03", "13-"},
+      {{kMonth, '-', kSeason}, true, "2011:00:03", "00-"},
+      // All six parts may repeat.
+      {{kYear, '/', kMonth, '/', kDay, '/', kSeason, '/', kMonth},
        true,
        "2011:01:05",
        "2011/January/05/Winter/January"},
       // A date source shorter than the characters read yields what is there.
-      {{kYear, kSlash, kMonth, kSlash, kDay, -1, -1, -1, -1, -1, -1}, false, "2011:0", "2011/0"},
+      {{kYear, '/', kMonth, '/', kDay}, false, "2011:0", "2011/0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
-    SortOptions options = Pattern(c.boxes);
-    options.MonthInWords = c.monthInWords;
-    EXPECT_EQ(FolderTextFor(options, c.date, "/p/x.jpg"), c.folder);
+    EXPECT_EQ(FolderTextFor(Pattern(c.pieces, c.monthInWords), c.date, "/p/x.jpg"), c.folder);
   }
 }
 
@@ -75,8 +68,7 @@ TEST(TargetFolderRule, SeasonsComeFromTheMonthDigitsAndMonthWordsFromTheirNumber
                            "Summer", "Summer", "Autumn", "Autumn", "Autumn", "Winter"};
   const char* words[] = {"January", "February", "March",     "April",   "May",      "June",
                          "July",    "August",   "September", "October", "November", "December"};
-  SortOptions options = Pattern({kSeason, kDash, kMonth, -1, -1, -1, -1, -1, -1, -1, -1});
-  options.MonthInWords = true;
+  const SortOptions options = Pattern({kSeason, '-', kMonth}, true);
   for (int month = 1; month <= 12; ++month) {
     const std::string date =
         "2011:" + std::string(month < 10 ? "0" : "") + std::to_string(month) + ":01 00:00:00";
@@ -114,19 +106,18 @@ TEST(TargetFolderRule, UsableDate) {
   TIOParamsVals fallback;
   fallback.EXIF_DateTime = "2010:12:24 18:00:00";
   EXPECT_EQ(DateSourceOf(fallback), "2010:12:24 18:00:00");
-  EXPECT_EQ(FolderTextFor(Pattern({kYear, kDash, kSeason, -1, -1, -1, -1, -1, -1, -1, -1}),
-                          DateSourceOf(fallback), "/p/x.jpg"),
+  EXPECT_EQ(FolderTextFor(Pattern({kYear, '-', kSeason}), DateSourceOf(fallback), "/p/x.jpg"),
             "2010-Winter");
 }
 
 TEST(TargetFolderRule, KeepFolderStructureHeadsWithTheSourceFoldersName) {
   const struct {
-    QStringList grid;
+    QStringList sources;
     QString photo;
     std::optional<std::string> name;
   } cases[] = {
       {{"/Pictures/Trip"}, "/Pictures/Trip/sub/x.jpg", "Trip"},
-      // A row holds only photos below it as a whole folder, not those of /AB.
+      // A folder holds only photos below it as a whole folder, not those of /AB.
       {{"/A", "/AB"}, "/AB/x.jpg", "AB"},
       {{"/A", "/AB"}, "/A/x.jpg", "A"},
       {{"", "/B"}, "/B/x.jpg", "B"},
@@ -140,17 +131,17 @@ TEST(TargetFolderRule, KeepFolderStructureHeadsWithTheSourceFoldersName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.photo.toStdString());
-    EXPECT_EQ(SourceFolderName(c.grid, c.photo), c.name);
+    EXPECT_EQ(SourceFolderName(c.sources, c.photo), c.name);
   }
 
   SortOptions keep;
   keep.KeepFolderStructure = true;
-  keep.GridPaths = {"/"};
+  keep.SourceFolders = {"/"};
   EXPECT_EQ(FolderTextFor(keep, "2011:05:03", "/x.jpg"), "/2011/05/03");
-  keep.GridPaths = {"/elsewhere"};
+  keep.SourceFolders = {"/elsewhere"};
   EXPECT_EQ(FolderTextFor(keep, "2011:05:03", "/x.jpg"), "2011/05/03");
-  keep.GridPaths = {"/Pictures/Trip"};
-  keep.FolderBoxes = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  keep.SourceFolders = {"/Pictures/Trip"};
+  keep.Folders = {};
   EXPECT_EQ(FolderTextFor(keep, "2011:05:03", "/Pictures/Trip/x.jpg"), "Trip/");
 }
 
@@ -158,7 +149,7 @@ TEST(TargetFolderRule, SourceFolderNamesBecomePlainNamesInTheDestination) {
   const std::string e = "\xC3\xA9";  // "é": two bytes of UTF-8
   const struct {
     const char* what;
-    std::string row;  // the grid row, below "/p/"
+    std::string row;  // the source folder, below "/p/"
     std::string folder;
   } cases[] = {
       {"a plain name", "Trip", "Trip/2011/05/03"},
@@ -171,7 +162,7 @@ TEST(TargetFolderRule, SourceFolderNamesBecomePlainNamesInTheDestination) {
     SCOPED_TRACE(c.what);
     SortOptions keep;
     keep.KeepFolderStructure = true;
-    keep.GridPaths = {PathFromNative("/p/" + c.row)};
+    keep.SourceFolders = {PathFromNative("/p/" + c.row)};
     EXPECT_EQ(FolderTextFor(keep, "2011:05:03", PathFromNative("/p/" + c.row + "/x.jpg")),
               c.folder);
   }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "engine/pattern_text.h"
 #include "engine/size_text.h"
 #include "engine/sort_options.h"
 #include "pages/destination_page.h"
@@ -141,18 +142,11 @@ TEST_F(NavigationTest, EmptiedDestinationMeasuresNothingAndTestsTheLastFigure) {
 
 TEST_F(NavigationTest, FreshPageGivesTheDefaultOptions) {
   SortOptions options;
-  options.FolderBoxes.fill(7);
-  options.MonthInWords = true;
-  options.RenameImages = true;
-  options.CustomText = "stale";
-  options.NameBoxes.fill(7);
+  options.Folders = {{FolderPart::Season}, true};
+  options.Rename = NamePattern{{NamePart::Camera}, "stale"};
   page.FillOptions(options);
-  const SortOptions defaults;
-  EXPECT_EQ(options.FolderBoxes, defaults.FolderBoxes);
-  EXPECT_FALSE(options.MonthInWords);
-  EXPECT_FALSE(options.RenameImages);
-  EXPECT_EQ(options.CustomText, "");
-  EXPECT_EQ(options.NameBoxes, defaults.NameBoxes);
+  EXPECT_EQ(options.Folders, SortOptions{}.Folders);
+  EXPECT_EQ(options.Rename, std::nullopt);
 }
 
 TEST_F(NavigationTest, LeavingAndReturningKeepsEveryChoice) {
@@ -164,11 +158,11 @@ TEST_F(NavigationTest, LeavingAndReturningKeepsEveryChoice) {
   Pick(22, 2);
   SortOptions before;
   page.FillOptions(before);
-  EXPECT_EQ(before.FolderBoxes, (std::array<int, 11>{1, 2, 2, 1, 1, 2, 2, 2, 3, -1, -1}));
-  EXPECT_TRUE(before.MonthInWords);
-  EXPECT_TRUE(before.RenameImages);
-  EXPECT_EQ(before.CustomText, "Trip");
-  EXPECT_EQ(before.NameBoxes, (std::array<int, 9>{-1, 2, 1, 3, 3, 4, -1, -1, 2}));
+  EXPECT_EQ(FolderPatternText(before.Folders), "Year-Month/Year-Month-Day");
+  EXPECT_TRUE(before.Folders.MonthInWords);
+  ASSERT_TRUE(before.Rename);
+  EXPECT_EQ(NamePatternText(*before.Rename), "Text Date_Time_");
+  EXPECT_EQ(before.Rename->CustomText, "Trip");
   const QString folderField = folders.Edit4->text();
   const QString nameField = names.Edit1->text();
 
@@ -180,11 +174,8 @@ TEST_F(NavigationTest, LeavingAndReturningKeepsEveryChoice) {
 
   SortOptions after;
   page.FillOptions(after);
-  EXPECT_EQ(after.FolderBoxes, before.FolderBoxes);
-  EXPECT_EQ(after.MonthInWords, before.MonthInWords);
-  EXPECT_EQ(after.RenameImages, before.RenameImages);
-  EXPECT_EQ(after.CustomText, before.CustomText);
-  EXPECT_EQ(after.NameBoxes, before.NameBoxes);
+  EXPECT_EQ(after.Folders, before.Folders);
+  EXPECT_EQ(after.Rename, before.Rename);
   EXPECT_EQ(Box(1)->currentIndex(), 2);
   EXPECT_EQ(Box(13)->currentIndex(), -1);
   EXPECT_EQ(folders.Edit4->text(), folderField);
