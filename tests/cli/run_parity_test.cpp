@@ -78,7 +78,7 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
   job.CopyFiles = !move;
 
   SortOptions options;
-  options.GridPaths = job.SourceFolders;
+  options.GridPaths = job.SourceFolderPaths();
   for (qsizetype a = 0; a < arguments.size(); ++a) {
     if (arguments[a] == "-f") options.FolderBoxes = ParseFolderPattern(arguments[++a]).Boxes;
     if (arguments[a] == "-r") {
@@ -93,7 +93,7 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
   std::vector<Outcome> outcomes;
   SortRunSetup setup;
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
-    outcomes.push_back({job.PhotoPaths.at(i), result.TargetPath,
+    outcomes.push_back({job.Photos().at(i).Path, result.TargetPath,
                         QString::fromLatin1(PhotoStatusName(result.Status)), result.NoExif});
   };
   TImageEnIO reader;
