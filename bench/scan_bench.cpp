@@ -202,7 +202,7 @@ ScanResult ScanThroughPage1(kestrova::test::RecordingDialogs& dialogs, const QSt
   result.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   result.longestBlockMs = watch.LongestMilliseconds();
   result.grownBytes = ResidentBytes() - before;
-  result.photos = main.Job().PhotoPaths.size();
+  result.photos = main.Job().Photos().size();
   return result;
 }
 
@@ -217,8 +217,8 @@ std::pair<double, qint64> MoveThroughPage3(kestrova::test::RecordingDialogs& dia
   main.Form11->hide();
   main.Form31->show();
   main.Job().DestinationFolder = destination;
-  main.Form31->Edit1->setText(destination);
-  main.Form31->RadioButton1->setChecked(true);
+  main.Form31->destinationEdit->setText(destination);
+  main.Form31->moveButton->setChecked(true);
   QElapsedTimer timer;
   const LoopWatch watch;
   timer.start();
