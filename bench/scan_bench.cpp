@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
       "page 1 scan:               %8.3f s   %.2f x find -type f (goal <= 2), %.2f x find "
       "with masks and sizes\n",
       scan, scan / find, scan / findSized);
-  std::printf("memory growth:             %8.1f KB   %.0f bytes per photo (goal <= 600)\n",
+  std::printf("memory growth:             %8.1f KB   %.0f bytes per photo (goal <= 350)\n",
               static_cast<double>(first.grownBytes) / 1024.0,
               static_cast<double>(first.grownBytes) / photos);
   std::printf("main window blocked during a scan:  at most %lld ms (goal <= 50)\n",
