@@ -65,8 +65,7 @@ void SortAll(const std::string& from, const std::string& to, const std::vector<s
   job.DestinationFolder = PathFromNative(to);
   job.CopyFiles = copy;
   for (const std::string& name : names) {
-    job.PhotoPaths.append(PathFromNative(from) + '/' + PathFromNative(name));
-    job.PhotoNames.append(PathFromNative(name));
+    job.AddFoundPhoto(PathFromNative(from) + '/' + PathFromNative(name), kPhotoBytes);
   }
   kestrova::SortOptions options;
   options.Folders = {};
@@ -74,7 +73,7 @@ void SortAll(const std::string& from, const std::string& to, const std::vector<s
   params.EXIF_HasEXIFData = true;
   params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
   kestrova::PhotoStep step;
-  for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
+  for (qsizetype i = 0; i < job.Photos().size(); ++i) {
     const kestrova::PhotoStepResult result = step.SortFolders(job, i, options, params);
     if (!result.Sorted()) {
       std::fprintf(stderr, "failed: %s\n", qPrintable(result.Reason));

@@ -65,8 +65,7 @@ void Run(const std::vector<std::string>& photos, const std::string& destination,
          const std::string& journals, bool skipDuplicates) {
   SortJob job;
   for (const std::string& path : photos) {
-    job.PhotoPaths << QString::fromStdString(path);
-    job.PhotoNames << QString::fromStdString(fs::path(path).filename().string());
+    job.AddFoundPhoto(QString::fromStdString(path), 0);
   }
   job.DestinationFolder = QString::fromStdString(destination);
   job.CopyFiles = copy;

@@ -53,8 +53,7 @@ class QuitAtEnd : public SortRunHost {
 struct RunParts {
   RunParts(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
     for (const std::string& path : photos) {
-      job.PhotoPaths << QString::fromStdString(path);
-      job.PhotoNames << QString::fromStdString(fs::path(path).filename().string());
+      job.AddFoundPhoto(QString::fromStdString(path), 0);
     }
     job.DestinationFolder = QString::fromStdString(destination);
     job.CopyFiles = copy;

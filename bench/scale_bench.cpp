@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
               distinct.seconds, photos / distinct.seconds, perPhoto(distinct));
   std::printf("dry run, 1,000 of each name:  %7.2f s  %6.0f photos/s  %4.0f bytes per photo\n",
               same.seconds, photos / same.seconds, perPhoto(same));
-  std::printf("1,000 per name / distinct: %.2f (goal <= 1.5); memory goal <= 600 bytes per photo\n",
+  std::printf("1,000 per name / distinct: %.2f (goal <= 1.5); memory goal <= 350 bytes per photo\n",
               same.seconds / distinct.seconds);
   return 0;
 }

@@ -202,7 +202,7 @@ ScanResult ScanThroughPage1(kestrova::test::RecordingDialogs& dialogs, const QSt
   result.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   result.longestBlockMs = watch.LongestMilliseconds();
   result.grownBytes = ResidentBytes() - before;
-  result.photos = main.Job().PhotoPaths.size();
+  result.photos = main.Job().Photos().size();
   return result;
 }
 
@@ -217,8 +217,8 @@ std::pair<double, qint64> MoveThroughPage3(kestrova::test::RecordingDialogs& dia
   main.Form11->hide();
   main.Form31->show();
   main.Job().DestinationFolder = destination;
-  main.Form31->Edit1->setText(destination);
-  main.Form31->RadioButton1->setChecked(true);
+  main.Form31->destinationEdit->setText(destination);
+  main.Form31->moveButton->setChecked(true);
   QElapsedTimer timer;
   const LoopWatch watch;
   timer.start();
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
       "page 1 scan:               %8.3f s   %.2f x find -type f (goal <= 2), %.2f x find "
       "with masks and sizes\n",
       scan, scan / find, scan / findSized);
-  std::printf("memory growth:             %8.1f KB   %.0f bytes per photo (goal <= 600)\n",
+  std::printf("memory growth:             %8.1f KB   %.0f bytes per photo (goal <= 350)\n",
               static_cast<double>(first.grownBytes) / 1024.0,
               static_cast<double>(first.grownBytes) / photos);
   std::printf("main window blocked during a scan:  at most %lld ms (goal <= 50)\n",

@@ -178,7 +178,7 @@ class ListSink : public WalkSink {
  public:
   explicit ListSink(SortJob& job) : job_(job) {}
   void FileFound(std::string_view nativePath, uint64_t size) override {
-    job_.AppendFoundPhoto(PathFromNative(nativePath), static_cast<long double>(size));
+    job_.AddFoundPhoto(PathFromNative(nativePath), size);
   }
   void FolderEntered() override {}
 
@@ -202,7 +202,7 @@ double DryRunSecondsPerFile(const QString& folder, const QString& destination, P
                    never, sink);
     SortPhotos(job, options, reader, setup, never);
   });
-  return seconds / static_cast<double>(std::max<qsizetype>(1, job.PhotoPaths.size()));
+  return seconds / static_cast<double>(std::max<qsizetype>(1, job.Photos().size()));
 }
 
 }  // namespace

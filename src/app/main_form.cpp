@@ -73,22 +73,14 @@ void TMainForm::FormCreate(bool instanceOwned) {
   } else if (const auto loadError = LoadPath(job_)) {
     TheDialogs().ShowError(*loadError);
   }
-  job_.TotalPhotoBytes = 0;
-  job_.FoundCount = 0;
   if (job_.DestinationFolder.isEmpty()) {
     job_.DestinationFolder =
         GetSpecialPath() + kFolderSeparatorText + QStringLiteral("Sorted Photos");
   }
 }
 
-void TMainForm::FormClose() {
-  job_.SourceFolders.clear();
-  job_.SourceFolderCounts.clear();
-  job_.PhotoPaths.clear();
-  job_.PhotoNames.clear();
-  job_.NoExifReport.clear();
-  job_.PhotoSizes.clear();
-}
+// The listed photos are let go as at the end of a run.
+void TMainForm::FormClose() { job_.ClearAfterRun(); }
 
 void TMainForm::WirePages() {
   connect(Form11, &TForm1::FoundCountChanged, Form5, &TForm5::ShowFoundCount);
@@ -145,7 +137,7 @@ void TMainForm::StartRun() {
   std::string error;
   std::shared_ptr<RunJournal> journal =
       RunJournal::Create(PathToNative(GetRunJournalsPath()), PathToNative(job_.DestinationFolder),
-                         !job_.CopyFiles, PathsToNative(job_.SourceFolders), error);
+                         !job_.CopyFiles, PathsToNative(job_.SourceFolderPaths()), error);
   if (!journal) {
     TheDialogs().ShowError(tr("The journal of this run cannot be written in %1: %2")
                                .arg(GetRunJournalsPath(), QString::fromLocal8Bit(error.c_str())));

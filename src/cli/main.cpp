@@ -76,11 +76,11 @@ int Run(const CliOptions& options, FileOpHook* hook) {
 
   // A run that could not be undone is not started.
   std::shared_ptr<RunJournal> journal;
-  if (!options.DryRun && !job.PhotoPaths.isEmpty()) {
+  if (!options.DryRun && !job.Photos().isEmpty()) {
     std::string error;
     journal =
         RunJournal::Create(PathToNative(GetRunJournalsPath()), PathToNative(options.Destination),
-                           options.Move, PathsToNative(job.SourceFolders), error);
+                           options.Move, PathsToNative(job.SourceFolderPaths()), error);
     if (!journal) {
       bar.reset();
       return Refuse(QCoreApplication::translate(
@@ -91,7 +91,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
 
   const std::unique_ptr<Report> report =
       options.Json ? MakeJsonReport(stdout) : MakeTextReport(stdout);
-  if (bar) bar->Start(static_cast<int>(job.PhotoPaths.size()));
+  if (bar) bar->Start(static_cast<int>(job.Photos().size()));
   const bool barSharesTheTerminal = bar && ::isatty(STDOUT_FILENO) == 1;
   SortRunSetup setup;
   setup.DryRun = options.DryRun;
@@ -101,7 +101,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   setup.JournalsFolder = PathToNative(GetRunJournalsPath());
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
     if (barSharesTheTerminal) bar->Erase();
-    report->Photo(job.PhotoPaths.at(i), result);
+    report->Photo(job.Photos().at(i).Path, result);
     if (bar) bar->Done(static_cast<int>(i + 1));
   };
   TImageEnIO reader;

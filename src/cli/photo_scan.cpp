@@ -12,9 +12,8 @@ class JobSink : public WalkSink {
   JobSink(SortJob& job, const std::function<void(int)>& found) : job_(job), found_(found) {}
 
   void FileFound(std::string_view nativePath, uint64_t size) override {
-    job_.AppendFoundPhoto(PathFromNative(nativePath), static_cast<long double>(size));
-    job_.TotalPhotoBytes += static_cast<double>(size);
-    if (found_) found_(static_cast<int>(job_.PhotoPaths.size()));
+    job_.AddFoundPhoto(PathFromNative(nativePath), size);
+    if (found_) found_(static_cast<int>(job_.Photos().size()));
   }
 
   void FolderEntered() override {}
@@ -32,11 +31,9 @@ void AddPhotosOf(SortJob& job, const QString& folder, const std::atomic<bool>& s
   settings.rootFolder = PathToNative(folder);
   settings.masks = SearchMasks::Parse(PhotoSearchMaskFor(types));
   settings.includeSubfolders = true;
-  const qsizetype before = job.PhotoPaths.size();
-  job.SourceFolders.append(folder);
+  job.AddSourceFolder(folder);
   JobSink sink(job, found);
   WalkFolderTree(settings, stop, sink);
-  job.SourceFolderCounts.append(QString::number(job.PhotoPaths.size() - before));
 }
 
 }  // namespace kestrova

@@ -9,9 +9,9 @@
 
 namespace kestrova {
 
-// Appends the photos below `folder` to the job's lists as page 1's scan does: the same
+// Lists `folder` in the job with the photos below it, as page 1's scan does: the same
 // masks for the same types, the same order, the same names. Stops early when `stop` is
-// set; `found` hears the count so far.
+// set; `found` hears the count of the job's photos so far.
 void AddPhotosOf(SortJob& job, const QString& folder, const std::atomic<bool>& stop,
                  const std::function<void(int)>& found, PhotoTypes types = kJpegOnly);
 

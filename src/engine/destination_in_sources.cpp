@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/resolved_folders.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
+#include "platform/resolved_folders.h"
 
 namespace kestrova {
 
@@ -30,16 +30,16 @@ qsizetype DropPhotosInDestination(SortJob& job) {
   const std::string destination = ResolvedFolder(PathToNative(job.DestinationFolder));
   bool inASource = false;
   std::vector<std::string> sourcesWithin;  // sources the destination holds: sorted again
-  for (const QString& source : job.SourceFolders) {
-    const std::string folder = ResolvedFolder(PathToNative(source));
+  for (const SourceFolder& source : job.SourceFolders()) {
+    const std::string folder = ResolvedFolder(PathToNative(source.Path));
     inASource = inASource || FolderWithin(destination, folder);
     if (FolderWithin(folder, destination)) sourcesWithin.push_back(folder);
   }
   if (!inASource) return 0;
 
   std::unordered_map<std::string, bool> dropFolder;
-  return job.DropPhotos([&](qsizetype i) {
-    const QString& path = job.PhotoPaths.at(i);
+  return job.DropPhotos([&](qsizetype, const FoundPhoto& photo) {
+    const QString& path = photo.Path;
     const std::string folder = PathToNative(path.left(path.lastIndexOf(kFolderSeparator)));
     auto [found, added] = dropFolder.try_emplace(folder);
     if (added) {

@@ -12,10 +12,10 @@ constexpr size_t kWakeBatch = 32;
 
 }  // namespace
 
-HeaderReadAhead::HeaderReadAhead(const QStringList& paths, size_t depth)
-    : paths_(paths),
+HeaderReadAhead::HeaderReadAhead(const QList<FoundPhoto>& photos, size_t depth)
+    : photos_(photos),
       depth_(std::max<size_t>(depth, 2)),
-      left_(static_cast<size_t>(paths.size())),
+      left_(static_cast<size_t>(photos.size())),
       thread_([this] { ReadAll(); }) {}
 
 HeaderReadAhead::~HeaderReadAhead() {
@@ -45,7 +45,7 @@ TIOParamsVals HeaderReadAhead::TakeNext() {
 }
 
 void HeaderReadAhead::ReadAll() {
-  for (const QString& path : paths_) {
+  for (const FoundPhoto& photo : photos_) {
     {
       std::unique_lock lock(mutex_);
       if (ready_.size() >= depth_) {
@@ -57,7 +57,7 @@ void HeaderReadAhead::ReadAll() {
     }
     std::exception_ptr fault;
     try {
-      reader_.ParamsFromFile(path);
+      reader_.ParamsFromFile(photo.Path);
     } catch (...) {
       // Handed to the run with the photo: thrown on this thread, it would end the program.
       fault = std::current_exception();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QStringList>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "engine/photo_metadata_reader.h"
+#include "job/sort_job.h"
 
 namespace kestrova {
 
@@ -18,8 +18,8 @@ namespace kestrova {
 // the ones a read in turn would give.
 class HeaderReadAhead {
  public:
-  // `paths` must not change while this object lives; `depth` is at least 2.
-  HeaderReadAhead(const QStringList& paths, size_t depth);
+  // `photos` must not change while this object lives; `depth` is at least 2.
+  HeaderReadAhead(const QList<FoundPhoto>& photos, size_t depth);
   ~HeaderReadAhead();
   HeaderReadAhead(const HeaderReadAhead&) = delete;
   HeaderReadAhead& operator=(const HeaderReadAhead&) = delete;
@@ -36,7 +36,7 @@ class HeaderReadAhead {
 
   void ReadAll();
 
-  const QStringList& paths_;
+  const QList<FoundPhoto>& photos_;
   const size_t depth_;
   TImageEnIO reader_;  // the reading thread's own
   std::mutex mutex_;   // guards the five below

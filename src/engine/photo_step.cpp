@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include "engine/target_folder_rule.h"
@@ -82,7 +83,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   PhotoStepResult result;
   result.Type = params.Type;
   result.DateFrom = HasUsableDate(params) ? params.DateFrom : DateSource::kNone;
-  const QString& photoPath = job.PhotoPaths.at(i);
+  const QString& photoPath = job.Photos().at(i).Path;
   const std::string destination = PathToNative(job.DestinationFolder);
   // A relative or empty destination would put photos wherever the program was started.
   if (destination.empty() || destination.front() != kFolderSeparator) {
@@ -94,15 +95,17 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   if (HasUsableDate(params)) {
     folderText = FolderTextFor(options, DateSourceOf(params), photoPath);
   } else {
-    job.NoExifReport.append(NoExifReportLine(photoPath));
+    ++job.NoExifCount;
     folderText = kNotSortedFolder;
     keepFileName = true;
     result.NoExif = true;
   }
   Plan plan;
   plan.folder = TargetFolderPath(destination, folderText);
-  plan.base = NewNameBase(options, params, PathToNative(job.PhotoNames.at(i)), keepFileName);
   plan.source = PathToNative(photoPath);
+  const std::string_view source = plan.source;
+  const std::string_view fileName = source.substr(source.rfind(kFolderSeparator) + 1);
+  plan.base = NewNameBase(options, params, fileName, keepFileName);
   plan.extension = ExtensionOf(plan.source);
 
   if (setup_.SkipDuplicates) {

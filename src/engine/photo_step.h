@@ -69,7 +69,7 @@ class PhotoStep {
   explicit PhotoStep(PhotoStepSetup setup = {});
 
   // Photo `i` of the job, whose metadata is `params`: the folder rule gives its target
-  // folder (and a NoExifReport line for a photo without usable date), the name rule a
+  // folder (and counts a photo without usable date in NoExifCount), the name rule a
   // free name, then the folders are made and the photo copied (job.CopyFiles) or moved
   // with its sidecars, never replacing a file. A photo and its sidecars go as one: when
   // one cannot follow, those gone already are taken back and the photo fails. A move

@@ -36,7 +36,7 @@ std::string JournalsFolder(const SortRunSetup& setup) {
 SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& reader,
                          const SortRunSetup& setup, const std::atomic<bool>& stop) {
   SortRunCounts counts;
-  const qsizetype n = job.PhotoPaths.size();
+  const qsizetype n = job.Photos().size();
   counts.Found = static_cast<int>(n);
   counts.DryRun = setup.DryRun;
   counts.Move = !job.CopyFiles;
@@ -52,11 +52,11 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
 
   // Reading ahead only pays where it runs beside the copying, on another core.
   std::optional<HeaderReadAhead> ahead;
-  if (n > 1 && std::thread::hardware_concurrency() > 1) ahead.emplace(job.PhotoPaths, kReadAhead);
+  if (n > 1 && std::thread::hardware_concurrency() > 1) ahead.emplace(job.Photos(), kReadAhead);
 
   if (!job.CopyFiles && !setup.Handle) {
     try {
-      counts.Failed += step.FinishInterruptedRuns(job.SourceFolders);
+      counts.Failed += step.FinishInterruptedRuns(job.SourceFolderPaths());
     } catch (const std::exception&) {
       // The journal cannot be written: the run below fails on its first photo and says so.
     }
@@ -72,7 +72,7 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
       if (ahead) {
         reader.Params = ahead->TakeNext();
       } else {
-        reader.ParamsFromFile(job.PhotoPaths.at(i));
+        reader.ParamsFromFile(job.Photos().at(i).Path);
       }
       result = handle(job, i, reader.Params);
     } catch (const std::exception& error) {
@@ -83,13 +83,13 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
       counts.NotHandled = static_cast<int>(n - i - 1);
     }
     Count(counts, result);
-    counts.NoExif = !job.NoExifReport.isEmpty();
+    counts.NoExif = job.NoExifCount > 0;
     if (setup.PhotoDone) setup.PhotoDone(i, result, counts);
     if (counts.EndedByError) break;
   }
   // A stop during the last photo still counts as a stop.
   counts.Stopped = counts.Stopped || (stop && !counts.EndedByError);
-  counts.NoExif = !job.NoExifReport.isEmpty();
+  counts.NoExif = job.NoExifCount > 0;
   if (journal) {
     try {
       journal->End(counts.Stopped || counts.EndedByError);

@@ -24,7 +24,7 @@ struct SortRunCounts {
   int Duplicates = 0;  // left alone: the destination holds them already
   bool Stopped = false;
   bool EndedByError = false;  // an error inside a photo's step ended the loop
-  bool NoExif = false;        // the job's NoExifReport has lines
+  bool NoExif = false;        // the job counts photos without a usable date
   bool DryRun = false;
   bool Move = false;
 };
@@ -51,7 +51,7 @@ struct SortRunSetup {
 };
 
 // The one loop of a run, for the wizard's worker and kestrova-sort alike: each photo of
-// job.PhotoPaths in list order is read (where there is more than one core, ahead of the
+// job.Photos() in list order is read (where there is more than one core, ahead of the
 // photo in hand on a thread of its own, with a reader of its own), its values left in
 // `reader.Params`, then copied or moved by the per-photo step. `stop` is tested before each photo:
 // the photo in hand is finished, the rest left alone. A failed photo is counted and the run goes

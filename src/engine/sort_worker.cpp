@@ -34,7 +34,7 @@ int TSortingThread::ProgressFor(int i, int n) {
 void TSortingThread::run() { Execute(); }
 
 void TSortingThread::Execute() {
-  const int n = static_cast<int>(job_.PhotoPaths.size());
+  const int n = static_cast<int>(job_.Photos().size());
   setup_.PhotoDone = [this, n, observer = std::move(setup_.PhotoDone)](
                          qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts) {
     if (observer) observer(i, result, counts);

@@ -18,16 +18,17 @@ double BytesToWrite(const SortJob& job, bool move) {
   const std::optional<uint64_t> destination = FileSystemOf(job.DestinationFolder);
   std::unordered_map<QString, bool> folderElsewhere;
   double bytes = 0;
-  for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
+  const QList<FoundPhoto>& photos = job.Photos();
+  for (qsizetype i = 0; i < photos.size(); ++i) {
     if (repeated[static_cast<size_t>(i)]) continue;
+    const FoundPhoto& photo = photos.at(i);
     if (move && destination) {
-      const QString& path = job.PhotoPaths.at(i);
-      const QString folder = path.left(path.lastIndexOf(QChar(kFolderSeparator)) + 1);
+      const QString folder = photo.Path.left(photo.Path.lastIndexOf(QChar(kFolderSeparator)) + 1);
       auto [known, added] = folderElsewhere.try_emplace(folder);
       if (added) known->second = FileSystemOf(folder) != destination;
       if (!known->second) continue;
     }
-    bytes += job.PhotoSizes.at(i).toDouble();
+    bytes += static_cast<double>(photo.Size);
   }
   return bytes;
 }

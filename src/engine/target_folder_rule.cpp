@@ -73,10 +73,6 @@ bool HasUsableDate(const TIOParamsVals& params) {
          AllDigits(Chars(date, 9, 2), 2);
 }
 
-QString NoExifReportLine(const QString& photoPath) {
-  return QStringLiteral("File ") + photoPath + QStringLiteral(" doesnt has exif data");
-}
-
 std::optional<std::string> SourceFolderName(const QStringList& sourceFolders,
                                             const QString& photoPath) {
   for (const QString& folder : sourceFolders) {

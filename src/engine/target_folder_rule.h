@@ -23,9 +23,6 @@ const std::string& DateSourceOf(const TIOParamsVals& params);
 // photo goes to "Not Sorted" rather than into folders named with blanks.
 bool HasUsableDate(const TIOParamsVals& params);
 
-// The NoExifReport line for a photo without usable date.
-QString NoExifReportLine(const QString& photoPath);
-
 // The name of the source folder that holds the photo, from the first of `sourceFolders`
 // whose text occurs in the photo's path followed by a folder separator (or ending with
 // one); empty for a root. None when no folder holds the photo. Bytes, as on disk.

@@ -1,56 +1,86 @@
 #include "job/sort_job.h"
 
-#include "platform/folder_separator.h"
+#include <utility>
 
 namespace kestrova {
 namespace {
 
-// A size written as a number with fifteen significant digits: the plain digits of a
-// whole byte count below 10^15, which is every real file (and cheaper to write so).
-QString SizeAsNumber(long double size) {
-  constexpr long double kPlainDigitsBelow = 1e15L;
-  if (size >= 0 && size < kPlainDigitsBelow &&
-      size == static_cast<long double>(static_cast<qint64>(size))) {
-    return QString::number(static_cast<qint64>(size));
+// Keeps, in order and in one pass, the photos for which `keep` answers true; `keep` may
+// change the photo it is asked about. Returns how many were taken out.
+template <typename Keep>
+qsizetype KeepPhotos(QList<FoundPhoto>& photos, const Keep& keep) {
+  const qsizetype count = photos.size();
+  FoundPhoto* const all = photos.data();
+  qsizetype kept = 0;
+  for (qsizetype i = 0; i < count; ++i) {
+    if (!keep(i, all[i])) continue;
+    if (kept != i) all[kept] = std::move(all[i]);
+    ++kept;
   }
-  return QString::number(static_cast<double>(size), 'g', 15);
+  photos.resize(kept);
+  return count - kept;
 }
 
 }  // namespace
 
-void SortJob::AppendFoundPhoto(const QString& path, long double size) {
-  PhotoPaths.append(path);
-  PhotoNames.append(path.mid(path.lastIndexOf(kFolderSeparator) + 1));
-  PhotoSizes.append(SizeAsNumber(size));
+QStringList SortJob::SourceFolderPaths() const {
+  QStringList paths;
+  paths.reserve(sourceFolders_.size());
+  for (const SourceFolder& folder : sourceFolders_) paths.append(folder.Path);
+  return paths;
 }
 
-qsizetype SortJob::DropPhotos(const std::function<bool(qsizetype)>& drop) {
-  qsizetype kept = 0;
-  const qsizetype count = PhotoPaths.size();
-  for (qsizetype i = 0; i < count; ++i) {
-    if (drop(i)) continue;
-    if (kept != i) {
-      PhotoPaths[kept] = PhotoPaths.at(i);
-      PhotoNames[kept] = PhotoNames.at(i);
-      PhotoSizes[kept] = PhotoSizes.at(i);
-    }
-    ++kept;
+bool SortJob::ListsSourceFolder(const QString& path) const {
+  for (const SourceFolder& folder : sourceFolders_) {
+    if (folder.Path == path) return true;
   }
-  PhotoPaths.resize(kept);
-  PhotoNames.resize(kept);
-  PhotoSizes.resize(kept);
-  return count - kept;
+  return false;
+}
+
+void SortJob::AddSourceFolder(const QString& path) { sourceFolders_.append({path, 0}); }
+
+void SortJob::AddFoundPhoto(const QString& path, uint64_t size) {
+  const auto folder = static_cast<int32_t>(sourceFolders_.size() - 1);
+  photos_.append({path, size, folder});
+  if (folder >= 0) ++sourceFolders_[folder].PhotoCount;
+  totalPhotoBytes_ += size;
+}
+
+qsizetype SortJob::RemoveSourceFolders(const QList<bool>& removed) {
+  const auto isRemoved = [&](qsizetype folder) {
+    return folder >= 0 && folder < removed.size() && removed.at(folder);
+  };
+  // Where each folder that stays moves to; the photos' indices follow it.
+  QList<int32_t> movedTo(sourceFolders_.size(), -1);
+  int32_t keptFolders = 0;
+  for (qsizetype folder = 0; folder < sourceFolders_.size(); ++folder) {
+    if (isRemoved(folder)) continue;
+    movedTo[folder] = keptFolders;
+    if (keptFolders != folder) sourceFolders_[keptFolders] = std::move(sourceFolders_[folder]);
+    ++keptFolders;
+  }
+  sourceFolders_.resize(keptFolders);
+  return KeepPhotos(photos_, [&](qsizetype, FoundPhoto& photo) {
+    if (isRemoved(photo.Folder)) {
+      totalPhotoBytes_ -= photo.Size;
+      return false;
+    }
+    if (photo.Folder >= 0) photo.Folder = movedTo.at(photo.Folder);
+    return true;
+  });
+}
+
+qsizetype SortJob::DropPhotos(
+    const std::function<bool(qsizetype i, const FoundPhoto& photo)>& drop) {
+  return KeepPhotos(photos_, [&](qsizetype i, const FoundPhoto& photo) { return !drop(i, photo); });
 }
 
 void SortJob::ClearAfterRun() {
-  SourceFolders.clear();
-  SourceFolderCounts.clear();
-  PhotoPaths.clear();
-  PhotoNames.clear();
-  NoExifReport.clear();
-  PhotoSizes.clear();
+  sourceFolders_ = {};
+  photos_ = {};
+  totalPhotoBytes_ = 0;
+  NoExifCount = 0;
   StopRequested = false;
-  TotalPhotoBytes = 0;
 }
 
 }  // namespace kestrova

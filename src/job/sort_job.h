@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -8,37 +9,74 @@
 
 namespace kestrova {
 
+// A folder listed as a source, with the number of photos its scan found.
+struct SourceFolder {
+  QString Path;
+  qsizetype PhotoCount = 0;
+};
+
+// A photo a scan found. Its file name is the path after the last separator; it is not
+// kept apart, as a job may list hundreds of thousands of photos.
+struct FoundPhoto {
+  QString Path;
+  uint64_t Size = 0;
+  // The index in SortJob::SourceFolders() of the folder whose scan found it; -1 for none.
+  int32_t Folder = -1;
+};
+
+}  // namespace kestrova
+
+// Moved in memory as it stands, so that a growing list is reallocated rather than copied.
+Q_DECLARE_TYPEINFO(kestrova::FoundPhoto, Q_RELOCATABLE_TYPE);
+
+namespace kestrova {
+
 // The one place where the pages and the worker of a run meet. Only the main thread
-// touches it outside a run; during a run the worker writes NoExifReport, and the main
+// touches it outside a run; during a run the worker writes NoExifCount, and the main
 // thread only sets StopRequested.
 struct SortJob {
-  QStringList SourceFolders;
-  QStringList SourceFolderCounts;
-  QStringList PhotoPaths;
-  QStringList PhotoNames;
-  QStringList NoExifReport;
-  QStringList PhotoSizes;
-
   QString LastSourceFolder;
   QString DestinationFolder;
 
-  double TotalPhotoBytes = 0;
   double FreeSpaceBytes = 0;
-  int32_t FoundCount = 0;
+  // Photos of this run without a usable date, sorted (or failed) into "Not Sorted".
+  int NoExifCount = 0;
 
   std::atomic<bool> StopRequested{false};
   bool CopyFiles = false;
 
-  // A photo a scan found: its path, name and size (as plain digits) appended to the lists.
-  void AppendFoundPhoto(const QString& path, long double size);
+  const QList<SourceFolder>& SourceFolders() const { return sourceFolders_; }
+  QStringList SourceFolderPaths() const;
+  bool ListsSourceFolder(const QString& path) const;
+  // The photos in the order the scans found them, scan after scan.
+  const QList<FoundPhoto>& Photos() const { return photos_; }
+  // The bytes of the photos the scans of the listed folders found. Dropping photos leaves
+  // it, as it leaves the folders' counts: page 1 shows what the scans found.
+  uint64_t TotalPhotoBytes() const { return totalPhotoBytes_; }
 
-  // Takes out of PhotoPaths, PhotoNames and PhotoSizes each photo for whose index `drop`
-  // answers true, asked once for each in list order. Returns how many were taken out.
-  qsizetype DropPhotos(const std::function<bool(qsizetype)>& drop);
+  // A scan of `path` begins; the photos it finds follow with AddFoundPhoto.
+  void AddSourceFolder(const QString& path);
+  // A photo the scan of the folder listed last found. Before any folder is listed, the
+  // photo belongs to none, and no folder's removal takes it out.
+  void AddFoundPhoto(const QString& path, uint64_t size);
 
-  // The end of a run: the lists emptied in their order, the stop flag and total reset.
+  // Takes out each source folder marked true, with exactly the photos its own scan found:
+  // a photo that a listed subfolder (or parent) found too stays for that folder. The rest
+  // keep their order. Returns how many photos were taken out.
+  qsizetype RemoveSourceFolders(const QList<bool>& removed);
+
+  // Takes out each photo for which `drop` answers true, asked once for each with its index,
+  // in list order. Returns how many were taken out.
+  qsizetype DropPhotos(const std::function<bool(qsizetype i, const FoundPhoto& photo)>& drop);
+
+  // The end of a run: folders and photos let go, the report, stop flag and total reset.
   // DestinationFolder, LastSourceFolder and CopyFiles are kept for the next job.
   void ClearAfterRun();
+
+ private:
+  QList<SourceFolder> sourceFolders_;
+  QList<FoundPhoto> photos_;
+  uint64_t totalPhotoBytes_ = 0;
 };
 
 }  // namespace kestrova

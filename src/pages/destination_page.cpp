@@ -121,7 +121,9 @@ void TForm3::FreeSpaceTest() {
   StartSortingBtn->setEnabled(enough);
 }
 
-void TForm3::ShowTotalSize() { Label5->setText(SizeText(job_.TotalPhotoBytes)); }
+void TForm3::ShowTotalSize() {
+  Label5->setText(SizeText(static_cast<double>(job_.TotalPhotoBytes())));
+}
 
 // A cancelled browser only tests again; a chosen folder is measured first.
 void TForm3::FolderToSaveBtn1Click() {
@@ -151,7 +153,7 @@ void TForm3::SetRunButtonsEnabled(bool enabled) {
 void TForm3::StartSortingBtnClick() { StartSorting(); }
 
 void TForm3::StartSorting() {
-  if (job_.PhotoNames.isEmpty()) {
+  if (job_.Photos().isEmpty()) {
     TheDialogs().ShowInformation(tr("No files to sort! Please select folders with \"jpeg\" files"));
     emit NoPhotosToSort();
     return;
@@ -160,7 +162,7 @@ void TForm3::StartSorting() {
     TheDialogs().ShowInformation(tr("Please select folder for processed photos"));
     return;
   }
-  if (DestinationIsASource(destinationEdit->text(), job_.SourceFolders)) {
+  if (DestinationIsASource(destinationEdit->text(), job_.SourceFolderPaths())) {
     TheDialogs().ShowError(
         tr("The folder for processed photos is one of the source folders. "
            "Please select another folder"));

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <algorithm>
 #include <memory>
 
 #include "pages/page_decor.h"
@@ -175,7 +174,7 @@ PhotoTypes TForm1::Types() const { return OtherTypesBox->isChecked() ? kAllPhoto
 
 void TForm1::OtherTypesBoxClick() { dcDiskScanner1->SearchMask = PhotoSearchMaskFor(Types()); }
 
-void TForm1::EnableOtherTypesBox() { OtherTypesBox->setEnabled(job_.SourceFolders.isEmpty()); }
+void TForm1::EnableOtherTypesBox() { OtherTypesBox->setEnabled(job_.SourceFolders().isEmpty()); }
 
 void TForm1::EmptyGrid() {
   for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
@@ -194,45 +193,45 @@ void TForm1::AddFolderBtnClick() {
       WithoutTrailingSeparator(TheDialogs().BrowseForFolder(job.LastSourceFolder, false));
   if (chosen.isEmpty()) return;
   job.LastSourceFolder = chosen;
-  if (job.SourceFolders.contains(chosen)) return;
+  if (job.ListsSourceFolder(chosen)) return;
 
-  job.SourceFolders.append(chosen);
+  job.AddSourceFolder(chosen);
   EnableOtherTypesBox();
-  if (job.SourceFolders.size() > kFirstDataRows) AppendGridRow();
-  for (int folder = 0; folder < job.SourceFolders.size(); ++folder) {
-    SetTextCell(folder, kPathColumn, job.SourceFolders.at(folder));
+  const QList<SourceFolder>& folders = job.SourceFolders();
+  if (folders.size() > kFirstDataRows) AppendGridRow();
+  for (int folder = 0; folder < folders.size(); ++folder) {
+    SetTextCell(folder, kPathColumn, folders.at(folder).Path);
     PutCheckBox(folder);
   }
 
-  emit FoundCountChanged(job.FoundCount);
+  emit FoundCountChanged(ScanCount());
   dcDiskScanner1->Folder = chosen;
   dcDiskScanner1->Execute();
   // A scan that is over already has nothing left to wait for.
   if (dcDiskScanner1->Scanning()) emit ScanStarted();
 }
 
-void TForm1::dcDiskScanner1FileFound(TdcDiskScanner& /*Sender*/, const QString& FileName,
-                                     long double FileSize) {
-  SortJob& job = job_;
-  ++job.FoundCount;
-  job.AppendFoundPhoto(FileName, FileSize);
-  emit FoundCountChanged(job.FoundCount);
+int TForm1::ScanCount() const {
+  const QList<SourceFolder>& folders = job_.SourceFolders();
+  return folders.isEmpty() ? 0 : static_cast<int>(folders.constLast().PhotoCount);
 }
 
-void TForm1::dcDiskScanner1ScanDone(TdcDiskScanner& /*Sender*/, int32_t TotalFiles,
-                                    long double TotalSize) {
-  SortJob& job = job_;
-  const QString count = QString::number(TotalFiles);
-  SetTextCell(static_cast<int>(job.SourceFolders.size()) - 1, kCountColumn, count);
-  job.SourceFolderCounts.append(count);
+void TForm1::dcDiskScanner1FileFound(TdcDiskScanner& /*Sender*/, const QString& FileName,
+                                     long double FileSize) {
+  job_.AddFoundPhoto(FileName, static_cast<uint64_t>(FileSize));
+  emit FoundCountChanged(ScanCount());
+}
+
+void TForm1::dcDiskScanner1ScanDone(TdcDiskScanner& /*Sender*/, int32_t /*TotalFiles*/,
+                                    long double /*TotalSize*/) {
+  SetTextCell(static_cast<int>(job_.SourceFolders().size()) - 1, kCountColumn,
+              QString::number(ScanCount()));
   emit ScanFinished();
-  job.FoundCount = 0;
-  job.TotalPhotoBytes += static_cast<double>(TotalSize);
   emit TotalSizeChanged();
 }
 
 QList<bool> TForm1::TickedFolders() const {
-  const qsizetype folders = job_.SourceFolders.size();
+  const qsizetype folders = job_.SourceFolders().size();
   QList<bool> ticked(folders, false);
   for (int row = 0; row < folders && row < AdvStringGrid1->rowCount(); ++row) {
     const QTableWidgetItem* box = AdvStringGrid1->item(row, kCheckColumn);
@@ -241,59 +240,18 @@ QList<bool> TForm1::TickedFolders() const {
   return ticked;
 }
 
-void TForm1::RemovePhotosFoundBy(const QList<bool>& removedFolders) {
-  SortJob& job = job_;
-  // Each scan appended what it found as one block, as many photos as its folder's count,
-  // in the order of the folders. Removing the blocks of the removed folders, rather than
-  // every photo below them, keeps a photo that a listed subfolder (or parent) found too:
-  // the rows left and their counts still say exactly what a run will sort.
-  // One pass that keeps the others in order: removing entry by entry would be quadratic.
-  const qsizetype count = job.PhotoPaths.size();
-  qsizetype kept = 0;
-  const auto keep = [&](qsizetype i) {
-    if (kept != i) {
-      job.PhotoPaths[kept] = std::move(job.PhotoPaths[i]);
-      job.PhotoNames[kept] = std::move(job.PhotoNames[i]);
-      job.PhotoSizes[kept] = std::move(job.PhotoSizes[i]);
-    }
-    ++kept;
-  };
-  qsizetype i = 0;
-  for (qsizetype folder = 0; folder < removedFolders.size(); ++folder) {
-    const qsizetype blockEnd =
-        std::min(count, i + job.SourceFolderCounts.value(folder).toLongLong());
-    for (; i < blockEnd; ++i) {
-      if (removedFolders.at(folder)) {
-        job.TotalPhotoBytes -= job.PhotoSizes.at(i).toDouble();
-      } else {
-        keep(i);
-      }
-    }
-  }
-  // Photos beyond the counted blocks belong to no folder row that is removed.
-  for (; i < count; ++i) keep(i);
-  if (kept == count) return;
-  job.PhotoPaths.resize(kept);
-  job.PhotoNames.resize(kept);
-  job.PhotoSizes.resize(kept);
-  emit TotalSizeChanged();
-}
-
 void TForm1::DelCheckedBtnClick() {
-  SortJob& job = job_;
-  const QList<bool> removed = TickedFolders();
-  RemovePhotosFoundBy(removed);
-  for (qsizetype index = removed.size() - 1; index >= 0; --index) {
-    if (!removed.at(index)) continue;
-    job.SourceFolders.removeAt(index);
-    if (index < job.SourceFolderCounts.size()) job.SourceFolderCounts.removeAt(index);
-  }
+  // Each folder goes with the photos its own scan found, so that a photo a listed
+  // subfolder (or parent) found too stays: the rows left and their counts still say
+  // exactly what a run will sort.
+  if (job_.RemoveSourceFolders(TickedFolders()) > 0) emit TotalSizeChanged();
 
   EmptyGrid();
-  for (int folder = 0; folder < job.SourceFolders.size(); ++folder) {
-    SetTextCell(folder, kPathColumn, job.SourceFolders.at(folder));
+  const QList<SourceFolder>& folders = job_.SourceFolders();
+  for (int folder = 0; folder < folders.size(); ++folder) {
+    SetTextCell(folder, kPathColumn, folders.at(folder).Path);
     PutCheckBox(folder);
-    SetTextCell(folder, kCountColumn, job.SourceFolderCounts.value(folder));
+    SetTextCell(folder, kCountColumn, QString::number(folders.at(folder).PhotoCount));
   }
   EnableOtherTypesBox();
 }

@@ -91,8 +91,8 @@ class TForm1 : public QWidget {
   void EnableOtherTypesBox();
   // For each listed folder, whether its row is ticked.
   QList<bool> TickedFolders() const;
-  // Takes out of the job the photos that the scans of the folders marked true found.
-  void RemovePhotosFoundBy(const QList<bool>& removedFolders);
+  // The photos the scan of the folder added last has found so far.
+  int ScanCount() const;
 
   SortJob& job_;
 };

@@ -30,9 +30,9 @@ TEST(MainForm, StartUpStateOnFirstStart) {
   EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
 
   const SortJob& job = form.Job();
-  EXPECT_TRUE(job.SourceFolders.isEmpty());
-  EXPECT_TRUE(job.PhotoPaths.isEmpty());
-  EXPECT_EQ(job.TotalPhotoBytes, 0);
+  EXPECT_TRUE(job.SourceFolders().isEmpty());
+  EXPECT_TRUE(job.Photos().isEmpty());
+  EXPECT_EQ(job.TotalPhotoBytes(), 0U);
   EXPECT_EQ(job.DestinationFolder, home.PicturesFolder() + "/Sorted Photos");
 
   QFile settings(SettingsFilePath());

@@ -78,7 +78,7 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
   job.CopyFiles = !move;
 
   SortOptions options;
-  options.SourceFolders = job.SourceFolders;
+  options.SourceFolders = job.SourceFolderPaths();
   QString customText;
   bool monthInWords = false;
   for (qsizetype a = 0; a < arguments.size(); ++a) {
@@ -94,7 +94,7 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
   std::vector<Outcome> outcomes;
   SortRunSetup setup;
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
-    outcomes.push_back({job.PhotoPaths.at(i), result.TargetPath,
+    outcomes.push_back({job.Photos().at(i).Path, result.TargetPath,
                         QString::fromLatin1(PhotoStatusName(result.Status)), result.NoExif});
   };
   TImageEnIO reader;

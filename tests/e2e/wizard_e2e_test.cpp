@@ -76,11 +76,11 @@ class Wizard : public testing::Test {
     dialogs.folders = {kept, dropped};
     Click(form.Form11->AddFolderBtn);
     Click(form.Form11->AddFolderBtn);
-    ASSERT_EQ(form.Job().SourceFolders, (QStringList{kept, dropped}));
+    ASSERT_EQ(form.Job().SourceFolderPaths(), (QStringList{kept, dropped}));
     form.Form11->AdvStringGrid1->item(1, 3)->setCheckState(Qt::Checked);
     Click(form.Form11->DelCheckedBtn);
-    ASSERT_EQ(form.Job().SourceFolders, QStringList{kept});
-    ASSERT_EQ(form.Job().PhotoPaths.size(), 5);
+    ASSERT_EQ(form.Job().SourceFolderPaths(), QStringList{kept});
+    ASSERT_EQ(form.Job().Photos().size(), 5);
     Click(form.Form11->NextStepBtn1);
 
     Pick(Box(1), 7);   // "Year-Month-Day/"
@@ -96,9 +96,9 @@ class Wizard : public testing::Test {
   }
 
   void ExpectBackOnPageOneWithEmptyJob() {
-    EXPECT_TRUE(form.Job().PhotoPaths.isEmpty());
-    EXPECT_TRUE(form.Job().SourceFolders.isEmpty());
-    EXPECT_EQ(form.Job().TotalPhotoBytes, 0);
+    EXPECT_TRUE(form.Job().Photos().isEmpty());
+    EXPECT_TRUE(form.Job().SourceFolders().isEmpty());
+    EXPECT_EQ(form.Job().TotalPhotoBytes(), 0U);
     EXPECT_FALSE(form.Form11->isHidden());
     EXPECT_TRUE(form.Form31->isHidden());
     EXPECT_EQ(form.Form11->GridPaths().join(""), "");
@@ -178,7 +178,7 @@ TEST_F(Wizard, AFolderAndItsSubfolderListedSortEachPhotoOnce) {
     dialogs.folders = {kept, kept + "/Trip"};
     Click(form.Form11->AddFolderBtn);
     Click(form.Form11->AddFolderBtn);
-    ASSERT_EQ(form.Job().PhotoPaths.size(), 6);
+    ASSERT_EQ(form.Job().Photos().size(), 6);
     EXPECT_EQ(form.Form11->AdvStringGrid1->item(1, 2)->text(), "1");
     Click(form.Form11->NextStepBtn1);
     Click(form.Form21->NexSteptBtn2);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "support/file_tree.h"
+#include "support/job_lists.h"
 #include "support/qt_printers.h"
 
 namespace kestrova {
@@ -83,15 +84,13 @@ TEST_F(DestinationInSources, PhotosInADestinationInsideASourceAreLeftOut) {
     SCOPED_TRACE(c.what);
     SortJob job;
     job.DestinationFolder = Path(c.destination);
-    for (const QString& source : c.sources) job.SourceFolders << Path(source);
-    for (const QString& photo : c.photos) job.AppendFoundPhoto(Path(photo), 1);
+    for (const QString& source : c.sources) job.AddSourceFolder(Path(source));
+    for (const QString& photo : c.photos) job.AddFoundPhoto(Path(photo), 1);
     QStringList kept;
     for (const QString& photo : c.kept) kept << Path(photo);
 
     EXPECT_EQ(DropPhotosInDestination(job), c.photos.size() - c.kept.size());
-    EXPECT_EQ(job.PhotoPaths, kept);
-    EXPECT_EQ(job.PhotoNames.size(), kept.size());
-    EXPECT_EQ(job.PhotoSizes.size(), kept.size());
+    EXPECT_EQ(test::PhotoPathsOf(job), kept);
   }
 }
 

@@ -41,15 +41,14 @@ struct SortRun {
     ::mkdir((root + "/src").c_str(), 0755);
     job.DestinationFolder = PathFromNative(destination);
     job.CopyFiles = true;
+    job.AddSourceFolder(PathFromNative(root + "/src"));
   }
 
   // Adds a photo (name as bytes) whose content is its own name.
   qsizetype Add(const std::string& name) {
     WriteFile(root + "/src/" + name, name);
-    job.PhotoPaths.append(PathFromNative(root + "/src/" + name));
-    job.PhotoNames.append(PathFromNative(name));
-    job.SourceFolders = {PathFromNative(root + "/src")};
-    return job.PhotoPaths.size() - 1;
+    job.AddFoundPhoto(PathFromNative(root + "/src/" + name), name.size());
+    return job.Photos().size() - 1;
   }
 
   // QTemporaryDir cannot remove names that are no UTF-8.
@@ -71,7 +70,7 @@ TEST(PhotoStep, CopiesIntoTheDateFolders) {
   EXPECT_EQ(run.Target(result), run.destination + "/2011/05/03/IMG_0001.JPG");
   EXPECT_EQ(ReadFile(run.Target(result)), "IMG_0001.JPG");
   EXPECT_EQ(ReadFile(run.root + "/src/IMG_0001.JPG"), "IMG_0001.JPG");
-  EXPECT_TRUE(run.job.NoExifReport.isEmpty());
+  EXPECT_EQ(run.job.NoExifCount, 0);
 
   // The same photo again never replaces the first copy; a folder of a name is passed by.
   const PhotoStepResult again = step.SortFolders(run.job, i, SortOptions{}, Dated());
@@ -91,21 +90,18 @@ TEST(PhotoStep, PhotosWithoutUsableDateGoToNotSortedUnderTheirOwnNames) {
   SortOptions options;
   options.Rename = NamePattern{{NamePart::Date, '_', NamePart::Time}, {}};
   options.KeepFolderStructure = true;
-  options.SourceFolders = run.job.SourceFolders;
+  options.SourceFolders = run.job.SourceFolderPaths();
   TIOParamsVals noBlock;
   TIOParamsVals blanks = Dated("    :  :     :  :  ");
   PhotoStep step;
   for (const TIOParamsVals& params : {noBlock, blanks}) {
-    const qsizetype i = run.Add(params.EXIF_HasEXIFData ? "blank.jpeg" : "none.JPG");
-    const PhotoStepResult result = step.SortFolders(run.job, i, options, params);
+    const std::string name = params.EXIF_HasEXIFData ? "blank.jpeg" : "none.JPG";
+    const PhotoStepResult result = step.SortFolders(run.job, run.Add(name), options, params);
     EXPECT_EQ(result.Status, PhotoStatus::Copied);
     EXPECT_TRUE(result.NoExif);
-    EXPECT_EQ(run.Target(result),
-              run.destination + "/Not Sorted/" + PathToNative(run.job.PhotoNames.at(i)));
+    EXPECT_EQ(run.Target(result), run.destination + "/Not Sorted/" + name);
   }
-  EXPECT_EQ(run.job.NoExifReport,
-            QStringList({"File " + run.job.PhotoPaths.at(0) + " doesnt has exif data",
-                         "File " + run.job.PhotoPaths.at(1) + " doesnt has exif data"}));
+  EXPECT_EQ(run.job.NoExifCount, 2);
 }
 
 TEST(PhotoStep, MovesAndKeepsNamesThatAreNoUtf8) {
@@ -223,8 +219,7 @@ TEST(PhotoStep, AMoveLeavesAPhotoThatIsInItsPlace) {
       std::filesystem::create_directories(folder);
       WriteFile(folder + "IMG_0001.JPG", "a photo sorted before");
       WriteFile(folder + name, name);
-      run.job.PhotoPaths = {PathFromNative(folder + name)};
-      run.job.PhotoNames = {QString::fromUtf8(name)};
+      run.job.AddFoundPhoto(PathFromNative(folder + name), 1);
 
       PhotoStep step({.DryRun = dryRun});
       const PhotoStepResult result = step.SortFolders(run.job, 0, SortOptions{}, Dated());
@@ -265,10 +260,9 @@ TEST(PhotoStep, NumberingTriesEachNameOnceAndTakesTheFirstFree) {
       const std::string source = run.root + "/src/" + std::to_string(k);
       std::filesystem::create_directories(source);
       WriteFile(source + "/IMG.JPG", "photo " + std::to_string(k));
-      run.job.PhotoPaths.append(PathFromNative(source + "/IMG.JPG"));
-      run.job.PhotoNames.append("IMG.JPG");
+      run.job.AddFoundPhoto(PathFromNative(source + "/IMG.JPG"), 1);
       const PhotoStepResult result =
-          step.SortFolders(run.job, run.job.PhotoPaths.size() - 1, SortOptions{}, Dated());
+          step.SortFolders(run.job, run.job.Photos().size() - 1, SortOptions{}, Dated());
       ASSERT_TRUE(result.Sorted()) << result.Reason.toStdString();
       targets.push_back(run.Target(result).substr(folder.size()));
     }
@@ -302,8 +296,7 @@ TEST(PhotoStep, NamesFromOutsideStayInTheDestination) {
     WriteFile(run.root + "/src/photo", "photo");
     WriteFile(run.root + "/src/x/photo", "photo");
     const QString photo = QString::fromStdString(run.root + "/src/" + c.photo);
-    run.job.PhotoPaths = {photo};
-    run.job.PhotoNames = {"photo"};
+    run.job.AddFoundPhoto(photo, 1);
     SortOptions options;
     options.Rename = NamePattern{{c.part}, c.text};
     options.KeepFolderStructure = true;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "support/file_tree.h"
+#include "support/job_lists.h"
 #include "support/qt_printers.h"
 
 namespace kestrova {
@@ -35,11 +36,9 @@ class RepeatedPhotos : public testing::Test {
   // with sizes that tell the entries apart.
   void Scan(SortJob& job, const Folders& folders) const {
     for (const auto& [folder, photos] : folders) {
-      job.SourceFolders << Path(folder);
-      job.SourceFolderCounts << QString::number(photos.size());
+      job.AddSourceFolder(Path(folder));
       for (const QString& photo : photos) {
-        job.AppendFoundPhoto(Path(folder + "/" + photo), job.PhotoPaths.size());
-        job.TotalPhotoBytes += 1;
+        job.AddFoundPhoto(Path(folder + "/" + photo), job.Photos().size());
       }
     }
   }
@@ -47,7 +46,7 @@ class RepeatedPhotos : public testing::Test {
   QStringList PathsOf(const Folders& folders) const {
     SortJob job;
     Scan(job, folders);
-    return job.PhotoPaths;
+    return test::PhotoPathsOf(job);
   }
 
   QTemporaryDir dir;
@@ -86,17 +85,18 @@ TEST_F(RepeatedPhotos, EachFileIsKeptOnceInItsFirstPlace) {
     Scan(job, c.folders);
     SortJob scanned;
     Scan(scanned, c.folders);
-    EXPECT_EQ(DropRepeatedPhotos(job), scanned.PhotoPaths.size() - c.kept.size());
-    EXPECT_EQ(job.PhotoPaths, c.kept);
-    // Names and sizes stay with their paths; what page 1 shows stays as it was.
-    for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
-      const qsizetype at = scanned.PhotoPaths.indexOf(job.PhotoPaths[i]);
-      EXPECT_EQ(job.PhotoNames[i], scanned.PhotoNames[at]);
-      EXPECT_EQ(job.PhotoSizes[i], scanned.PhotoSizes[at]);
+    EXPECT_EQ(DropRepeatedPhotos(job), scanned.Photos().size() - c.kept.size());
+    EXPECT_EQ(test::PhotoPathsOf(job), c.kept);
+    // Sizes and folders stay with their paths; what page 1 shows stays as it was.
+    const QStringList scannedPaths = test::PhotoPathsOf(scanned);
+    for (const FoundPhoto& photo : job.Photos()) {
+      const FoundPhoto& first = scanned.Photos().at(scannedPaths.indexOf(photo.Path));
+      EXPECT_EQ(photo.Size, first.Size);
+      EXPECT_EQ(photo.Folder, first.Folder);
     }
-    EXPECT_EQ(job.SourceFolders, scanned.SourceFolders);
-    EXPECT_EQ(job.SourceFolderCounts, scanned.SourceFolderCounts);
-    EXPECT_EQ(job.TotalPhotoBytes, scanned.TotalPhotoBytes);
+    EXPECT_EQ(job.SourceFolderPaths(), scanned.SourceFolderPaths());
+    EXPECT_EQ(test::PhotoCountsOf(job), test::PhotoCountsOf(scanned));
+    EXPECT_EQ(job.TotalPhotoBytes(), scanned.TotalPhotoBytes());
   }
 }
 

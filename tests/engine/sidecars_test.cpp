@@ -109,8 +109,7 @@ TEST(Sidecars, TravelWithTheirPhotoUnderItsNewName) {
     job.CopyFiles = row.copy;
     for (const std::string& name : row.photos) {
       WriteFile(source + name, name);
-      job.PhotoPaths.append(PathFromNative(source + name));
-      job.PhotoNames.append(PathFromNative(name));
+      job.AddFoundPhoto(PathFromNative(source + name), 1);
     }
     for (const std::string& name : row.beside) WriteFile(source + name, "sidecar " + name);
     for (const std::string& name : row.taken) WriteFile(day + name, "taken " + name);
@@ -123,11 +122,11 @@ TEST(Sidecars, TravelWithTheirPhotoUnderItsNewName) {
     // A dry run first: it must plan the names the run then gives.
     PhotoStep plan({.DryRun = true});
     QStringList planned;
-    for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
+    for (qsizetype i = 0; i < job.Photos().size(); ++i) {
       planned.append(plan.SortFolders(job, i, options, params).TargetPath);
     }
     PhotoStep step;
-    for (qsizetype i = 0; i < job.PhotoPaths.size(); ++i) {
+    for (qsizetype i = 0; i < job.Photos().size(); ++i) {
       const PhotoStepResult result = step.SortFolders(job, i, options, params);
       EXPECT_TRUE(result.Sorted()) << result.Reason.toStdString();
       EXPECT_EQ(result.TargetPath, planned.at(i));
@@ -162,8 +161,7 @@ TEST(Sidecars, ASidecarThatCannotFollowTakesThePhotoBack) {
     SortJob job;
     job.DestinationFolder = PathFromNative(root + "/Sorted");
     job.CopyFiles = copy;
-    job.PhotoPaths = {PathFromNative(root + "/src/IMG_1.CR2")};
-    job.PhotoNames = {QStringLiteral("IMG_1.CR2")};
+    job.AddFoundPhoto(PathFromNative(root + "/src/IMG_1.CR2"), 3);
     SortOptions options;
     options.Types = kAllPhotoTypes;
     TIOParamsVals params;

@@ -33,7 +33,7 @@ struct PhotoList {
       recipe.date_time_original = "2011:05:03 14:22:" + std::to_string(10 + i % 50);
       if (i % 11 == 0) recipe.date_time_original.clear();
       if (i % 13 != 5) test::WriteFile(path, i % 17 == 3 ? "not a photo" : test::MakePhoto(recipe));
-      job.PhotoPaths << path;
+      job.AddFoundPhoto(path, 1);
     }
   }
 };
@@ -41,9 +41,9 @@ struct PhotoList {
 TEST(SortPhotos, EachPhotoIsSeenAsAReadOfItsOwnWouldSeeIt) {
   PhotoList photos;
   std::vector<std::string> expected;
-  for (const QString& path : photos.job.PhotoPaths) {
+  for (const FoundPhoto& photo : photos.job.Photos()) {
     TImageEnIO alone;
-    alone.ParamsFromFile(path);
+    alone.ParamsFromFile(photo.Path);
     expected.push_back(Seen(alone.Params));
   }
 

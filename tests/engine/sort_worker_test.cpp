@@ -36,7 +36,7 @@ class RecordingHost : public SortRunHost {
 
 struct WorkerRun {
   explicit WorkerRun(int photos) {
-    for (int i = 0; i < photos; ++i) job.PhotoPaths << QString("/nowhere/%1.jpg").arg(i);
+    for (int i = 0; i < photos; ++i) job.AddFoundPhoto(QString("/nowhere/%1.jpg").arg(i), 1);
   }
   // Runs the worker with `step` in place of the real per-photo step: true for a photo
   // copied or moved, false for one that failed.
@@ -131,7 +131,7 @@ TEST(SortingThread, StopDuringTheThirdPhotoFinishesItAndSkipsTheRest) {
 TEST(SortingThread, FailuresAreCountedAndTheRunGoesOn) {
   WorkerRun run(5);
   run.job.CopyFiles = false;
-  run.job.NoExifReport << "File x doesnt has exif data";
+  run.job.NoExifCount = 1;
   run.Start([&](int i) {
     run.handled.push_back(i);
     return i % 2 == 0;

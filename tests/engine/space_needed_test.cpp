@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "support/file_tree.h"
+#include "support/job_lists.h"
 #include "support/qt_printers.h"
 
 namespace kestrova {
@@ -24,9 +25,9 @@ class SpaceNeededTest : public testing::Test {
   // Lists each folder as page 1's scan does: every photo below it, in the scan's order.
   void Scan(const QStringList& folders) {
     for (const QString& folder : folders) {
-      job.SourceFolders << Path(folder);
-      if (folder == "Trip") job.AppendFoundPhoto(Path("Trip/a.jpg"), 3 * kMiB);
-      job.AppendFoundPhoto(Path("Trip/day1/b.jpg"), 1 * kMiB);
+      job.AddSourceFolder(Path(folder));
+      if (folder == "Trip") job.AddFoundPhoto(Path("Trip/a.jpg"), 3 * kMiB);
+      job.AddFoundPhoto(Path("Trip/day1/b.jpg"), 1 * kMiB);
     }
     job.DestinationFolder = Path("Sorted");
   }
@@ -65,18 +66,15 @@ TEST_F(SpaceNeededTest, EachFileCountsOnceAndAMoveWithinTheDiskNeedsNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    job.SourceFolders.clear();
-    job.PhotoPaths.clear();
-    job.PhotoNames.clear();
-    job.PhotoSizes.clear();
+    job.ClearAfterRun();
     Scan(c.folders);
     job.FreeSpaceBytes = c.free;
-    const QStringList listed = job.PhotoPaths;
+    const QStringList listed = test::PhotoPathsOf(job);
     const SpaceNeeded space = TestSpace(job, c.move);
     EXPECT_EQ(space.NeededBytes, c.needed);
     EXPECT_EQ(space.FreeBytes, c.free);
     EXPECT_EQ(space.Problem, c.problem);
-    EXPECT_EQ(job.PhotoPaths, listed);  // the run still drops the repeated photos itself
+    EXPECT_EQ(test::PhotoPathsOf(job), listed);  // the run still drops the repeated photos itself
   }
 }
 
@@ -85,8 +83,8 @@ TEST_F(SpaceNeededTest, AMoveFromAnotherFileSystemNeedsItsPhotos) {
   QTemporaryDir memory(QStringLiteral("/dev/shm/kestrova-XXXXXX"));
   ASSERT_TRUE(memory.isValid());
   Scan({"Trip"});
-  job.SourceFolders << memory.path();
-  job.AppendFoundPhoto(memory.path() + "/c.jpg", 2 * kMiB);
+  job.AddSourceFolder(memory.path());
+  job.AddFoundPhoto(memory.path() + "/c.jpg", 2 * kMiB);
   job.FreeSpaceBytes = 1 * kMiB;
   const SpaceNeeded space = TestSpace(job, true);
   EXPECT_EQ(space.NeededBytes, 2 * kMiB);

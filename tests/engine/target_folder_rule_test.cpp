@@ -188,9 +188,5 @@ TEST(TargetFolderRule, TargetFolderPathHasOneSeparatorBetweenNames) {
   }
 }
 
-TEST(TargetFolderRule, NoExifReportLine) {
-  EXPECT_EQ(NoExifReportLine("/p/x.jpg"), "File /p/x.jpg doesnt has exif data");
-}
-
 }  // namespace
 }  // namespace kestrova

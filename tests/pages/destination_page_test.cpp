@@ -43,11 +43,10 @@ class DestinationPage : public testing::Test {
   }
   // A photo of `bytes` listed as page 1 lists it, in a folder that need not exist.
   void ListPhotoAt(const QString& path, double bytes) {
-    form.Job().AppendFoundPhoto(path, bytes);
-    form.Job().TotalPhotoBytes += bytes;
+    form.Job().AddFoundPhoto(path, static_cast<uint64_t>(bytes));
   }
   void ListPhoto(double bytes) {
-    ListPhotoAt(QString("/x/%1.jpg").arg(form.Job().PhotoPaths.size()), bytes);
+    ListPhotoAt(QString("/x/%1.jpg").arg(form.Job().Photos().size()), bytes);
   }
   // <home>/Card holds five photos of 1000 bytes and Card/day five more; each of `folders`
   // is listed as page 1's scan lists it. Returns the bytes of the photos, each once.
@@ -58,7 +57,7 @@ class DestinationPage : public testing::Test {
     QDir().mkpath(home.Path() + "/Card/day");
     for (int i = 0; i < 10; ++i) test::WriteFile(photo(i).toStdString(), std::string(1000, 'x'));
     for (const QString& folder : folders) {
-      form.Job().SourceFolders << home.Path() + "/" + folder;
+      form.Job().AddSourceFolder(home.Path() + "/" + folder);
       for (int i = folder == "Card" ? 0 : 5; i < 10; ++i) ListPhotoAt(photo(i), 1000);
     }
     return 10 * 1000;
@@ -179,9 +178,7 @@ TEST_F(DestinationPage, StartWithoutPhotosTellsAndReturnsToPageOne) {
 }
 
 TEST_F(DestinationPage, StartWithoutDestinationTellsAndStays) {
-  form.Job().PhotoNames << "a.jpg";
-  form.Job().PhotoPaths << "/x/a.jpg";
-  form.Job().PhotoSizes << "1";
+  form.Job().AddFoundPhoto("/x/a.jpg", 1);
   Enter(home.Path());
   Click(page->ClearBtn);
   Click(page->StartSortingBtn);
@@ -190,9 +187,7 @@ TEST_F(DestinationPage, StartWithoutDestinationTellsAndStays) {
 }
 
 TEST_F(DestinationPage, UnwritableSettingsStopsTheStart) {
-  form.Job().PhotoNames << "a.jpg";
-  form.Job().PhotoPaths << "/x/a.jpg";
-  form.Job().PhotoSizes << "1";
+  form.Job().AddFoundPhoto("/x/a.jpg", 1);
   Enter(home.Path());
   QFile::remove(home.ConfigFolder() + "/Kestrova 3/Settings.kvf");
   page->moveButton->setChecked(true);

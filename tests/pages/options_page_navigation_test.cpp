@@ -38,8 +38,7 @@ class NavigationTest : public Form2Test {
   // Lists just one photo of `bytes`, in a folder that need not exist: what a copy writes.
   void ListOnlyAPhotoOf(double bytes) {
     job.ClearAfterRun();
-    job.AppendFoundPhoto("/x/a.jpg", bytes);
-    job.TotalPhotoBytes = bytes;
+    job.AddFoundPhoto("/x/a.jpg", static_cast<uint64_t>(bytes));
   }
 
   SortJob& job = form.Job();
@@ -72,7 +71,6 @@ TEST_F(Form2Look, GroupsHoldTheirControlsInTheProgramsLook) {
 
 TEST_F(NavigationTest, NextShowsTheDestinationAndItsFreeSpace) {
   job.DestinationFolder = home.Path();
-  job.TotalPhotoBytes = 0;
   Next();
   EXPECT_TRUE(page.isHidden());
   EXPECT_TRUE(page3.isVisible());
@@ -109,7 +107,7 @@ TEST_F(NavigationTest, TotalEqualToTheFreeSpaceEnablesStart) {
   for (int attempt = 0; attempt < 20 && !boundarySeen; ++attempt) {
     ListOnlyAPhotoOf(FreeBytesFor(home.Path()));
     Next();
-    if (job.FreeSpaceBytes == job.TotalPhotoBytes) {
+    if (job.FreeSpaceBytes == static_cast<double>(job.TotalPhotoBytes())) {
       boundarySeen = true;
       EXPECT_TRUE(StartEnabled());
       EXPECT_FALSE(Warned());

@@ -46,11 +46,11 @@ TEST(PageSignals, AddedFolderTellsCountsScanEndAndTotalInOrder) {
     scan.quit();
   });
   QObject::connect(&page, &TForm1::TotalSizeChanged,
-                   [&] { told << QString("total %1").arg(job.TotalPhotoBytes); });
+                   [&] { told << QString("total %1").arg(job.TotalPhotoBytes()); });
   dialogs.folders.push_back(folder);
   Click(page.AddFolderBtn);
   EXPECT_EQ(told, (QStringList{"found 0", "started", "found 1", "found 2", "finished", "total 6"}));
-  EXPECT_EQ(job.SourceFolders, QStringList{folder});
+  EXPECT_EQ(job.SourceFolderPaths(), QStringList{folder});
 }
 
 // Start tells the main window to go on only with photos and a destination; copy or move
@@ -73,7 +73,7 @@ TEST(PageSignals, StartAsksOnlyWithPhotosAndDestination) {
   for (const auto& c : cases) {
     test::RecordingDialogs dialogs;
     SortJob job;
-    if (c.photos) job.PhotoNames << "a.jpg";
+    if (c.photos) job.AddFoundPhoto("/x/a.jpg", 1);
     TForm3 page(job, nullptr);
     page.destinationEdit->setText(c.destination);
     page.moveButton->setChecked(c.move);
@@ -91,8 +91,7 @@ TEST(PageSignals, ChosenDestinationIsToldAndCancelTestsTheSpaceAgain) {
   test::RecordingDialogs dialogs;
   SortJob job;
   job.DestinationFolder = "/before";
-  job.AppendFoundPhoto("/x/a.jpg", 10);
-  job.TotalPhotoBytes = 10;
+  job.AddFoundPhoto("/x/a.jpg", 10);
   TForm3 page(job, nullptr);
   QStringList chosen;
   QObject::connect(&page, &TForm3::DestinationChosen,

@@ -58,14 +58,8 @@ class SortRun : public testing::Test {
     const QString path = source + "/" + name;
     test::WriteFile(path, bytes);
     SortJob& job = form.Job();
-    if (job.SourceFolders.isEmpty()) {
-      job.SourceFolders << source;
-      job.SourceFolderCounts << "0";
-    }
-    job.PhotoPaths << path;
-    job.PhotoNames << name;
-    job.PhotoSizes << QString::number(bytes.size());
-    job.TotalPhotoBytes += static_cast<double>(bytes.size());
+    if (job.SourceFolders().isEmpty()) job.AddSourceFolder(source);
+    job.AddFoundPhoto(path, bytes.size());
   }
 
   void AddDatedPhotos(int count) {
@@ -112,9 +106,9 @@ TEST_F(SortRun, FourPhotosCountStepTheBarAndEndOnPageOne) {
                                       .arg(day, 4, 10, QChar('0'))));
   }
   const SortJob& job = form.Job();
-  EXPECT_TRUE(job.PhotoPaths.isEmpty());
-  EXPECT_TRUE(job.SourceFolders.isEmpty());
-  EXPECT_EQ(job.TotalPhotoBytes, 0);
+  EXPECT_TRUE(job.Photos().isEmpty());
+  EXPECT_TRUE(job.SourceFolders().isEmpty());
+  EXPECT_EQ(job.TotalPhotoBytes(), 0U);
   EXPECT_FALSE(job.StopRequested);
   EXPECT_EQ(job.DestinationFolder, destination);
   EXPECT_TRUE(form.Form31->isHidden());
@@ -153,7 +147,7 @@ TEST_F(SortRun, StopDuringTheThirdOfTenLeavesTheRestUntouched) {
     EXPECT_EQ(QFileInfo::exists(QString("%1/IMG_%2.JPG").arg(source).arg(i, 4, 10, QChar('0'))),
               i > 3);
   }
-  EXPECT_TRUE(form.Job().PhotoPaths.isEmpty());
+  EXPECT_TRUE(form.Job().Photos().isEmpty());
   EXPECT_FALSE(form.Job().StopRequested);
 }
 
@@ -163,7 +157,7 @@ TEST_F(SortRun, PhotosWithoutDateAreToldBeforeTheQuestion) {
   Start();
   EXPECT_EQ(dialogs.shown, (QStringList{"plain: Some files does not has an Exif data", kQuestion}));
   EXPECT_TRUE(QFileInfo::exists(destination + "/Not Sorted/undated.jpg"));
-  EXPECT_TRUE(form.Job().NoExifReport.isEmpty());
+  EXPECT_EQ(form.Job().NoExifCount, 0);
 }
 
 TEST_F(SortRun, FailedCopiesAreCountedAndTold) {

@@ -23,6 +23,7 @@
 #include "pages/picture_button.h"
 #include "pages/searching_dialog.h"
 #include "platform/disk_scanner.h"
+#include "support/job_lists.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
@@ -155,14 +156,12 @@ TEST_F(Page1, AddScansTheFolderAndListsItsPhotos) {
   EXPECT_EQ(dialogs_.browserStartFolders, QStringList{""});
   EXPECT_EQ(dialogs_.browserOfferedNewFolder, QList<bool>{false});
   EXPECT_EQ(job.LastSourceFolder, photos);
-  EXPECT_EQ(job.SourceFolders, QStringList{photos});
-  EXPECT_EQ(job.SourceFolderCounts, QStringList{"3"});
-  EXPECT_EQ(job.PhotoPaths,
+  EXPECT_EQ(job.SourceFolderPaths(), QStringList{photos});
+  EXPECT_EQ(test::PhotoCountsOf(job), QList<qsizetype>{3});
+  EXPECT_EQ(test::PhotoPathsOf(job),
             (QStringList{photos + "/a.jpg", photos + "/B.JPG", photos + "/sub/c.jpeg"}));
-  EXPECT_EQ(job.PhotoNames, (QStringList{"a.jpg", "B.JPG", "c.jpeg"}));
-  EXPECT_EQ(job.PhotoSizes, (QStringList{"1572864", "5", "7"}));
-  EXPECT_EQ(job.TotalPhotoBytes, 1572876);
-  EXPECT_EQ(job.FoundCount, 0);
+  EXPECT_EQ(test::PhotoSizesOf(job), (QList<uint64_t>{1572864, 5, 7}));
+  EXPECT_EQ(job.TotalPhotoBytes(), 1572876U);
   EXPECT_EQ(main_->Form31->Label5->text(), SizeText(1572876));
   EXPECT_EQ(main_->Form5->FoundNumLabel->text(), "3");
 
@@ -180,7 +179,7 @@ TEST_F(Page1, AddScansTheFolderAndListsItsPhotos) {
   QTest::mouseClick(page_->AddFolderBtn, Qt::LeftButton);
   EXPECT_EQ(dialogs_.browserStartFolders.last(), "");
   EXPECT_EQ(job.LastSourceFolder, "");
-  EXPECT_EQ(job.SourceFolders, QStringList{photos});
+  EXPECT_EQ(job.SourceFolderPaths(), QStringList{photos});
 }
 
 TEST_F(Page1, SameFolderAgainChangesNothingButTheLastFolder) {
@@ -190,8 +189,8 @@ TEST_F(Page1, SameFolderAgainChangesNothingButTheLastFolder) {
   Add(other);
   Add(photos + "/");  // the same folder, as a browser may spell it
   EXPECT_EQ(Job().LastSourceFolder, photos);
-  EXPECT_EQ(Job().SourceFolders, (QStringList{photos, other}));
-  EXPECT_EQ(Job().PhotoPaths, QStringList{photos + "/a.jpg"});
+  EXPECT_EQ(Job().SourceFolderPaths(), (QStringList{photos, other}));
+  EXPECT_EQ(test::PhotoPathsOf(Job()), QStringList{photos + "/a.jpg"});
   EXPECT_EQ(Cell(3, 1), "");
   EXPECT_TRUE(dialogs_.shown.filter("plain").isEmpty());
 }
@@ -203,11 +202,11 @@ TEST_F(Page1, FoldersDifferingInCaseAndNestedFoldersAreListedApart) {
   Add(upper);
   Add(lower);
   Add(nested);
-  EXPECT_EQ(Job().SourceFolders, (QStringList{upper, lower, nested}));
-  EXPECT_EQ(Job().SourceFolderCounts, (QStringList{"2", "1", "1"}));
-  EXPECT_EQ(Job().PhotoPaths, (QStringList{upper + "/a.jpg", upper + "/day1/c.jpg",
-                                           lower + "/b.jpg", nested + "/c.jpg"}));
-  EXPECT_EQ(Job().TotalPhotoBytes, 90);
+  EXPECT_EQ(Job().SourceFolderPaths(), (QStringList{upper, lower, nested}));
+  EXPECT_EQ(test::PhotoCountsOf(Job()), (QList<qsizetype>{2, 1, 1}));
+  EXPECT_EQ(test::PhotoPathsOf(Job()), (QStringList{upper + "/a.jpg", upper + "/day1/c.jpg",
+                                                    lower + "/b.jpg", nested + "/c.jpg"}));
+  EXPECT_EQ(Job().TotalPhotoBytes(), 90U);
 }
 
 TEST_F(Page1, ThirteenthFolderAppendsARowAndTicksSurviveAdds) {
@@ -227,7 +226,7 @@ TEST_F(Page1, ThirteenthFolderAppendsARowAndTicksSurviveAdds) {
   // Removing folders keeps the rows; the next add still appends one.
   Tick(2);
   QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
-  EXPECT_EQ(Job().SourceFolders.size(), 11);
+  EXPECT_EQ(Job().SourceFolders().size(), 11);
   EXPECT_EQ(page_->AdvStringGrid1->rowCount(), 13);
   EXPECT_EQ(Cell(12, 1), "");
   EXPECT_EQ(Cell(13, 0), "        13");
@@ -260,29 +259,30 @@ TEST_F(Page1, DeleteRemovesTickedFoldersWithExactlyTheirPhotos) {
     QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
 
     QStringList keptFolders;
-    QStringList keptCounts;
+    QList<qsizetype> keptCounts;
     QStringList keptPaths;
-    qint64 keptBytes = 0;
+    QList<uint64_t> keptSizes;
+    uint64_t keptBytes = 0;
     for (const QString& folder : c.kept) {
       keptFolders << home_.Path() + "/" + folder;
-      keptCounts << QString::number(photos.at(folder).size());
+      keptCounts << photos.at(folder).size();
       for (const auto& [name, size] : photos.at(folder)) {
         keptPaths << keptFolders.last() + "/" + name;
-        keptBytes += size;
+        keptSizes << static_cast<uint64_t>(size);
+        keptBytes += static_cast<uint64_t>(size);
       }
     }
-    EXPECT_EQ(Job().SourceFolders, keptFolders);
-    EXPECT_EQ(Job().SourceFolderCounts, keptCounts);
-    EXPECT_EQ(Job().PhotoPaths, keptPaths);
-    EXPECT_EQ(Job().PhotoNames.size(), keptPaths.size());
-    EXPECT_EQ(Job().PhotoSizes.size(), keptPaths.size());
-    EXPECT_EQ(Job().TotalPhotoBytes, static_cast<double>(keptBytes));
+    EXPECT_EQ(Job().SourceFolderPaths(), keptFolders);
+    EXPECT_EQ(test::PhotoCountsOf(Job()), keptCounts);
+    EXPECT_EQ(test::PhotoPathsOf(Job()), keptPaths);
+    EXPECT_EQ(test::PhotoSizesOf(Job()), keptSizes);
+    EXPECT_EQ(Job().TotalPhotoBytes(), keptBytes);
     EXPECT_EQ(main_->Form31->Label5->text(), SizeText(static_cast<double>(keptBytes)));
     for (int row = 1; row <= 12; ++row) {
       const bool listed = row <= keptFolders.size();
       EXPECT_EQ(Cell(row, 0), QString(8, ' ') + QString::number(row));
       EXPECT_EQ(Cell(row, 1), listed ? keptFolders[row - 1] : QString());
-      EXPECT_EQ(Cell(row, 2), listed ? keptCounts[row - 1] : QString());
+      EXPECT_EQ(Cell(row, 2), listed ? QString::number(keptCounts[row - 1]) : QString());
       ASSERT_EQ(Box(row) != nullptr, listed);
       if (listed) {
         EXPECT_EQ(Box(row)->checkState(), Qt::Unchecked);
@@ -298,15 +298,15 @@ TEST_F(Page1, RemovingAParentOrItsListedSubfolderKeepsThePhotosOfTheOther) {
     const char* name;
     int tickedRow;
     QStringList keptFolders;
-    QStringList keptCounts;
+    QList<qsizetype> keptCounts;
     QStringList keptPaths;
-    double keptBytes;
+    uint64_t keptBytes;
   };
   const QString trip = home_.Path() + "/Trip";
   const QString day = trip + "/day1";
   const Case cases[] = {
-      {"the parent", 1, {day}, {"1"}, {day + "/c.jpg"}, 30},
-      {"the subfolder", 2, {trip}, {"2"}, {trip + "/a.jpg", day + "/c.jpg"}, 40},
+      {"the parent", 1, {day}, {1}, {day + "/c.jpg"}, 30},
+      {"the subfolder", 2, {trip}, {2}, {trip + "/a.jpg", day + "/c.jpg"}, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -315,47 +315,42 @@ TEST_F(Page1, RemovingAParentOrItsListedSubfolderKeepsThePhotosOfTheOther) {
     Folder("Trip/day1", {{"c.jpg", 30}});
     Add(trip);
     Add(day);
-    ASSERT_EQ(Job().PhotoPaths.size(), 3);
+    ASSERT_EQ(Job().Photos().size(), 3);
     Tick(c.tickedRow);
     QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
-    EXPECT_EQ(Job().SourceFolders, c.keptFolders);
-    EXPECT_EQ(Job().SourceFolderCounts, c.keptCounts);
-    EXPECT_EQ(Job().PhotoPaths, c.keptPaths);
-    EXPECT_EQ(Job().PhotoNames.size(), c.keptPaths.size());
-    EXPECT_EQ(Job().TotalPhotoBytes, c.keptBytes);
-    EXPECT_EQ(Cell(1, 2), c.keptCounts.first());
+    EXPECT_EQ(Job().SourceFolderPaths(), c.keptFolders);
+    EXPECT_EQ(test::PhotoCountsOf(Job()), c.keptCounts);
+    EXPECT_EQ(test::PhotoPathsOf(Job()), c.keptPaths);
+    EXPECT_EQ(Job().TotalPhotoBytes(), c.keptBytes);
+    EXPECT_EQ(Cell(1, 2), QString::number(c.keptCounts.first()));
   }
 }
 
-// A folder whose scan found nothing holds an empty block; photos that no scan of a listed
-// folder counted (as a test or a later change might add) are never taken out.
-TEST_F(Page1, RemovingAroundAnEmptyFolderKeepsEveryOtherPhoto) {
+// Removing a folder whose scan found nothing takes no photo; the rows below it move up,
+// and a later removal of one of them still takes exactly its photos.
+TEST_F(Page1, RemovingAnEmptyFolderThenTheOneBelowIt) {
   const QString a = Folder("A", {{"a.jpg", 1}});
   const QString empty = Folder("Empty");
   const QString b = Folder("B", {{"b.jpg", 2}});
   Add(a);
   Add(empty);
   Add(b);
-  ASSERT_EQ(Job().SourceFolderCounts, (QStringList{"1", "0", "1"}));
-  const QString stray = home_.Path() + "/stray.jpg";
-  Job().PhotoPaths << stray;
-  Job().PhotoNames << "stray.jpg";
-  Job().PhotoSizes << "4";
-  Job().TotalPhotoBytes += 4;
+  ASSERT_EQ(test::PhotoCountsOf(Job()), (QList<qsizetype>{1, 0, 1}));
 
   Tick(2);
   QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
-  EXPECT_EQ(Job().SourceFolders, (QStringList{a, b}));
-  EXPECT_EQ(Job().PhotoPaths, (QStringList{a + "/a.jpg", b + "/b.jpg", stray}));
-  EXPECT_EQ(Job().TotalPhotoBytes, 7);
+  EXPECT_EQ(Job().SourceFolderPaths(), (QStringList{a, b}));
+  EXPECT_EQ(test::PhotoPathsOf(Job()), (QStringList{a + "/a.jpg", b + "/b.jpg"}));
+  EXPECT_EQ(Cell(2, 2), "1");
+  EXPECT_EQ(Job().TotalPhotoBytes(), 3U);
 
-  Tick(1);
+  Tick(2);
   QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
-  EXPECT_EQ(Job().SourceFolders, QStringList{b});
-  EXPECT_EQ(Job().SourceFolderCounts, QStringList{"1"});
-  EXPECT_EQ(Job().PhotoPaths, (QStringList{b + "/b.jpg", stray}));
-  EXPECT_EQ(Job().PhotoNames, (QStringList{"b.jpg", "stray.jpg"}));
-  EXPECT_EQ(Job().TotalPhotoBytes, 6);
+  EXPECT_EQ(Job().SourceFolderPaths(), QStringList{a});
+  EXPECT_EQ(test::PhotoCountsOf(Job()), QList<qsizetype>{1});
+  EXPECT_EQ(test::PhotoPathsOf(Job()), QStringList{a + "/a.jpg"});
+  EXPECT_EQ(Job().TotalPhotoBytes(), 1U);
+  EXPECT_EQ(main_->Form31->Label5->text(), SizeText(1));
 }
 
 TEST_F(Page1, CancelKeepsWhatWasFound) {
@@ -376,13 +371,13 @@ TEST_F(Page1, CancelKeepsWhatWasFound) {
     scanner.OnFileFound = [&](TdcDiskScanner& sender, const QString& name, long double size) {
       handler(sender, name, size);
       EXPECT_EQ(QApplication::activeModalWidget(), main_->Form5);
-      if (Job().PhotoPaths.size() == 2) c.cancel(*main_->Form5);
+      if (Job().Photos().size() == 2) c.cancel(*main_->Form5);
     };
     Add(photos);
-    EXPECT_EQ(Job().PhotoPaths, (QStringList{photos + "/1.jpg", photos + "/2.jpg"}));
-    EXPECT_EQ(Job().SourceFolderCounts, QStringList{"2"});
+    EXPECT_EQ(test::PhotoPathsOf(Job()), (QStringList{photos + "/1.jpg", photos + "/2.jpg"}));
+    EXPECT_EQ(test::PhotoCountsOf(Job()), QList<qsizetype>{2});
     EXPECT_EQ(Cell(1, 2), "2");
-    EXPECT_EQ(Job().TotalPhotoBytes, 3);
+    EXPECT_EQ(Job().TotalPhotoBytes(), 3U);
   }
 }
 
@@ -393,9 +388,9 @@ TEST_F(Page1, CancelAtOnceLeavesTheFolderWithWhatWasCounted) {
   QTimer::singleShot(0, main_->Form5->AdvGlowButton1,
                      [this] { QTest::mouseClick(main_->Form5->AdvGlowButton1, Qt::LeftButton); });
   Add(photos);
-  EXPECT_EQ(Job().SourceFolders, QStringList{photos});
-  EXPECT_EQ(Job().SourceFolderCounts, QStringList{QString::number(Job().PhotoPaths.size())});
-  EXPECT_EQ(Job().TotalPhotoBytes, Job().PhotoPaths.size());
+  EXPECT_EQ(Job().SourceFolderPaths(), QStringList{photos});
+  EXPECT_EQ(test::PhotoCountsOf(Job()), QList<qsizetype>{Job().Photos().size()});
+  EXPECT_EQ(Job().TotalPhotoBytes(), static_cast<uint64_t>(Job().Photos().size()));
 }
 
 TEST_F(Page1, EmptyGridKeepsRowsAndNumbers) {
