@@ -65,10 +65,16 @@ std::string JsonString(const QString& text) {
 }
 
 std::string JsonPathMember(std::string_view key, const QString& path) {
-  std::string member = "\"" + std::string(key) + "\":" + JsonString(path);
+  // Appended piece by piece: GCC 12 at -O3 takes a chain of + for overlapping copies.
+  std::string member = "\"";
+  member += key;
+  member += "\":";
+  member += JsonString(path);
   for (qsizetype i = 0; i < path.size(); ++i) {
     if (!IsLoneSurrogate(path, i)) continue;
-    member += ",\"" + std::string(key) + "_bytes\":\"";
+    member += ",\"";
+    member += key;
+    member += "_bytes\":\"";
     for (const char c : PathToNative(path))
       AppendEscape(member, "%02x", static_cast<unsigned char>(c));
     member += '"';
