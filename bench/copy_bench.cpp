@@ -63,7 +63,7 @@ void SortAll(const std::string& from, const std::string& to, const std::vector<s
              bool copy) {
   kestrova::SortJob job;
   job.DestinationFolder = PathFromNative(to);
-  job.CopyFiles = copy;
+  job.Transfer = copy ? Transfer::Copy : Transfer::Move;
   for (const std::string& name : names) {
     job.AddFoundPhoto(PathFromNative(from) + '/' + PathFromNative(name), kPhotoBytes);
   }

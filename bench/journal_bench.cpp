@@ -68,12 +68,13 @@ void Run(const std::vector<std::string>& photos, const std::string& destination,
     job.AddFoundPhoto(QString::fromStdString(path), 0);
   }
   job.DestinationFolder = QString::fromStdString(destination);
-  job.CopyFiles = copy;
+  job.Transfer = copy ? Transfer::Copy : Transfer::Move;
   SortRunSetup setup;
   setup.SkipDuplicates = skipDuplicates;
   if (!journals.empty()) {
     std::string error;
-    setup.Journal = RunJournal::Create(journals, destination, !copy, error);
+    setup.Journal =
+        RunJournal::Create(journals, destination, copy ? Transfer::Copy : Transfer::Move, error);
     if (!setup.Journal) std::fprintf(stderr, "no journal: %s\n", error.c_str());
   }
   TImageEnIO reader;

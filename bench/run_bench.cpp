@@ -56,7 +56,7 @@ struct RunParts {
       job.AddFoundPhoto(QString::fromStdString(path), 0);
     }
     job.DestinationFolder = QString::fromStdString(destination);
-    job.CopyFiles = copy;
+    job.Transfer = copy ? Transfer::Copy : Transfer::Move;
   }
 
   SortJob job;

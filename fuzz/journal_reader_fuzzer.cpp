@@ -18,7 +18,7 @@ namespace {
 
 using kestrova::JournalContents;
 using kestrova::JournalFile;
-using kestrova::JournalOp;
+using kestrova::Transfer;
 
 void Require(bool holds) {
   if (!holds) std::abort();
@@ -58,11 +58,11 @@ void CheckRewrite(const JournalContents& contents) {
   const auto add = [&](std::initializer_list<std::string_view> fields) {
     kestrova::AppendJournalLine(text, {fields.begin(), fields.size()});
   };
-  add({"kestrova-run", "1", contents.Started, contents.Move ? "move" : "copy",
+  add({"kestrova-run", "1", contents.Started, contents.Transfer == Transfer::Move ? "move" : "copy",
        contents.Destination});
   for (const std::string& source : contents.Sources) add({"source", source});
   for (const JournalFile& file : contents.Files) {
-    const bool move = file.Op == JournalOp::Move;
+    const bool move = file.Op == Transfer::Move;
     const std::string kind = file.InDoubt ? "intent" : (move ? "moved" : "copied");
     const std::string size = std::to_string(file.Stamp.Size);
     const std::string modified = std::to_string(file.Stamp.ModifiedNs);

@@ -137,7 +137,7 @@ void TMainForm::StartRun() {
   std::string error;
   std::shared_ptr<RunJournal> journal =
       RunJournal::Create(PathToNative(GetRunJournalsPath()), PathToNative(job_.DestinationFolder),
-                         !job_.CopyFiles, PathsToNative(job_.SourceFolderPaths()), error);
+                         job_.Transfer, PathsToNative(job_.SourceFolderPaths()), error);
   if (!journal) {
     TheDialogs().ShowError(tr("The journal of this run cannot be written in %1: %2")
                                .arg(GetRunJournalsPath(), QString::fromLocal8Bit(error.c_str())));

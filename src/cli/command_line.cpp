@@ -215,7 +215,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     const QString value = ::optarg != nullptr ? PathFromNative(::optarg) : QString();
     switch (c) {
       case 'm':
-        options.Move = true;
+        options.Transfer = Transfer::Move;
         break;
       case 'f':
         folderPattern = value;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "engine/sort_options.h"
+#include "job/transfer.h"
 
 namespace kestrova {
 
@@ -14,7 +15,7 @@ struct CliOptions {
   QStringList Sources;  // in the order given, each once
   QString Destination;
   SortOptions Sort;  // Sort.SourceFolders lists the sources, as page 1 does
-  bool Move = false;
+  kestrova::Transfer Transfer = kestrova::Transfer::Copy;
   bool DryRun = false;
   bool Json = false;
   bool Quiet = false;

@@ -50,7 +50,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
 
   SortJob job;
   job.DestinationFolder = options.Destination;
-  job.CopyFiles = !options.Move;
+  job.Transfer = options.Transfer;
   for (const QString& source : options.Sources) {
     AddPhotosOf(
         job, source, InterruptRequested(),
@@ -66,7 +66,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   }
   if (options.CheckSpace && !options.DryRun) {
     SpaceChecker(job, job.DestinationFolder);
-    if (const QString problem = TestSpace(job, options.Move).Problem; !problem.isEmpty()) {
+    if (const QString problem = TestSpace(job, options.Transfer).Problem; !problem.isEmpty()) {
       bar.reset();
       return Refuse(
           QCoreApplication::translate("kestrova-sort", "%1; --no-space-check starts all the same")
@@ -80,7 +80,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
     std::string error;
     journal =
         RunJournal::Create(PathToNative(GetRunJournalsPath()), PathToNative(options.Destination),
-                           options.Move, PathsToNative(job.SourceFolderPaths()), error);
+                           options.Transfer, PathsToNative(job.SourceFolderPaths()), error);
     if (!journal) {
       bar.reset();
       return Refuse(QCoreApplication::translate(

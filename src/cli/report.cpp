@@ -97,7 +97,8 @@ class JsonReport : public Report {
     summary += ",\"duplicates\":" + std::to_string(counts.Duplicates);
     summary += ",\"stopped\":" + std::string(flag(counts.Stopped));
     summary += ",\"dry_run\":" + std::string(flag(counts.DryRun));
-    summary += ",\"mode\":\"" + std::string(counts.Move ? "move" : "copy") + "\"";
+    summary +=
+        ",\"mode\":\"" + std::string(counts.Transfer == Transfer::Move ? "move" : "copy") + "\"";
     summary += "," + JsonPathMember("destination", destination) + "}}\n";
     Write(out_, summary);
   }

@@ -173,8 +173,9 @@ int ListRunsCommand() {
         QStringLiteral("%1  %2  %3  %4  %5  %6")
             .arg(Native(run.Name),
                  started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                 run.Contents.Move ? QCoreApplication::translate("kestrova-sort", "move")
-                                   : QCoreApplication::translate("kestrova-sort", "copy"),
+                 run.Contents.Transfer == Transfer::Move
+                     ? QCoreApplication::translate("kestrova-sort", "move")
+                     : QCoreApplication::translate("kestrova-sort", "copy"),
                  QCoreApplication::translate("kestrova-sort", "%n file(s)", nullptr, files),
                  StateOf(run), Native(run.Contents.Destination));
     std::printf("%s\n", Printable(line).c_str());

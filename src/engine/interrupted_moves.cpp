@@ -10,9 +10,10 @@ InterruptedMoves InterruptedMoves::FromJournals(const std::string& folder) {
   for (const StoredJournal& run : ReadJournalFolder(folder, error, JournalsWanted::NotEnded)) {
     const JournalContents& contents = run.Contents;
     // A run still going holds its journal: it is not interrupted.
-    if (!contents.Move || contents.Ended || contents.UndoStarted || run.InUse) continue;
+    if (contents.Transfer != Transfer::Move || contents.Ended || contents.UndoStarted || run.InUse)
+      continue;
     for (const JournalFile& file : contents.Files) {
-      if (file.Op == JournalOp::Move && file.Id.Known()) {
+      if (file.Op == Transfer::Move && file.Id.Known()) {
         moves.Add(file.Source, {file.Target, file.Id, file.Stamp});
       }
     }

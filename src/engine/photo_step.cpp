@@ -65,16 +65,14 @@ AboutToPublish PhotoStep::Intents(const Plan& plan) {
   // so that a run killed at any moment leaves a journal covering what it published.
   return [this, &plan](const std::string& name, const FileId& id) {
     if (setup_.Journal) {
-      setup_.Journal->Intent(plan.move ? JournalOp::Move : JournalOp::Copy, plan.source,
-                             plan.folder + name, plan.stamp, id);
+      setup_.Journal->Intent(plan.transfer, plan.source, plan.folder + name, plan.stamp, id);
     }
   };
 }
 
 void PhotoStep::Journaled(const Plan& plan, const std::string& target, const FileId& id) {
   if (setup_.Journal) {
-    setup_.Journal->Done(plan.move ? JournalOp::Move : JournalOp::Copy, plan.source, target,
-                         plan.stamp, id);
+    setup_.Journal->Done(plan.transfer, plan.source, target, plan.stamp, id);
   }
 }
 
@@ -119,15 +117,15 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
 
   if (options.Types != kJpegOnly) plan.sidecars = sidecars_.Of(plan.source);
   plan.key = NameNumbers::KeyOf(plan.folder, plan.base, plan.extension);
-  plan.move = !job.CopyFiles;
+  plan.transfer = job.Transfer;
   if (setup_.Journal && !setup_.DryRun) plan.stamp = StampOf(plan.source).value_or(FileStamp{});
 
-  if (plan.move && setup_.Interrupted) {
+  if (plan.transfer == Transfer::Move && setup_.Interrupted) {
     if (const InterruptedMoves::Copy* copy = setup_.Interrupted->Of(plan.source)) {
       return FinishInterrupted(plan, *copy, result);
     }
   }
-  if (plan.move && InPlace(plan)) {
+  if (plan.transfer == Transfer::Move && InPlace(plan)) {
     result.TargetPath = photoPath;
     result.Status = setup_.DryRun ? PhotoStatus::Planned : PhotoStatus::Moved;
     return result;
@@ -186,8 +184,8 @@ FileOpResult PhotoStep::Publish(const Plan& plan, const std::string& first, Free
     return offered.empty() ? names.Next() : std::exchange(offered, {});
   };
   const AboutToPublish told = Intents(plan);
-  return plan.move ? files_.Move(plan.source, plan.folder, next, told)
-                   : files_.Copy(plan.source, plan.folder, next, told);
+  return plan.transfer == Transfer::Move ? files_.Move(plan.source, plan.folder, next, told)
+                                         : files_.Copy(plan.source, plan.folder, next, told);
 }
 
 PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
@@ -219,7 +217,7 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
   const std::string target = plan.folder + done.Name;
   Journaled(plan, target, done.Id);
   result.TargetPath = PathFromNative(target);
-  result.Status = plan.move ? PhotoStatus::Moved : PhotoStatus::Copied;
+  result.Status = plan.transfer == Transfer::Move ? PhotoStatus::Moved : PhotoStatus::Copied;
   result = WithSidecars(plan, {plan.source, target, done.Id}, result);
   if (!result.Sorted()) {
     RemoveEmptyFolders(made);
@@ -240,8 +238,8 @@ PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const Published& publi
   std::vector<Sidecar> rest;
   SidecarsTransferred sidecars = FinishInterruptedSidecars(plan, rest);
   if (sidecars.Problem.isEmpty()) {
-    SidecarsTransferred others =
-        TransferSidecars(files_, setup_.Journal, rest, folder, name, !plan.move, placedSidecars_);
+    SidecarsTransferred others = TransferSidecars(files_, setup_.Journal, rest, folder, name,
+                                                  plan.transfer, placedSidecars_);
     sidecars.Done.insert(sidecars.Done.end(), others.Done.begin(), others.Done.end());
     sidecars.Problem = others.Problem;
   }
@@ -252,16 +250,16 @@ PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const Published& publi
     placedSidecars_.erase(sidecar.Target);
     all.push_back(sidecar);
   }
-  const QString back = TakeBack(files_, all, !plan.move);
+  const QString back = TakeBack(files_, all, plan.transfer);
   return Failed(result, back.isEmpty() ? sidecars.Problem : sidecars.Problem + "; " + back);
 }
 
 FileOpResult PhotoStep::FinishCopy(const std::string& source, const InterruptedMoves::Copy& copy,
                                    const FileStamp& stamp) {
-  if (setup_.Journal) setup_.Journal->Intent(JournalOp::Move, source, copy.Target, stamp, copy.Id);
+  if (setup_.Journal) setup_.Journal->Intent(Transfer::Move, source, copy.Target, stamp, copy.Id);
   FileOpResult done = files_.FinishMove(source, copy.Target);
   if (done.Ok() && setup_.Journal) {
-    setup_.Journal->Done(JournalOp::Move, source, copy.Target, stamp, copy.Id);
+    setup_.Journal->Done(Transfer::Move, source, copy.Target, stamp, copy.Id);
   }
   return done;
 }
@@ -270,8 +268,9 @@ SidecarsTransferred PhotoStep::FinishInterruptedSidecars(const Plan& plan,
                                                          std::vector<Sidecar>& rest) {
   SidecarsTransferred finished;
   for (const Sidecar& sidecar : plan.sidecars) {
-    const InterruptedMoves::Copy* copy =
-        plan.move && setup_.Interrupted ? setup_.Interrupted->Of(sidecar.source) : nullptr;
+    const InterruptedMoves::Copy* copy = plan.transfer == Transfer::Move && setup_.Interrupted
+                                             ? setup_.Interrupted->Of(sidecar.source)
+                                             : nullptr;
     if (copy == nullptr) {
       rest.push_back(sidecar);
       continue;
@@ -301,7 +300,7 @@ int PhotoStep::FinishInterruptedRuns(const QStringList& sourceFolders) {
     if (NameTakenOnDisk(source) || !below(source) || FileIdAt(copy.Target) != copy.Id) continue;
     Plan plan;
     plan.source = source;
-    plan.move = true;
+    plan.transfer = Transfer::Move;
     plan.sidecars = sidecars_.Of(source);
     if (plan.sidecars.empty()) continue;
     PhotoStepResult result;

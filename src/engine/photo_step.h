@@ -70,7 +70,7 @@ class PhotoStep {
 
   // Photo `i` of the job, whose metadata is `params`: the folder rule gives its target
   // folder (and counts a photo without usable date in NoExifCount), the name rule a
-  // free name, then the folders are made and the photo copied (job.CopyFiles) or moved
+  // free name, then the folders are made and the photo copied or moved (job.Transfer)
   // with its sidecars, never replacing a file. A photo and its sidecars go as one: when
   // one cannot follow, those gone already are taken back and the photo fails. A move
   // that a killed run left half done is finished where that run put the copy. A failure
@@ -92,7 +92,7 @@ class PhotoStep {
     std::string base;
     std::string extension;
     std::string key;  // of the name in NameNumbers
-    bool move = false;
+    kestrova::Transfer transfer = kestrova::Transfer::Copy;
     FileStamp stamp;  // of the source, for the journal
     std::vector<Sidecar> sidecars;
   };

@@ -28,12 +28,12 @@ constexpr char kEnd[] = "end";
 constexpr char kUndoStarted[] = "undo-started";
 constexpr char kUndoEnded[] = "undo-ended";
 
-const char* OpWord(JournalOp op) { return op == JournalOp::Move ? "move" : "copy"; }
-const char* DoneWord(JournalOp op) { return op == JournalOp::Move ? "moved" : "copied"; }
+const char* OpWord(Transfer op) { return op == Transfer::Move ? "move" : "copy"; }
+const char* DoneWord(Transfer op) { return op == Transfer::Move ? "moved" : "copied"; }
 
-std::optional<JournalOp> OpOf(const std::string& word) {
-  if (word == "move") return JournalOp::Move;
-  if (word == "copy") return JournalOp::Copy;
+std::optional<Transfer> OpOf(const std::string& word) {
+  if (word == "move") return Transfer::Move;
+  if (word == "copy") return Transfer::Copy;
   return std::nullopt;
 }
 
@@ -60,7 +60,7 @@ int MakeFolders(const std::string& folder) {
 
 // The file part of a line that names a copy or move, from its kind word on. Lines of
 // older journals end before the file's identity.
-std::optional<JournalFile> FileOf(const std::vector<std::string>& fields, JournalOp op) {
+std::optional<JournalFile> FileOf(const std::vector<std::string>& fields, Transfer op) {
   if (fields.size() != 6 && fields.size() != 8) return std::nullopt;
   const std::optional<int64_t> size = Number(fields[4]);
   const std::optional<int64_t> modified = Number(fields[5]);
@@ -76,9 +76,8 @@ std::optional<JournalFile> FileOf(const std::vector<std::string>& fields, Journa
 }
 
 // A line naming a copy or move; the file's identity left out where it is not known.
-void AppendFileLine(std::string& out, std::string_view kind, JournalOp op,
-                    const std::string& source, const std::string& target, const FileStamp& stamp,
-                    const FileId& id) {
+void AppendFileLine(std::string& out, std::string_view kind, Transfer op, const std::string& source,
+                    const std::string& target, const FileStamp& stamp, const FileId& id) {
   const std::string size = std::to_string(stamp.Size);
   const std::string modified = std::to_string(stamp.ModifiedNs);
   const std::string device = std::to_string(id.Device);
@@ -98,7 +97,7 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 }
 
 std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
-                                               const std::string& destination, bool move,
+                                               const std::string& destination, Transfer transfer,
                                                const std::vector<std::string>& sources,
                                                std::string& error) {
   if (const int made = MakeFolders(folder)) {
@@ -124,8 +123,7 @@ std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
     ::flock(fd.get(), LOCK_EX | LOCK_NB);
     std::unique_ptr<RunJournal> journal(new RunJournal(std::move(fd), path));
     try {
-      journal->Write(
-          {kMagic, kVersion, Now(), OpWord(move ? JournalOp::Move : JournalOp::Copy), destination});
+      journal->Write({kMagic, kVersion, Now(), OpWord(transfer), destination});
       for (const std::string& source : sources) {
         struct stat info {};
         if (::stat(source.c_str(), &info) == 0) {
@@ -195,14 +193,14 @@ void RunJournal::WriteWhole(const std::string& line) {
   }
 }
 
-void RunJournal::Intent(JournalOp op, const std::string& source, const std::string& target,
+void RunJournal::Intent(Transfer op, const std::string& source, const std::string& target,
                         const FileStamp& stamp, const FileId& id) {
   std::string line = std::exchange(held_, {});
   AppendFileLine(line, kIntent, op, source, target, stamp, id);
   WriteWhole(line);
 }
 
-void RunJournal::Done(JournalOp op, const std::string& source, const std::string& target,
+void RunJournal::Done(Transfer op, const std::string& source, const std::string& target,
                       const FileStamp& stamp, const FileId& id) {
   AppendFileLine(held_, DoneWord(op), op, source, target, stamp, id);
 }
@@ -235,7 +233,7 @@ std::optional<JournalContents> ReadJournal(std::string_view text) {
   }
   JournalContents contents;
   contents.Started = (*header)[2];
-  contents.Move = OpOf((*header)[3]) == JournalOp::Move;
+  contents.Transfer = *OpOf((*header)[3]);
   contents.Destination = (*header)[4];
 
   std::vector<std::optional<JournalFile>> files;  // emptied where a later line replaced one
@@ -243,7 +241,7 @@ std::optional<JournalContents> ReadJournal(std::string_view text) {
   for (size_t i = 1; i < lines.size(); ++i) {
     const auto fields = JournalFields(lines[i]);
     const std::string kind = fields && !fields->empty() ? fields->front() : std::string();
-    const std::optional<JournalOp> op =
+    const std::optional<Transfer> op =
         fields && fields->size() > 1 ? OpOf((*fields)[1]) : std::nullopt;
     std::optional<JournalFile> file;
     if (op && (kind == kIntent || kind == DoneWord(*op))) file = FileOf(*fields, *op);

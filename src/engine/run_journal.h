@@ -10,12 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "job/transfer.h"
 #include "platform/file_operations.h"
 #include "platform/unique_fd.h"
 
 namespace kestrova {
-
-enum class JournalOp { Copy, Move };
 
 // A file's size and modification time (nanoseconds since the epoch), to tell later
 // whether it changed.
@@ -46,13 +45,13 @@ class RunJournal {
   // A new journal in `folder` (made if missing) for a run into `destination` that
   // searched the folders `sources`; the reason (errno text) when none can be made.
   static std::unique_ptr<RunJournal> Create(const std::string& folder,
-                                            const std::string& destination, bool move,
+                                            const std::string& destination, Transfer transfer,
                                             const std::vector<std::string>& sources,
                                             std::string& error);
   static std::unique_ptr<RunJournal> Create(const std::string& folder,
-                                            const std::string& destination, bool move,
+                                            const std::string& destination, Transfer transfer,
                                             std::string& error) {
-    return Create(folder, destination, move, {}, error);
+    return Create(folder, destination, transfer, {}, error);
   }
   // An existing journal, to append the lines of its undo; none while its run, or another
   // undo, still holds it. A line cut by a killed write is dropped first, so that the next
@@ -67,11 +66,11 @@ class RunJournal {
 
   // About to publish `source` at `target` (whose name may turn out taken) as the file
   // `id`: the source itself for a rename, else the copy made of it.
-  void Intent(JournalOp op, const std::string& source, const std::string& target,
+  void Intent(Transfer op, const std::string& source, const std::string& target,
               const FileStamp& stamp, const FileId& id);
   // `source` was copied or moved to `target`, which is the file `id`; written with the
   // next line.
-  void Done(JournalOp op, const std::string& source, const std::string& target,
+  void Done(Transfer op, const std::string& source, const std::string& target,
             const FileStamp& stamp, const FileId& id);
   // The missing levels of `folder`, about to be made: an undo removes them when empty.
   void FoldersToMake(const std::string& folder);
@@ -92,7 +91,7 @@ class RunJournal {
 
 // One copy or move of a journal.
 struct JournalFile {
-  JournalOp Op = JournalOp::Copy;
+  Transfer Op = Transfer::Copy;
   std::string Source;
   std::string Target;
   FileStamp Stamp;
@@ -107,7 +106,7 @@ struct JournalFile {
 // What a journal says of its run, read up to its last whole line.
 struct JournalContents {
   std::string Started;  // ISO 8601, UTC
-  bool Move = false;
+  kestrova::Transfer Transfer = kestrova::Transfer::Copy;
   std::string Destination;
   // The folders the run searched; none in a journal written before they were recorded.
   std::vector<std::string> Sources;

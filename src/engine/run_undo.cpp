@@ -39,7 +39,7 @@ class Undoer {
       : setup_(setup), places_(places), files_(setup.Hook) {}
 
   UndoStep File(const JournalFile& file) {
-    if (file.Op == JournalOp::Copy) return Copy(file);
+    if (file.Op == Transfer::Copy) return Copy(file);
     return Move(file);
   }
 

@@ -100,8 +100,7 @@ std::vector<Sidecar> SidecarFinder::Of(const std::string& photo_source) {
 SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* journal,
                                      const std::vector<Sidecar>& sidecars,
                                      const std::string& folder, const std::string& photo_name,
-                                     bool copy, PlacedSidecars& placed) {
-  const JournalOp op = copy ? JournalOp::Copy : JournalOp::Move;
+                                     Transfer op, PlacedSidecars& placed) {
   SidecarsTransferred transferred;
   for (const Sidecar& sidecar : sidecars) {
     const FileStamp stamp = journal ? StampOf(sidecar.source).value_or(FileStamp{}) : FileStamp{};
@@ -120,8 +119,8 @@ SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* jo
     const AboutToPublish told = [&](const std::string& offered, const FileId& id) {
       if (journal) journal->Intent(op, sidecar.source, folder + offered, stamp, id);
     };
-    const FileOpResult done = copy ? files.Copy(sidecar.source, folder, next, told)
-                                   : files.Move(sidecar.source, folder, next, told);
+    const FileOpResult done = op == Transfer::Copy ? files.Copy(sidecar.source, folder, next, told)
+                                                   : files.Move(sidecar.source, folder, next, told);
     if (done.Ok()) {
       if (journal) journal->Done(op, sidecar.source, folder + done.Name, stamp, done.Id);
       placed[folder + done.Name] = sidecar.source;

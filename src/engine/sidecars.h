@@ -55,7 +55,7 @@ struct SidecarsTransferred {
   QString Problem;
 };
 
-// Copies (copy true) or moves the sidecars into `folder` beside the photo published there
+// Copies or moves (`op`) the sidecars into `folder` beside the photo published there
 // as `photo_name`, never replacing a file: a name taken since it was checked gives the
 // sidecar the next free name of its own. A sidecar that this run placed there already is
 // not taken again (moved, it has gone from its source). Stops at the first sidecar that
@@ -64,6 +64,6 @@ struct SidecarsTransferred {
 SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* journal,
                                      const std::vector<Sidecar>& sidecars,
                                      const std::string& folder, const std::string& photo_name,
-                                     bool copy, PlacedSidecars& placed);
+                                     Transfer op, PlacedSidecars& placed);
 
 }  // namespace kestrova

@@ -39,9 +39,9 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
   const qsizetype n = job.Photos().size();
   counts.Found = static_cast<int>(n);
   counts.DryRun = setup.DryRun;
-  counts.Move = !job.CopyFiles;
+  counts.Transfer = job.Transfer;
   RunJournal* journal = setup.DryRun ? nullptr : setup.Journal.get();
-  const InterruptedMoves interrupted = job.CopyFiles || setup.Handle
+  const InterruptedMoves interrupted = job.Transfer == Transfer::Copy || setup.Handle
                                            ? InterruptedMoves()
                                            : InterruptedMoves::FromJournals(JournalsFolder(setup));
   PhotoStep step({setup.DryRun, setup.Hook, journal, setup.SkipDuplicates, &interrupted});
@@ -54,7 +54,7 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
   std::optional<HeaderReadAhead> ahead;
   if (n > 1 && std::thread::hardware_concurrency() > 1) ahead.emplace(job.Photos(), kReadAhead);
 
-  if (!job.CopyFiles && !setup.Handle) {
+  if (job.Transfer == Transfer::Move && !setup.Handle) {
     try {
       counts.Failed += step.FinishInterruptedRuns(job.SourceFolderPaths());
     } catch (const std::exception&) {

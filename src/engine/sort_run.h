@@ -26,7 +26,7 @@ struct SortRunCounts {
   bool EndedByError = false;  // an error inside a photo's step ended the loop
   bool NoExif = false;        // the job counts photos without a usable date
   bool DryRun = false;
-  bool Move = false;
+  kestrova::Transfer Transfer = kestrova::Transfer::Copy;
 };
 
 // Handles photo i of the job, whose metadata has just been read.

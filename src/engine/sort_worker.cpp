@@ -45,7 +45,7 @@ void TSortingThread::Execute() {
   const SortRunCounts counts = SortPhotos(job_, options_, reader_, setup_, job_.StopRequested);
 
   RunSummary summary;
-  summary.copied = job_.CopyFiles;
+  summary.transfer = job_.Transfer;
   // Photos left alone after an error are told as not copied or moved; after a stop they
   // are the user's choice.
   summary.failed = counts.Failed + (counts.EndedByError ? counts.NotHandled : 0);

@@ -16,10 +16,10 @@ class TImageEnIO;
 
 // What the end of a run needs to tell the user.
 struct RunSummary {
-  int failed = 0;       // photos that could not be copied or moved
-  bool copied = true;   // the run copied (else moved)
-  bool noExif = false;  // some photos had no usable date
-  int duplicates = 0;   // photos left alone: the destination holds them already
+  int failed = 0;                      // photos that could not be copied or moved
+  Transfer transfer = Transfer::Copy;  // what the run did with the photos
+  bool noExif = false;                 // some photos had no usable date
+  int duplicates = 0;                  // photos left alone: the destination holds them already
 };
 
 // The main-thread side of a run: every step that touches a widget or the user, run in

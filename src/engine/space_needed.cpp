@@ -13,7 +13,7 @@
 namespace kestrova {
 namespace {
 
-double BytesToWrite(const SortJob& job, bool move) {
+double BytesToWrite(const SortJob& job, Transfer transfer) {
   const std::vector<bool> repeated = RepeatedPhotos(job);
   const std::optional<uint64_t> destination = FileSystemOf(job.DestinationFolder);
   std::unordered_map<QString, bool> folderElsewhere;
@@ -22,7 +22,7 @@ double BytesToWrite(const SortJob& job, bool move) {
   for (qsizetype i = 0; i < photos.size(); ++i) {
     if (repeated[static_cast<size_t>(i)]) continue;
     const FoundPhoto& photo = photos.at(i);
-    if (move && destination) {
+    if (transfer == Transfer::Move && destination) {
       const QString folder = photo.Path.left(photo.Path.lastIndexOf(QChar(kFolderSeparator)) + 1);
       auto [known, added] = folderElsewhere.try_emplace(folder);
       if (added) known->second = FileSystemOf(folder) != destination;
@@ -49,9 +49,9 @@ QString ProblemOf(const SpaceNeeded& space, const QString& destination) {
 
 }  // namespace
 
-SpaceNeeded TestSpace(const SortJob& job, bool move) {
+SpaceNeeded TestSpace(const SortJob& job, Transfer transfer) {
   SpaceNeeded space;
-  space.NeededBytes = BytesToWrite(job, move);
+  space.NeededBytes = BytesToWrite(job, transfer);
   space.FreeBytes = job.FreeSpaceBytes;
   space.Problem = ProblemOf(space, job.DestinationFolder);
   return space;

@@ -21,6 +21,6 @@ struct SpaceNeeded {
 
 // The space test that both front ends make before a run of `job`, against the free
 // space measured into job.FreeSpaceBytes.
-SpaceNeeded TestSpace(const SortJob& job, bool move);
+SpaceNeeded TestSpace(const SortJob& job, Transfer transfer);
 
 }  // namespace kestrova

@@ -16,11 +16,11 @@ QString CannotTakeBack(const std::string& path, const QString& why) {
   return QStringLiteral("%1 could not be taken back: %2").arg(PathFromNative(path), why);
 }
 
-QString TakeBackOne(const FileOperations& files, const Published& file, bool copy) {
+QString TakeBackOne(const FileOperations& files, const Published& file, Transfer op) {
   if (FileIdAt(file.Target) != file.Id) {
     return CannotTakeBack(file.Target, QStringLiteral("another file is at its place now"));
   }
-  if (copy) {
+  if (op == Transfer::Copy) {
     if (::unlink(file.Target.c_str()) != 0) {
       return CannotTakeBack(file.Target, QString::fromLocal8Bit(std::strerror(errno)));
     }
@@ -38,10 +38,11 @@ QString TakeBackOne(const FileOperations& files, const Published& file, bool cop
 
 }  // namespace
 
-QString TakeBack(const FileOperations& files, const std::vector<Published>& published, bool copy) {
+QString TakeBack(const FileOperations& files, const std::vector<Published>& published,
+                 Transfer op) {
   QString problem;
   for (auto file = published.rbegin(); file != published.rend(); ++file) {
-    const QString failed = TakeBackOne(files, *file, copy);
+    const QString failed = TakeBackOne(files, *file, op);
     if (problem.isEmpty()) problem = failed;
   }
   return problem;

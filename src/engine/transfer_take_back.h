@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "job/transfer.h"
 #include "platform/file_operations.h"
 
 namespace kestrova {
@@ -19,6 +20,6 @@ struct Published {
 // not all follow: a copy is removed, a moved file goes back to its source path. Only the
 // very file that was published is touched, and nothing is replaced. Returns the first
 // failure as a sentence, else empty; a file that cannot go back stays whole where it is.
-QString TakeBack(const FileOperations& files, const std::vector<Published>& published, bool copy);
+QString TakeBack(const FileOperations& files, const std::vector<Published>& published, Transfer op);
 
 }  // namespace kestrova

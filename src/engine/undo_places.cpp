@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "platform/resolved_folders.h"
 #include "platform/folder_separator.h"
+#include "platform/resolved_folders.h"
 
 namespace kestrova {
 namespace {
@@ -53,7 +53,7 @@ UndoPlaces::UndoPlaces(const JournalContents& run, std::string to)
   if (!run.Sources.empty()) return;
   bool first = true;
   for (const JournalFile& file : run.Files) {
-    if (file.Op != JournalOp::Move) continue;
+    if (file.Op != Transfer::Move) continue;
     const std::string folder = ParentOf(file.Source);
     if (std::exchange(first, false)) {
       shared_ = folder;
@@ -91,7 +91,7 @@ std::string UndoPlaces::Root(const JournalFile& file) const {
 
 std::optional<std::string> UndoPlaces::MissingFolder() const {
   for (const JournalFile& file : run_.Files) {
-    if (file.Op != JournalOp::Move || !StampOf(file.Target)) continue;
+    if (file.Op != Transfer::Move || !StampOf(file.Target)) continue;
     const std::string root = Root(file);
     if (to_.empty() ? !IsThere(run_, root) : !IsFolder(root)) return root;
   }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "job/transfer.h"
+
 namespace kestrova {
 
 // A folder listed as a source, with the number of photos its scan found.
@@ -43,7 +45,7 @@ struct SortJob {
   int NoExifCount = 0;
 
   std::atomic<bool> StopRequested{false};
-  bool CopyFiles = false;
+  kestrova::Transfer Transfer = kestrova::Transfer::Move;
 
   const QList<SourceFolder>& SourceFolders() const { return sourceFolders_; }
   QStringList SourceFolderPaths() const;
@@ -70,7 +72,7 @@ struct SortJob {
   qsizetype DropPhotos(const std::function<bool(qsizetype i, const FoundPhoto& photo)>& drop);
 
   // The end of a run: folders and photos let go, the report, stop flag and total reset.
-  // DestinationFolder, LastSourceFolder and CopyFiles are kept for the next job.
+  // DestinationFolder, LastSourceFolder and Transfer are kept for the next job.
   void ClearAfterRun();
 
  private:

@@ -113,7 +113,8 @@ TForm3::TForm3(SortJob& job, QWidget* parent)
 void TForm3::ShowFreeSpace(double megabytes) { Label3->setText(MegabytesText(megabytes)); }
 
 void TForm3::FreeSpaceTest() {
-  const SpaceNeeded space = TestSpace(job_, moveButton->isChecked());
+  const SpaceNeeded space =
+      TestSpace(job_, moveButton->isChecked() ? Transfer::Move : Transfer::Copy);
   // Unlike kestrova-sort, Start stays off on an unmeasured destination even when the run
   // would write nothing: the page has no free space to show for it.
   const bool enough = space.FreeBytes >= space.NeededBytes;
@@ -168,7 +169,7 @@ void TForm3::StartSorting() {
            "Please select another folder"));
     return;
   }
-  job_.CopyFiles = copyButton->isChecked();
+  job_.Transfer = copyButton->isChecked() ? Transfer::Copy : Transfer::Move;
   emit StartAsked();
 }
 

@@ -12,7 +12,7 @@ QString WizardRunHost::FailureText(const RunSummary& summary) {
   // Whole sentences, so that a translation can inflect the words of each.
   const bool one = summary.failed == 1;
   const QString text =
-      summary.copied
+      summary.transfer == Transfer::Copy
           ? (one ? tr("%1 photo could not be copied.") : tr("%1 photos could not be copied."))
           : (one ? tr("%1 photo could not be moved.") : tr("%1 photos could not be moved."));
   return text.arg(summary.failed);

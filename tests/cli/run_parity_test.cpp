@@ -75,7 +75,7 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
   const std::atomic<bool> never{false};
   AddPhotosOf(job, card, never, {});
   job.DestinationFolder = destination;
-  job.CopyFiles = !move;
+  job.Transfer = !move ? Transfer::Copy : Transfer::Move;
 
   SortOptions options;
   options.SourceFolders = job.SourceFolderPaths();
@@ -202,7 +202,7 @@ TEST(RunParity, WizardAndCommandLineTestTheFreeSpaceAlike) {
     }
     job.DestinationFolder = sorted;
     SpaceChecker(job, sorted);
-    const SpaceNeeded byWizard = TestSpace(job, c.move);
+    const SpaceNeeded byWizard = TestSpace(job, c.move ? Transfer::Move : Transfer::Copy);
     EXPECT_EQ(byWizard.FreeBytes < byWizard.NeededBytes, c.refused);
 
     // A run that starts is ended at its first file operation, creating the destination,

@@ -51,7 +51,7 @@ TEST_F(TranslatedWizardTest, GermanShowsGermanTextsAndKeepsThePictures) {
   EXPECT_EQ(form.Form21->GroupBox1->ComboBox2->itemText(1), "Jahr");
 
   RunSummary summary;
-  summary.copied = false;
+  summary.transfer = Transfer::Move;
   summary.failed = 2;
   EXPECT_EQ(WizardRunHost::FailureText(summary), "2 Fotos konnten nicht verschoben werden.");
 }

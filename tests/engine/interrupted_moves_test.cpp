@@ -32,9 +32,10 @@ TEST(InterruptedMovesTest, OnlyKilledMoveRunsNoLongerHeldCount) {
       const struct timespec times[2] = {{1304432530, 0}, {1304432530, 0}};
       ::utimensat(AT_FDCWD, path.c_str(), times, 0);
     }
-    std::unique_ptr<RunJournal> journal = RunJournal::Create(runs, root + "/sorted", move, error);
+    std::unique_ptr<RunJournal> journal =
+        RunJournal::Create(runs, root + "/sorted", move ? Transfer::Move : Transfer::Copy, error);
     EXPECT_TRUE(journal) << error;
-    journal->Intent(move ? JournalOp::Move : JournalOp::Copy, source, target, stamp,
+    journal->Intent(move ? Transfer::Move : Transfer::Copy, source, target, stamp,
                     *FileIdAt(target));
     return journal;
   };

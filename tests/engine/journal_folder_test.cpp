@@ -23,7 +23,7 @@ TEST(JournalFolderTest, OnlyRegularFilesAreRead) {
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString();
   std::string error;
-  auto run = RunJournal::Create(folder, "/d", false, error);
+  auto run = RunJournal::Create(folder, "/d", Transfer::Copy, error);
   ASSERT_TRUE(run) << error;
   run->End(false);
   ASSERT_EQ(::mkfifo((folder + "/fifo.journal").c_str(), 0600), 0);
@@ -39,7 +39,7 @@ TEST(JournalFolderTest, AJournalIsInUseWhileItsRunGoesOn) {
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString();
   std::string error;
-  auto run = RunJournal::Create(folder, "/d", true, error);
+  auto run = RunJournal::Create(folder, "/d", Transfer::Move, error);
   ASSERT_TRUE(run) << error;
   const auto inUse = [&] {
     const std::vector<StoredJournal> runs = ReadJournalFolder(folder, error);
@@ -58,17 +58,17 @@ TEST(JournalFolderTest, OnlyRunsNotEndedAreReadWhenAsked) {
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString();
   std::string error;
-  RunJournal::Create(folder, "/d", true, error)->End(false);
+  RunJournal::Create(folder, "/d", Transfer::Move, error)->End(false);
   {
-    auto run = RunJournal::Create(folder, "/d", true, error);
+    auto run = RunJournal::Create(folder, "/d", Transfer::Move, error);
     run->End(true);
     auto undo = RunJournal::Append(run->Path(), error);
     undo->UndoStarted();
     undo->UndoEnded();
   }
   const std::string killed = [&] {
-    auto run = RunJournal::Create(folder, "/d", true, error);
-    run->Intent(JournalOp::Move, "/card/a.jpg", "/d/a.jpg", {1, 2}, {3, 4});
+    auto run = RunJournal::Create(folder, "/d", Transfer::Move, error);
+    run->Intent(Transfer::Move, "/card/a.jpg", "/d/a.jpg", {1, 2}, {3, 4});
     return run->Path();
   }();
 

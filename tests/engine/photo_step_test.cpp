@@ -40,7 +40,7 @@ struct SortRun {
   SortRun() {
     ::mkdir((root + "/src").c_str(), 0755);
     job.DestinationFolder = PathFromNative(destination);
-    job.CopyFiles = true;
+    job.Transfer = Transfer::Copy;
     job.AddSourceFolder(PathFromNative(root + "/src"));
   }
 
@@ -78,7 +78,7 @@ TEST(PhotoStep, CopiesIntoTheDateFolders) {
   ::mkdir((run.destination + "/2011/05/03/IMG_0001 (3).JPG").c_str(), 0755);
   // Other bytes under the same name: no copy of it is in the folder yet.
   WriteFile(run.root + "/src/IMG_0001.JPG", "another photo");
-  run.job.CopyFiles = false;
+  run.job.Transfer = Transfer::Move;
   const PhotoStepResult moved = step.SortFolders(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(moved.Status, PhotoStatus::Moved);
   EXPECT_EQ(run.Target(moved), run.destination + "/2011/05/03/IMG_0001 (4).JPG");
@@ -106,7 +106,7 @@ TEST(PhotoStep, PhotosWithoutUsableDateGoToNotSortedUnderTheirOwnNames) {
 
 TEST(PhotoStep, MovesAndKeepsNamesThatAreNoUtf8) {
   SortRun run;
-  run.job.CopyFiles = false;
+  run.job.Transfer = Transfer::Move;
   const qsizetype i = run.Add("caf\xE9.JPG");
   const PhotoStepResult result = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(result.Status, PhotoStatus::Moved);
@@ -146,7 +146,7 @@ TEST(PhotoStep, AnEqualFileAtTheTargetNameIsAnotherFile) {
     for (const bool sidecar : {false, true}) {
       SCOPED_TRACE(std::string(mode) + (sidecar ? ", its sidecar" : ", the photo"));
       SortRun run;
-      run.job.CopyFiles = std::string(mode) == "copy";
+      run.job.Transfer = std::string(mode) == "copy" ? Transfer::Copy : Transfer::Move;
       const std::string folder = run.destination + "/2011/05/03/";
       std::filesystem::create_directories(folder);
       const qsizetype i = run.Add("IMG_1.CR2");
@@ -177,7 +177,7 @@ TEST(PhotoStep, AMoveEndsWhereTheJournalOfAKilledMoveLeftItsCopy) {
     SCOPED_TRACE(mode);
     const bool copyRun = std::string(mode) == "copy";
     SortRun run;
-    run.job.CopyFiles = copyRun;
+    run.job.Transfer = copyRun ? Transfer::Copy : Transfer::Move;
     const std::string folder = run.destination + "/2011/05/03/";
     std::filesystem::create_directories(folder);
     WriteFile(folder + "IMG_0001.JPG", "another photo of this name");
@@ -214,7 +214,7 @@ TEST(PhotoStep, AMoveLeavesAPhotoThatIsInItsPlace) {
     for (const bool dryRun : {false, true}) {
       SCOPED_TRACE(std::string(name) + (dryRun ? ", dry run" : ""));
       SortRun run;
-      run.job.CopyFiles = false;
+      run.job.Transfer = Transfer::Move;
       const std::string folder = run.destination + "/2011/05/03/";
       std::filesystem::create_directories(folder);
       WriteFile(folder + "IMG_0001.JPG", "a photo sorted before");
@@ -247,7 +247,7 @@ TEST(PhotoStep, NumberingTriesEachNameOnceAndTakesTheFirstFree) {
   for (const char* mode : {"copy", "move", "dry run"}) {
     SCOPED_TRACE(mode);
     SortRun run;
-    run.job.CopyFiles = std::string(mode) == "copy";
+    run.job.Transfer = std::string(mode) == "copy" ? Transfer::Copy : Transfer::Move;
     const std::string folder = run.destination + "/2011/05/03/";
     std::filesystem::create_directories(folder);
     for (const char* other : {"IMG.JPG", "IMG (3).JPG", "IMG (4).JPG"}) {
@@ -355,7 +355,7 @@ TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
   ::unlink((run.root + "/src/IMG_0001.JPG").c_str());
   ::unlink((run.destination + "/2011").c_str());
   for (const bool copy : {true, false}) {
-    run.job.CopyFiles = copy;
+    run.job.Transfer = copy ? Transfer::Copy : Transfer::Move;
     const PhotoStepResult gone = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
     EXPECT_EQ(gone.Reason, "cannot read the photo: No such file or directory");
   }
@@ -363,7 +363,7 @@ TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
   // A photo that cannot be put in place leaves no empty folder made for it.
   WriteFile(run.root + "/src/IMG_0001.JPG", "IMG_0001.JPG");
   for (const bool copy : {true, false}) {
-    run.job.CopyFiles = copy;
+    run.job.Transfer = copy ? Transfer::Copy : Transfer::Move;
     FailAt refuse(FileOp::Rename, copy ? 1 : 2);  // a move's first rename finds no folder
     const PhotoStepResult failed =
         PhotoStep({.Hook = &refuse}).SortFolders(run.job, i, SortOptions{}, Dated());

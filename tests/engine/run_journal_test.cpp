@@ -57,7 +57,7 @@ struct WrittenJournal {
   WrittenJournal() {
     std::string error;
     const std::string root = dir.path().toStdString();
-    auto journal = RunJournal::Create(root + "/state/runs", root + "/dest\nnew", true,
+    auto journal = RunJournal::Create(root + "/state/runs", root + "/dest\nnew", Transfer::Move,
                                       {"/card\tA", "/card/\xff"}, error);
     EXPECT_TRUE(journal) << error;
     path = journal->Path();
@@ -65,12 +65,12 @@ struct WrittenJournal {
     journal->FoldersToMake(root + "/dest\nnew/2011/05/");
     // A name found taken, then the next one published.
     const FileId id{2049, 1234567};
-    journal->Intent(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb.jpg", stamp, id);
-    journal->Intent(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp, id);
-    journal->Done(JournalOp::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp, id);
+    journal->Intent(Transfer::Move, "/card/a\tb.jpg", root + "/dest/a\tb.jpg", stamp, id);
+    journal->Intent(Transfer::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp, id);
+    journal->Done(Transfer::Move, "/card/a\tb.jpg", root + "/dest/a\tb (2).jpg", stamp, id);
     // Killed between trying a name and saying whether it was published; written as
     // journals were before they kept the file's identity.
-    journal->Intent(JournalOp::Move, "/card/\xff.jpg", root + "/dest/\xff.jpg", {7, 8}, {});
+    journal->Intent(Transfer::Move, "/card/\xff.jpg", root + "/dest/\xff.jpg", {7, 8}, {});
     journal->End(false);
     text = *ReadFile(path);
   }
@@ -81,7 +81,7 @@ TEST(RunJournalTest, ReadsWhatTheRunWrote) {
   const std::optional<JournalContents> run = ReadJournal(written.text);
   ASSERT_TRUE(run);
   const std::string root = written.dir.path().toStdString();
-  EXPECT_TRUE(run->Move);
+  EXPECT_EQ(run->Transfer, Transfer::Move);
   EXPECT_EQ(run->Destination, root + "/dest\nnew");
   EXPECT_EQ(run->Sources, (std::vector<std::string>{"/card\tA", "/card/\xff"}));
   EXPECT_EQ(run->Folders, (std::vector<std::string>{root + "/dest\nnew/", root + "/dest\nnew/2011/",
@@ -104,11 +104,11 @@ TEST(RunJournalTest, ReadsWhatTheRunWrote) {
 TEST(RunJournalTest, FileIdentitiesOfAll64BitsReadBack) {
   QTemporaryDir dir;
   std::string error;
-  auto journal = RunJournal::Create(dir.path().toStdString(), "/dest", false, error);
+  auto journal = RunJournal::Create(dir.path().toStdString(), "/dest", Transfer::Copy, error);
   ASSERT_TRUE(journal) << error;
   const FileId id{UINT64_MAX, uint64_t{1} << 63};
-  journal->Intent(JournalOp::Copy, "/card/a.jpg", "/dest/a.jpg", {1, 2}, id);
-  journal->Done(JournalOp::Copy, "/card/a.jpg", "/dest/a.jpg", {1, 2}, id);
+  journal->Intent(Transfer::Copy, "/card/a.jpg", "/dest/a.jpg", {1, 2}, id);
+  journal->Done(Transfer::Copy, "/card/a.jpg", "/dest/a.jpg", {1, 2}, id);
   journal->End(false);
   const std::optional<JournalContents> run = ReadJournal(*ReadFile(journal->Path()));
   ASSERT_TRUE(run);
@@ -179,7 +179,7 @@ TEST(RunJournalTest, AnUndoAppendsAfterDroppingACutLine) {
 TEST(RunJournalTest, NoUndoWritesToTheJournalOfARunStillGoing) {
   QTemporaryDir dir;
   std::string error;
-  auto running = RunJournal::Create(dir.path().toStdString(), "/d", true, error);
+  auto running = RunJournal::Create(dir.path().toStdString(), "/d", Transfer::Move, error);
   ASSERT_TRUE(running) << error;
   EXPECT_FALSE(RunJournal::Append(running->Path(), error));
   EXPECT_NE(error.find("in use"), std::string::npos) << error;
@@ -191,8 +191,8 @@ TEST(RunJournalTest, NoUndoWritesToTheJournalOfARunStillGoing) {
 TEST(RunJournalTest, EachRunGetsAFileOfItsOwn) {
   QTemporaryDir dir;
   std::string error;
-  const auto first = RunJournal::Create(dir.path().toStdString(), "/d", false, error);
-  const auto second = RunJournal::Create(dir.path().toStdString(), "/d", false, error);
+  const auto first = RunJournal::Create(dir.path().toStdString(), "/d", Transfer::Copy, error);
+  const auto second = RunJournal::Create(dir.path().toStdString(), "/d", Transfer::Copy, error);
   ASSERT_TRUE(first && second) << error;
   const auto stem = [](const std::string& path) { return path.substr(0, path.rfind('.')); };
   EXPECT_LT(stem(first->Path()), stem(second->Path())) << "names sort by start";

@@ -48,13 +48,13 @@ struct Fixture {
   std::string target = root + "/sorted/2011/IMG.JPG";
   JournalFile file;
 
-  Fixture(JournalOp op, bool inDoubt) {
+  Fixture(Transfer op, bool inDoubt) {
     ::mkdir((root + "/card").c_str(), 0755);
     ::mkdir((root + "/card/DCIM").c_str(), 0755);
     ::mkdir((root + "/sorted").c_str(), 0755);
     ::mkdir((root + "/sorted/2011").c_str(), 0755);
     WritePhoto(target);
-    if (op == JournalOp::Copy) WritePhoto(source);
+    if (op == Transfer::Copy) WritePhoto(source);
     file = {op, source, target, *StampOf(target), *FileIdAt(target), inDoubt};
   }
 
@@ -69,7 +69,7 @@ struct Fixture {
 
 struct UndoCase {
   const char* name;
-  JournalOp op;
+  Transfer op;
   bool inDoubt;
   std::function<void(Fixture&)> arrange;  // how the disk differs from the run's end
   UndoOutcome outcome;
@@ -90,76 +90,76 @@ const auto kAnEqualFileInItsPlace = [](Fixture& f) {
 };
 
 const UndoCase kCases[] = {
-    {"MovedPhotoGoesBack", JournalOp::Move, false, kAsTheRunLeftIt, UndoOutcome::MovedBack, kPhoto,
+    {"MovedPhotoGoesBack", Transfer::Move, false, kAsTheRunLeftIt, UndoOutcome::MovedBack, kPhoto,
      std::nullopt},
-    {"ItsSourceFolderIsMadeAgain", JournalOp::Move, false,
+    {"ItsSourceFolderIsMadeAgain", Transfer::Move, false,
      [](Fixture& f) { ::rmdir((f.root + "/card/DCIM").c_str()); }, UndoOutcome::MovedBack, kPhoto,
      std::nullopt},
-    {"MovedPhotoChangedSinceIsLeft", JournalOp::Move, false,
+    {"MovedPhotoChangedSinceIsLeft", Transfer::Move, false,
      [](Fixture& f) { WriteFile(f.target, kPhoto + "edited"); }, UndoOutcome::Left, std::nullopt,
      kPhoto + "edited"},
-    {"MovedPhotoWithANewTimeIsLeft", JournalOp::Move, false,
+    {"MovedPhotoWithANewTimeIsLeft", Transfer::Move, false,
      [](Fixture& f) { SetTime(f.target, kPhotoTime + 1); }, UndoOutcome::Left, std::nullopt,
      kPhoto},
-    {"SourcePathTakenByAnotherFileIsLeft", JournalOp::Move, false,
+    {"SourcePathTakenByAnotherFileIsLeft", Transfer::Move, false,
      [](Fixture& f) { WriteFile(f.source, kOther); }, UndoOutcome::Left, kOther, kPhoto},
-    {"UndoKilledAfterPublishingAtTheSourceIsFinished", JournalOp::Move, false,
+    {"UndoKilledAfterPublishingAtTheSourceIsFinished", Transfer::Move, false,
      [](Fixture& f) { WritePhoto(f.source); }, UndoOutcome::MovedBack, kPhoto, std::nullopt},
-    {"AnEqualFileInPlaceOfTheMovedOneIsLeft", JournalOp::Move, false, kAnEqualFileInItsPlace,
+    {"AnEqualFileInPlaceOfTheMovedOneIsLeft", Transfer::Move, false, kAnEqualFileInItsPlace,
      UndoOutcome::Left, std::nullopt, kPhoto},
-    {"AnEqualFileInPlaceOfTheCopyIsLeft", JournalOp::Copy, false, kAnEqualFileInItsPlace,
+    {"AnEqualFileInPlaceOfTheCopyIsLeft", Transfer::Copy, false, kAnEqualFileInItsPlace,
      UndoOutcome::Left, kPhoto, kPhoto},
-    {"AnEqualFileAtANameOnlyTriedIsNotTouched", JournalOp::Move, true, kAnEqualFileInItsPlace,
+    {"AnEqualFileAtANameOnlyTriedIsNotTouched", Transfer::Move, true, kAnEqualFileInItsPlace,
      UndoOutcome::NothingToDo, std::nullopt, kPhoto},
-    {"MovedPhotoBackAlready", JournalOp::Move, false,
+    {"MovedPhotoBackAlready", Transfer::Move, false,
      [](Fixture& f) { ::rename(f.target.c_str(), f.source.c_str()); }, UndoOutcome::NothingToDo,
      kPhoto, std::nullopt},
-    {"MovedPhotoGoneSinceIsTold", JournalOp::Move, false,
+    {"MovedPhotoGoneSinceIsTold", Transfer::Move, false,
      [](Fixture& f) { ::unlink(f.target.c_str()); }, UndoOutcome::Left, std::nullopt, std::nullopt},
-    {"CopyIsRemoved", JournalOp::Copy, false, kAsTheRunLeftIt, UndoOutcome::Removed, kPhoto,
+    {"CopyIsRemoved", Transfer::Copy, false, kAsTheRunLeftIt, UndoOutcome::Removed, kPhoto,
      std::nullopt},
-    {"CopyWithANewTimeButTheSourcesBytesIsRemoved", JournalOp::Copy, false,
+    {"CopyWithANewTimeButTheSourcesBytesIsRemoved", Transfer::Copy, false,
      [](Fixture& f) { SetTime(f.target, kPhotoTime + 60); }, UndoOutcome::Removed, kPhoto,
      std::nullopt},
     // The card was wiped, or a camera counting from 1 again put another photo there: the
     // copy is the only one left.
-    {"UnchangedCopyOfAGoneSourceIsLeft", JournalOp::Copy, false,
+    {"UnchangedCopyOfAGoneSourceIsLeft", Transfer::Copy, false,
      [](Fixture& f) { ::unlink(f.source.c_str()); }, UndoOutcome::Left, std::nullopt, kPhoto},
-    {"UnchangedCopyOfAReplacedSourceIsLeft", JournalOp::Copy, false,
+    {"UnchangedCopyOfAReplacedSourceIsLeft", Transfer::Copy, false,
      [](Fixture& f) { WriteFile(f.source, kOther); }, UndoOutcome::Left, kOther, kPhoto},
-    {"ChangedCopyOfAGoneSourceIsLeft", JournalOp::Copy, false,
+    {"ChangedCopyOfAGoneSourceIsLeft", Transfer::Copy, false,
      [](Fixture& f) {
        ::unlink(f.source.c_str());
        WriteFile(f.target, "edited");
      },
      UndoOutcome::Left, std::nullopt, "edited"},
-    {"CopyDiffersFromAChangedSourceIsLeft", JournalOp::Copy, false,
+    {"CopyDiffersFromAChangedSourceIsLeft", Transfer::Copy, false,
      [](Fixture& f) {
        WriteFile(f.source, kOther);
        WriteFile(f.target, "edited");
        SetTime(f.target, kPhotoTime);
      },
      UndoOutcome::Left, kOther, "edited"},
-    {"TriedNameHeldAnotherFile", JournalOp::Copy, true,
+    {"TriedNameHeldAnotherFile", Transfer::Copy, true,
      [](Fixture& f) { WriteFile(f.target, kOther); }, UndoOutcome::NothingToDo, kPhoto, kOther},
-    {"TriedCopyPublishedIsRemoved", JournalOp::Copy, true, kAsTheRunLeftIt, UndoOutcome::Removed,
+    {"TriedCopyPublishedIsRemoved", Transfer::Copy, true, kAsTheRunLeftIt, UndoOutcome::Removed,
      kPhoto, std::nullopt},
-    {"MoveKilledBeforeRemovingTheSourceLeavesTheSource", JournalOp::Move, true,
+    {"MoveKilledBeforeRemovingTheSourceLeavesTheSource", Transfer::Move, true,
      [](Fixture& f) { WritePhoto(f.source); }, UndoOutcome::Removed, kPhoto, std::nullopt},
-    {"MoveKilledAfterTheRenameGoesBack", JournalOp::Move, true, kAsTheRunLeftIt,
+    {"MoveKilledAfterTheRenameGoesBack", Transfer::Move, true, kAsTheRunLeftIt,
      UndoOutcome::MovedBack, kPhoto, std::nullopt},
-    {"MoveKilledBeforeTheRenameLeavesAll", JournalOp::Move, true,
+    {"MoveKilledBeforeTheRenameLeavesAll", Transfer::Move, true,
      [](Fixture& f) { ::rename(f.target.c_str(), f.source.c_str()); }, UndoOutcome::NothingToDo,
      kPhoto, std::nullopt},
     // The card is not there: the photos go below the folder given, as they lay on the card.
-    {"MovedPhotoGoesBelowAnotherFolder", JournalOp::Move, false,
+    {"MovedPhotoGoesBelowAnotherFolder", Transfer::Move, false,
      [](Fixture& f) {
        ::rmdir((f.root + "/card/DCIM").c_str());
        ::rmdir((f.root + "/card").c_str());
        ::mkdir((f.root + "/back").c_str(), 0755);
      },
      UndoOutcome::MovedBack, kPhoto, std::nullopt, "/back"},
-    {"MovedPhotoBelowAnotherFolderAlready", JournalOp::Move, false,
+    {"MovedPhotoBelowAnotherFolderAlready", Transfer::Move, false,
      [](Fixture& f) {
        ::mkdir((f.root + "/back").c_str(), 0755);
        ::mkdir((f.root + "/back/DCIM").c_str(), 0755);
@@ -167,10 +167,10 @@ const UndoCase kCases[] = {
      },
      UndoOutcome::NothingToDo, kPhoto, std::nullopt, "/back"},
     // What keeps a folder of the run, and what does not.
-    {"LeftoverOfAKilledCopyLeavesWithItsFolder", JournalOp::Copy, false,
+    {"LeftoverOfAKilledCopyLeavesWithItsFolder", Transfer::Copy, false,
      [](Fixture& f) { WriteFile(f.root + "/sorted/2011/" + kTempName, "half"); },
      UndoOutcome::Removed, kPhoto, std::nullopt},
-    {"AnotherFileKeepsItsFolder", JournalOp::Move, false,
+    {"AnotherFileKeepsItsFolder", Transfer::Move, false,
      [](Fixture& f) { WriteFile(f.root + "/sorted/2011/notes.txt", kOther); },
      UndoOutcome::MovedBack, kPhoto, std::nullopt},
 };
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UndoFileTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UndoRunTest, FoldersTheRunMadeGoOnceEmpty) {
-  Fixture f(JournalOp::Move, false);
+  Fixture f(Transfer::Move, false);
   WriteFile(f.root + "/sorted/kept.txt", kOther);
   JournalContents run;
   run.Files = {f.file};
@@ -236,11 +236,11 @@ class RefuseUnlink : public FileOpHook {
 };
 
 TEST(UndoRunTest, TheJournalIsMarkedUndoneOnlyWhenNoFileFailed) {
-  Fixture f(JournalOp::Copy, false);
+  Fixture f(Transfer::Copy, false);
   std::string error;
-  const auto ran = RunJournal::Create(f.root + "/runs", f.root + "/sorted", false, error);
+  const auto ran = RunJournal::Create(f.root + "/runs", f.root + "/sorted", Transfer::Copy, error);
   ASSERT_TRUE(ran) << error;
-  ran->Done(JournalOp::Copy, f.source, f.target, f.file.Stamp, f.file.Id);
+  ran->Done(Transfer::Copy, f.source, f.target, f.file.Stamp, f.file.Id);
   ran->End(false);
   const auto journal = RunJournal::Append(ran->Path(), error);
   ASSERT_TRUE(journal) << error << ": the run's end lets go of its journal";

@@ -106,7 +106,7 @@ TEST(Sidecars, TravelWithTheirPhotoUnderItsNewName) {
     std::filesystem::create_directories(day);
     SortJob job;
     job.DestinationFolder = PathFromNative(root + "/Sorted");
-    job.CopyFiles = row.copy;
+    job.Transfer = row.copy ? Transfer::Copy : Transfer::Move;
     for (const std::string& name : row.photos) {
       WriteFile(source + name, name);
       job.AddFoundPhoto(PathFromNative(source + name), 1);
@@ -160,7 +160,7 @@ TEST(Sidecars, ASidecarThatCannotFollowTakesThePhotoBack) {
     WriteFile(root + "/src/IMG_1.xmp", "xmp");
     SortJob job;
     job.DestinationFolder = PathFromNative(root + "/Sorted");
-    job.CopyFiles = copy;
+    job.Transfer = copy ? Transfer::Copy : Transfer::Move;
     job.AddFoundPhoto(PathFromNative(root + "/src/IMG_1.CR2"), 3);
     SortOptions options;
     options.Types = kAllPhotoTypes;

@@ -130,7 +130,7 @@ TEST(SortingThread, StopDuringTheThirdPhotoFinishesItAndSkipsTheRest) {
 
 TEST(SortingThread, FailuresAreCountedAndTheRunGoesOn) {
   WorkerRun run(5);
-  run.job.CopyFiles = false;
+  run.job.Transfer = Transfer::Move;
   run.job.NoExifCount = 1;
   run.Start([&](int i) {
     run.handled.push_back(i);
@@ -138,7 +138,7 @@ TEST(SortingThread, FailuresAreCountedAndTheRunGoesOn) {
   });
   EXPECT_EQ(run.handled.size(), 5U);
   EXPECT_EQ(run.host.summary.failed, 2);
-  EXPECT_FALSE(run.host.summary.copied);
+  EXPECT_EQ(run.host.summary.transfer, Transfer::Move);
   EXPECT_TRUE(run.host.summary.noExif);
 }
 

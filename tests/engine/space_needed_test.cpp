@@ -70,7 +70,7 @@ TEST_F(SpaceNeededTest, EachFileCountsOnceAndAMoveWithinTheDiskNeedsNothing) {
     Scan(c.folders);
     job.FreeSpaceBytes = c.free;
     const QStringList listed = test::PhotoPathsOf(job);
-    const SpaceNeeded space = TestSpace(job, c.move);
+    const SpaceNeeded space = TestSpace(job, c.move ? Transfer::Move : Transfer::Copy);
     EXPECT_EQ(space.NeededBytes, c.needed);
     EXPECT_EQ(space.FreeBytes, c.free);
     EXPECT_EQ(space.Problem, c.problem);
@@ -86,7 +86,7 @@ TEST_F(SpaceNeededTest, AMoveFromAnotherFileSystemNeedsItsPhotos) {
   job.AddSourceFolder(memory.path());
   job.AddFoundPhoto(memory.path() + "/c.jpg", 2 * kMiB);
   job.FreeSpaceBytes = 1 * kMiB;
-  const SpaceNeeded space = TestSpace(job, true);
+  const SpaceNeeded space = TestSpace(job, Transfer::Move);
   EXPECT_EQ(space.NeededBytes, 2 * kMiB);
   EXPECT_EQ(space.Problem, "not enough free space in \"" + job.DestinationFolder +
                                "\": 1 MB free, the photos need 2 MB");

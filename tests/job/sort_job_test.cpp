@@ -143,7 +143,7 @@ TEST(SortJob, ClearingAfterARunKeepsOnlyWhatTheNextJobNeeds) {
   ListScans(job);
   job.DestinationFolder = "/out";
   job.LastSourceFolder = "/A/sub";
-  job.CopyFiles = true;
+  job.Transfer = Transfer::Copy;
   job.NoExifCount = 3;
   job.StopRequested = true;
   job.ClearAfterRun();
@@ -154,7 +154,7 @@ TEST(SortJob, ClearingAfterARunKeepsOnlyWhatTheNextJobNeeds) {
   EXPECT_FALSE(job.StopRequested);
   EXPECT_EQ(job.DestinationFolder, "/out");
   EXPECT_EQ(job.LastSourceFolder, "/A/sub");
-  EXPECT_TRUE(job.CopyFiles);
+  EXPECT_EQ(job.Transfer, Transfer::Copy);
 
   // The next scans start afresh.
   job.AddSourceFolder("/C");

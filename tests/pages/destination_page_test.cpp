@@ -194,7 +194,7 @@ TEST_F(DestinationPage, UnwritableSettingsStopsTheStart) {
   Click(page->StartSortingBtn);
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_TRUE(dialogs.shown[0].startsWith("error: Cannot open file"));
-  EXPECT_FALSE(form.Job().CopyFiles);
+  EXPECT_EQ(form.Job().Transfer, Transfer::Move);
   EXPECT_TRUE(page->StartSortingBtn->isEnabled());
   EXPECT_TRUE(page->BackBtn2->isEnabled());
 }

@@ -79,8 +79,9 @@ TEST(PageSignals, StartAsksOnlyWithPhotosAndDestination) {
     page.moveButton->setChecked(c.move);
     QStringList told;
     QObject::connect(&page, &TForm3::NoPhotosToSort, [&] { told << "no photos"; });
-    QObject::connect(&page, &TForm3::StartAsked,
-                     [&] { told << (job.CopyFiles ? "start copy" : "start move"); });
+    QObject::connect(&page, &TForm3::StartAsked, [&] {
+      told << (job.Transfer == Transfer::Copy ? "start copy" : "start move");
+    });
     page.StartSorting();
     EXPECT_EQ(told, c.told) << c.destination.toStdString();
     EXPECT_EQ(dialogs.shown, c.shown) << c.destination.toStdString();
