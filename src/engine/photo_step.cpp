@@ -78,10 +78,10 @@ void PhotoStep::Journaled(const Plan& plan, const std::string& target, const Fil
 }
 
 PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
-                                       const TIOParamsVals& params) {
+                                       const PhotoFacts& facts) {
   PhotoStepResult result;
-  result.Type = params.Type;
-  result.DateFrom = HasUsableDate(params) ? params.DateFrom : DateSource::kNone;
+  result.Type = facts.Type;
+  result.DateFrom = HasUsableDate(facts) ? facts.DateFrom : DateSource::kNone;
   const QString& photoPath = job.PhotoPaths.at(i);
   const std::string destination = PathToNative(job.DestinationFolder);
   // A relative or empty destination would put photos wherever the program was started.
@@ -91,8 +91,8 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
 
   std::string folderText;
   bool keepFileName = !options.Rename;
-  if (HasUsableDate(params)) {
-    folderText = FolderTextFor(options, DateSourceOf(params), photoPath);
+  if (HasUsableDate(facts)) {
+    folderText = FolderTextFor(options, facts.Taken, photoPath);
   } else {
     job.NoExifReport.append(NoExifReportLine(photoPath));
     folderText = kNotSortedFolder;
@@ -101,7 +101,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   }
   Plan plan;
   plan.folder = TargetFolderPath(destination, folderText);
-  plan.base = NewNameBase(options, params, PathToNative(job.PhotoNames.at(i)), keepFileName);
+  plan.base = NewNameBase(options, facts, PathToNative(job.PhotoNames.at(i)), keepFileName);
   plan.source = PathToNative(photoPath);
   plan.extension = ExtensionOf(plan.source);
 

@@ -97,9 +97,8 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
     outcomes.push_back({job.PhotoPaths.at(i), result.TargetPath,
                         QString::fromLatin1(PhotoStatusName(result.Status)), result.NoExif});
   };
-  TImageEnIO reader;
   QuitAtEnd host;
-  (new TSortingThread(job, reader, options, host, std::move(setup)))->start();
+  (new TSortingThread(job, options, host, std::move(setup)))->start();
   host.loop.exec();
   return outcomes;
 }
