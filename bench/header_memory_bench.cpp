@@ -134,12 +134,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "a run failed\n");
     return 1;
   }
+  char heavy_label[64];
+  std::snprintf(heavy_label, sizeof heavy_label, "with %.1f MiB of APP segments each",
+                static_cast<double>(segments.size()) / (1 << 20));
   std::printf("Dry run with read-ahead over %d photos (peak resident memory):\n", count);
-  std::printf("  plain photos                       : %8.1f MiB\n", plain_peak / 1024.0);
-  std::printf("  with %.1f MiB of APP segments each : %8.1f MiB\n",
-              static_cast<double>(segments.size()) / (1 << 20), heavy_peak / 1024.0);
-  std::printf("  difference                         : %+8.1f MiB (x%.2f)\n",
-              (heavy_peak - plain_peak) / 1024.0,
+  std::printf("  %-36s: %8.1f MiB\n", "plain photos", plain_peak / 1024.0);
+  std::printf("  %-36s: %8.1f MiB\n", heavy_label, heavy_peak / 1024.0);
+  std::printf("  %-36s: %+8.1f MiB (x%.2f)\n", "difference", (heavy_peak - plain_peak) / 1024.0,
               static_cast<double>(heavy_peak) / static_cast<double>(plain_peak));
   return 0;
 }

@@ -17,7 +17,6 @@
 #include "cli/photo_scan.h"
 #include "cli/sort_process.h"
 #include "engine/pattern_text.h"
-#include "engine/photo_metadata_reader.h"
 #include "engine/sort_worker.h"
 #include "engine/space_needed.h"
 #include "job/sort_job.h"
