@@ -137,10 +137,12 @@ int main(int argc, char** argv) {
   char heavy_label[64];
   std::snprintf(heavy_label, sizeof heavy_label, "with %.1f MiB of APP segments each",
                 static_cast<double>(segments.size()) / (1 << 20));
+  const double plain_mib = static_cast<double>(plain_peak) / 1024;
+  const double heavy_mib = static_cast<double>(heavy_peak) / 1024;
   std::printf("Dry run with read-ahead over %d photos (peak resident memory):\n", count);
-  std::printf("  %-36s: %8.1f MiB\n", "plain photos", plain_peak / 1024.0);
-  std::printf("  %-36s: %8.1f MiB\n", heavy_label, heavy_peak / 1024.0);
-  std::printf("  %-36s: %+8.1f MiB (x%.2f)\n", "difference", (heavy_peak - plain_peak) / 1024.0,
-              static_cast<double>(heavy_peak) / static_cast<double>(plain_peak));
+  std::printf("  %-36s: %8.1f MiB\n", "plain photos", plain_mib);
+  std::printf("  %-36s: %8.1f MiB\n", heavy_label, heavy_mib);
+  std::printf("  %-36s: %+8.1f MiB (x%.2f)\n", "difference", heavy_mib - plain_mib,
+              heavy_mib / plain_mib);
   return 0;
 }
