@@ -69,12 +69,11 @@ void SortAll(const std::string& from, const std::string& to, const std::vector<s
   }
   kestrova::SortOptions options;
   options.Folders = {};
-  kestrova::TIOParamsVals params;
-  params.EXIF_HasEXIFData = true;
-  params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
+  kestrova::PhotoFacts facts;
+  facts.Taken = "2011:05:03 14:22:10";
   kestrova::PhotoStep step;
   for (qsizetype i = 0; i < job.Photos().size(); ++i) {
-    const kestrova::PhotoStepResult result = step.SortFolders(job, i, options, params);
+    const kestrova::PhotoStepResult result = step.SortFolders(job, i, options, facts);
     if (!result.Sorted()) {
       std::fprintf(stderr, "failed: %s\n", qPrintable(result.Reason));
       std::exit(1);

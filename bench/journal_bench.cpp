@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "engine/photo_metadata_reader.h"
 #include "engine/run_journal.h"
 #include "engine/sort_run.h"
 #include "job/sort_job.h"
@@ -77,9 +76,8 @@ void Run(const std::vector<std::string>& photos, const std::string& destination,
         RunJournal::Create(journals, destination, copy ? Transfer::Copy : Transfer::Move, error);
     if (!setup.Journal) std::fprintf(stderr, "no journal: %s\n", error.c_str());
   }
-  TImageEnIO reader;
   const std::atomic<bool> never{false};
-  const SortRunCounts counts = SortPhotos(job, SortOptions{}, reader, setup, never);
+  const SortRunCounts counts = SortPhotos(job, SortOptions{}, setup, never);
   if (counts.Failed != 0) std::fprintf(stderr, "%d photos failed\n", counts.Failed);
   if (skipDuplicates && counts.Duplicates != counts.Found) {
     std::fprintf(stderr, "only %d of %d found in the destination\n", counts.Duplicates,

@@ -1,4 +1,4 @@
-// Photos per second of TImageEnIO::ParamsFromFile over a folder of generated camera-like
+// Photos per second of TImageEnIO::ReadFile over a folder of generated camera-like
 // photos, against two baselines over the same files in the same run: opening each file
 // and reading its first 64 KiB, and jhead (when installed) run as one process over many
 // files. Warm cache, one thread. Then the memory after 100,000 reads, and the CPU time of
@@ -117,8 +117,8 @@ bool BareRead(const std::vector<std::string>& natives) {
 
 bool ReaderPass(TImageEnIO& io, const QStringList& paths) {
   for (const QString& path : paths) {
-    io.ParamsFromFile(path);
-    if (io.Params.FileType != 3 || io.Params.EXIF_DateTimeOriginal.empty()) {
+    const PhotoFacts facts = io.ReadFile(path);
+    if (facts.FileType != 3 || facts.Taken.empty()) {
       std::fprintf(stderr, "not read: %s\n", qPrintable(path));
       std::exit(1);
     }
@@ -162,14 +162,14 @@ void Compare(const char* title, const QStringList& paths, const QString& jhead) 
               title, static_cast<int>(paths.size()));
   std::printf("  bare open + 64 KiB read : %8.0f | %8.0f\n", n / bare.wall, n / bare.cpu);
   std::printf(
-      "  ParamsFromFile          : %8.0f | %8.0f   time x%.2f | x%.2f the bare read "
+      "  ReadFile                : %8.0f | %8.0f   time x%.2f | x%.2f the bare read "
       "(goal <= 2)\n",
       n / ours.wall, n / ours.cpu, ours.wall / bare.wall, ours.cpu / bare.cpu);
   if (jhead.isEmpty()) {
     std::printf("  jhead                   : not installed, skipped\n");
   } else if (theirs.wall < 1e300) {
     std::printf(
-        "  jhead                   : %8.0f | %8.0f   ParamsFromFile x%.2f | x%.2f its "
+        "  jhead                   : %8.0f | %8.0f   ReadFile x%.2f | x%.2f its "
         "rate (goal >= 1)\n",
         n / theirs.wall, n / theirs.cpu, theirs.wall / ours.wall, theirs.cpu / ours.cpu);
   }
@@ -178,9 +178,9 @@ void Compare(const char* title, const QStringList& paths, const QString& jhead) 
 void MemoryOverManyReads(const QStringList& paths) {
   constexpr int kReads = 100000;
   TImageEnIO io;
-  io.ParamsFromFile(paths.front());
+  io.ReadFile(paths.front());
   const long before = RssKiB();
-  for (int i = 0; i < kReads; ++i) io.ParamsFromFile(paths[i % paths.size()]);
+  for (int i = 0; i < kReads; ++i) io.ReadFile(paths[i % paths.size()]);
   const long after = RssKiB();
   std::printf("Memory: RSS %ld KiB before and %ld KiB after %d reads (%+ld KiB)\n", before, after,
               kReads, after - before);
@@ -216,13 +216,14 @@ void SlowestHeaders() {
   for (const auto& c : cases) {
     const std::string photo = test::InsertAfterSoi(jpeg, exif + c.bytes);
     double ms = 1e300;
+    PhotoFacts facts;
     for (int run = 0; run < 3; ++run) {
       const double start = ThreadCpuMs();
-      io.ParamsFromBuffer(photo, "slow.jpg");
+      facts = io.ReadBuffer(photo, "slow.jpg");
       ms = std::min(ms, ThreadCpuMs() - start);
     }
-    std::printf("  %-30s %7.2f ms  (FileType %d, %zu markers listed)\n", c.what, ms,
-                io.Params.FileType, io.Params.JPEG_MarkerList.size());
+    std::printf("  %-30s %7.2f ms  (FileType %d, model \"%s\")\n", c.what, ms, facts.FileType,
+                facts.CameraModel.c_str());
   }
 }
 

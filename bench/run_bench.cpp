@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "engine/photo_metadata_reader.h"
 #include "engine/sort_run.h"
 #include "engine/sort_worker.h"
 #include "job/sort_job.h"
@@ -48,8 +47,8 @@ class QuitAtEnd : public SortRunHost {
   int failed = 0;
 };
 
-// What a run over the photos into `destination` works with: the job and the reader, with
-// the default options.
+// What a run over the photos into `destination` works with: the job, with the default
+// options.
 struct RunParts {
   RunParts(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
     for (const std::string& path : photos) {
@@ -60,14 +59,13 @@ struct RunParts {
   }
 
   SortJob job;
-  TImageEnIO reader;
 };
 
 // One wizard run over the photos into `destination`.
 void SortRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
   RunParts run(photos, destination, copy);
   QuitAtEnd host;
-  auto* thread = new TSortingThread(run.job, run.reader, SortOptions{}, host);
+  auto* thread = new TSortingThread(run.job, SortOptions{}, host);
   thread->start();
   host.loop.exec();
   if (host.failed != 0) std::fprintf(stderr, "%d photos failed\n", host.failed);
@@ -78,7 +76,7 @@ void SortRun(const std::vector<std::string>& photos, const std::string& destinat
 void WorkAlone(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
   RunParts run(photos, destination, copy);
   const std::atomic<bool> never{false};
-  const SortRunCounts counts = SortPhotos(run.job, SortOptions{}, run.reader, {}, never);
+  const SortRunCounts counts = SortPhotos(run.job, SortOptions{}, {}, never);
   if (counts.Failed != 0) std::fprintf(stderr, "%d photos failed\n", counts.Failed);
 }
 

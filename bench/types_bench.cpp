@@ -88,8 +88,7 @@ int OurReads(const QStringList& paths) {
   TImageEnIO io;
   int dated = 0;
   for (const QString& path : paths) {
-    io.ParamsFromFile(path);
-    dated += io.Params.DateFrom != DateSource::kNone ? 1 : 0;
+    dated += io.ReadFile(path).DateFrom != DateSource::kNone ? 1 : 0;
   }
   return dated;
 }
@@ -193,14 +192,13 @@ double DryRunSecondsPerFile(const QString& folder, const QString& destination, P
   job.DestinationFolder = destination;
   SortOptions options;
   options.Types = types;
-  TImageEnIO reader;
   SortRunSetup setup;
   setup.DryRun = true;
   const double seconds = Seconds([&] {
     ListSink sink(job);
     WalkFolderTree({PathToNative(folder), SearchMasks::Parse(PhotoSearchMaskFor(types)), true, {}},
                    never, sink);
-    SortPhotos(job, options, reader, setup, never);
+    SortPhotos(job, options, setup, never);
   });
   return seconds / static_cast<double>(std::max<qsizetype>(1, job.Photos().size()));
 }

@@ -11,19 +11,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kestrova::TImageEnIO io;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  kestrova::PhotoFacts facts;
   kestrova::fuzz::ReadWithinCpuLimit([&] {
-    io.ParamsFromBuffer(bytes, QStringLiteral(KESTROVA_FUZZ_NAME));
+    facts = io.ReadBuffer(bytes, QStringLiteral(KESTROVA_FUZZ_NAME));
     // The video reader's date texts, straight from the input.
     if (const auto date = kestrova::ExifDateFromQuickTime(bytes); date && date->size() != 19) {
       std::abort();
     }
   });
-  const kestrova::TIOParamsVals& params = io.Params;
-  const bool dated = !params.EXIF_DateTimeOriginal.empty() || !params.EXIF_DateTime.empty();
-  const bool consistent =
-      params.OriginalWidth >= 0 && params.OriginalHeight >= 0 &&
-      (params.DateFrom == kestrova::DateSource::kNone) == !(dated && params.EXIF_HasEXIFData) &&
-      params.EXIF_DateTimeOriginal.size() <= size + 19 && params.EXIF_Model.size() <= size;
+  const bool consistent = facts.Width >= 0 && facts.Height >= 0 &&
+                          (facts.DateFrom == kestrova::DateSource::kNone) == facts.Taken.empty() &&
+                          facts.Taken.size() <= size + 19 && facts.CameraModel.size() <= size;
   if (!consistent) std::abort();
   return 0;
 }

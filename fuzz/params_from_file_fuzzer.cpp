@@ -1,24 +1,53 @@
-// The whole reading path of ParamsFromFile (format check, JPEG header, markers, Exif block)
-// over a file given as bytes.
+// The whole reading path of ReadFile (format check, JPEG header, markers, Exif block) over a
+// file given as bytes, and the header read that keeps every marker.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "cpu_limit.h"
+#include "engine/jpeg_header.h"
+#include "engine/jpeg_input.h"
 #include "engine/photo_metadata_reader.h"
 
+namespace {
+
+// A saved payload holds at most 65,533 bytes (past the end of the data, fake EOI bytes).
+constexpr size_t kMaxPayload = 65533;
+
+bool MarkersWithinBounds(std::string_view bytes) {
+  kestrova::PhotoInput input(bytes);
+  std::vector<uint8_t> block;
+  const size_t filled = kestrova::ReadFirstBlock(input, block);
+  const std::optional<size_t> start = kestrova::FindJpegStart(std::span(block.data(), filled));
+  if (!start) return true;
+  kestrova::JpegMarkerList markers;
+  kestrova::ReadJpegHeader(input, markers, block, *start, filled);
+  for (const kestrova::TIEMarker& marker : markers.markers) {
+    if (marker.Data.size() > kMaxPayload) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // One reader for all inputs, as in a sort run: sizes carry over from earlier photos.
+  // One reader for all inputs, as in a sort run.
   static kestrova::TImageEnIO io;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  kestrova::fuzz::ReadWithinCpuLimit([&] { io.ParamsFromBuffer(bytes, "photo.jpg"); });
-  // A saved payload holds at most 65,533 bytes (past the end of the data, fake EOI bytes).
-  const kestrova::TIOParamsVals& params = io.Params;
-  const bool consistent =
-      (params.FileType == 0 || params.FileType == 3) &&
-      (params.FileType == 0 || (params.OriginalWidth > 0 && params.OriginalHeight > 0)) &&
-      (params.EXIF_HasEXIFData || params.EXIF_DateTimeOriginal.empty()) &&
-      params.EXIF_DateTimeOriginal.size() <= 65533 && params.EXIF_Model.size() <= 65533;
+  kestrova::PhotoFacts facts;
+  bool markers_bounded = true;
+  kestrova::fuzz::ReadWithinCpuLimit([&] {
+    facts = io.ReadBuffer(bytes, "photo.jpg");
+    markers_bounded = MarkersWithinBounds(bytes);
+  });
+  const bool consistent = markers_bounded && (facts.FileType == 0 || facts.FileType == 3) &&
+                          (facts.FileType == 0 || (facts.Width > 0 && facts.Height > 0)) &&
+                          (facts.DateFrom == kestrova::DateSource::kNone) == facts.Taken.empty() &&
+                          facts.Taken.size() <= kMaxPayload &&
+                          facts.CameraModel.size() <= kMaxPayload;
   if (!consistent) std::abort();
   return 0;
 }

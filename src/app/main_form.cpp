@@ -143,7 +143,7 @@ void TMainForm::StartRun() {
                                .arg(GetRunJournalsPath(), QString::fromLocal8Bit(error.c_str())));
     return;
   }
-  Form31->StartRun(Form11->ImageEnIO1, std::move(options), std::move(journal));
+  Form31->StartRun(std::move(options), std::move(journal));
   Form6->exec();
 }
 

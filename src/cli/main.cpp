@@ -17,7 +17,6 @@
 #include "cli/report.h"
 #include "cli/run_commands.h"
 #include "engine/destination_in_sources.h"
-#include "engine/photo_metadata_reader.h"
 #include "engine/repeated_photos.h"
 #include "engine/run_journal.h"
 #include "engine/sort_run.h"
@@ -104,8 +103,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
     report->Photo(job.Photos().at(i).Path, result);
     if (bar) bar->Done(static_cast<int>(i + 1));
   };
-  TImageEnIO reader;
-  const SortRunCounts counts = SortPhotos(job, options.Sort, reader, setup, InterruptRequested());
+  const SortRunCounts counts = SortPhotos(job, options.Sort, setup, InterruptRequested());
   bar.reset();
   report->Summary(counts, options.Destination);
 

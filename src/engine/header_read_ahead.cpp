@@ -27,7 +27,7 @@ HeaderReadAhead::~HeaderReadAhead() {
   thread_.join();
 }
 
-TIOParamsVals HeaderReadAhead::TakeNext() {
+PhotoFacts HeaderReadAhead::TakeNext() {
   std::unique_lock lock(mutex_);
   if (ready_.empty()) {
     takerWaits_ = true;
@@ -41,7 +41,7 @@ TIOParamsVals HeaderReadAhead::TakeNext() {
   lock.unlock();
   if (wake) spaceFreed_.notify_one();
   if (read.fault) std::rethrow_exception(read.fault);
-  return std::move(read.params);
+  return std::move(read.facts);
 }
 
 void HeaderReadAhead::ReadAll() {
@@ -55,17 +55,17 @@ void HeaderReadAhead::ReadAll() {
       }
       if (stop_) return;
     }
-    std::exception_ptr fault;
+    Read read;
     try {
-      reader_.ParamsFromFile(photo.Path);
+      read.facts = reader_.ReadFile(photo.Path);
     } catch (...) {
       // Handed to the run with the photo: thrown on this thread, it would end the program.
-      fault = std::current_exception();
+      read.fault = std::current_exception();
     }
     bool wake = false;
     {
       const std::lock_guard lock(mutex_);
-      ready_.push_back({std::move(reader_.Params), fault});
+      ready_.push_back(std::move(read));
       wake = takerWaits_ && ready_.size() >= std::min(kWakeBatch, left_);
     }
     if (wake) photosReady_.notify_one();

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/photo_facts.h"
 #include "engine/photo_metadata_reader.h"
 #include "job/sort_job.h"
 
@@ -14,7 +15,7 @@ namespace kestrova {
 
 // Reads the headers of a run's photos on a thread of its own, in list order and at most
 // `depth` photos ahead of the one the run takes, so that reading the next photos overlaps
-// copying or moving the current one. Every read starts afresh, so each photo's values are
+// copying or moving the current one. Every read starts afresh, so each photo's facts are
 // the ones a read in turn would give.
 class HeaderReadAhead {
  public:
@@ -24,13 +25,13 @@ class HeaderReadAhead {
   HeaderReadAhead(const HeaderReadAhead&) = delete;
   HeaderReadAhead& operator=(const HeaderReadAhead&) = delete;
 
-  // The values of the next photo in list order, once read. Throws what the read of that
+  // The facts of the next photo in list order, once read. Throws what the read of that
   // photo threw, as a read in turn would.
-  TIOParamsVals TakeNext();
+  PhotoFacts TakeNext();
 
  private:
   struct Read {
-    TIOParamsVals params;
+    PhotoFacts facts;
     std::exception_ptr fault;
   };
 

@@ -166,7 +166,7 @@ std::optional<std::string> ItemBytes(const ItemLocation& item, std::string_view 
 
 // The Exif item of the primary picture (the first Exif item when none is tied to it) holds
 // a 4-byte offset to its TIFF header, then the block; the picture's size is its "ispe".
-bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, TIOParamsVals& params) {
+bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, PhotoFacts& facts) {
   const std::string_view children = MetaChildren(meta_body);
   const std::optional<BmffBox> pitm = FindBmffBox(children, "pitm");
   if (!pitm) return false;
@@ -176,8 +176,8 @@ bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, TIOParamsVals& 
     if (const auto size = PrimarySize(iprp->body, primary)) {
       if (size->first > 0 && size->second > 0 && size->first <= INT32_MAX &&
           size->second <= INT32_MAX) {
-        params.OriginalWidth = params.Width = static_cast<int32_t>(size->first);
-        params.OriginalHeight = params.Height = static_cast<int32_t>(size->second);
+        facts.Width = static_cast<int32_t>(size->first);
+        facts.Height = static_cast<int32_t>(size->second);
       }
     }
   }
@@ -203,7 +203,7 @@ bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, TIOParamsVals& 
       ItemBytes(location->second, idat ? idat->body : std::string_view(), input);
   if (!exif || exif->size() < 4) return true;
   const uint64_t tiff_at = 4 + BigEndianAt(*exif, 0, 4);
-  if (tiff_at < exif->size()) LoadTiffTexts(std::string_view(*exif).substr(tiff_at), params);
+  if (tiff_at < exif->size()) LoadTiffTexts(std::string_view(*exif).substr(tiff_at), facts);
   return true;
 }
 

@@ -50,7 +50,8 @@ struct SourceManager {
 };
 
 struct MarkerSaver {
-  std::vector<TIEMarker>* markers;
+  JpegMarkerSink* sink;
+  std::string* payload;  // one wanted marker's bytes at a time, its memory kept for the next
   bool first_app0_seen;
 };
 
@@ -169,28 +170,29 @@ void TakeBytes(j_decompress_ptr cinfo, size_t count, Sink sink) {
   }
 }
 
-// Saves one APPn or COM marker whose code the library has just read: its whole payload,
-// as the library's own saver does with the length limit 0xFFFF, but appended in constant
-// time (the library walks its whole list for each new marker). Nothing in here ends by
-// longjmp.
+// Hands one APPn or COM marker whose code the library has just read to the sink: its whole
+// payload, as the library's own saver takes it with the length limit 0xFFFF, or nothing
+// when the sink does not want it. Nothing in here ends by longjmp.
 bool SaveMarkerPayload(j_decompress_ptr cinfo, MarkerSaver& saver) noexcept {
   const unsigned high = TakeByte(cinfo);
   const unsigned length = (high << 8) | TakeByte(cinfo);
   if (length < 2) return true;  // a bogus length: nothing saved, as in the library
   const size_t size = length - 2;
   const auto code = static_cast<uint8_t>(cinfo->unread_marker);
-  if (code == JPEG_APP0 && !saver.first_app0_seen) {
-    saver.first_app0_seen = true;
-    SkipInputData(cinfo, static_cast<long>(size));
-    return true;
-  }
+  const bool first_app0 = code == JPEG_APP0 && !saver.first_app0_seen;
+  if (first_app0) saver.first_app0_seen = true;
   try {
-    TIEMarker marker{.Marker = code, .Data = {}};
-    marker.Data.reserve(size);
+    if (first_app0 || !saver.sink->Wants(code)) {
+      SkipInputData(cinfo, static_cast<long>(size));
+      return true;
+    }
+    std::string& payload = *saver.payload;
+    payload.clear();
+    payload.reserve(size);
     TakeBytes(cinfo, size, [&](const JOCTET* from, size_t n) {
-      marker.Data.append(reinterpret_cast<const char*>(from), n);
+      payload.append(reinterpret_cast<const char*>(from), n);
     });
-    saver.markers->push_back(std::move(marker));
+    saver.sink->Take(code, payload);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -225,9 +227,10 @@ size_t ReadFirstBlock(PhotoInput& input, std::vector<uint8_t>& block) {
   return input.Read(block.data(), kFirstBlockSize);
 }
 
-JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
-                          std::vector<uint8_t>& block, size_t start, size_t filled) {
+JpegHeader ReadJpegHeader(PhotoInput& input, JpegMarkerSink& markers, std::vector<uint8_t>& block,
+                          size_t start, size_t filled) {
   block.resize(kBlockSize);
+  std::string payload;
   Session session{};
   session.cinfo.err = jpeg_std_error(&session.error.pub);
   session.error.pub.error_exit = ErrorExit;
@@ -244,7 +247,8 @@ JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
   session.source.pub.next_input_byte = block.data() + start;
   session.source.pub.bytes_in_buffer = filled - start;
   session.source.delivered = filled - start;
-  session.saver.markers = &markers;
+  session.saver.sink = &markers;
+  session.saver.payload = &payload;
 
   JpegHeader header;
   header.read = ReadHeaderGuarded(&session);

@@ -2,13 +2,46 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
-
-#include "engine/photo_metadata_reader.h"
 
 namespace kestrova {
 
 class PhotoInput;
+
+// Where a header read hands the APPn and COM markers it meets, in file order, all but the
+// first APP0.
+class JpegMarkerSink {
+ public:
+  // Whether the payload of a marker of this code is wanted; one that is not is skipped
+  // unread, and costs no memory.
+  virtual bool Wants(uint8_t code) = 0;
+  // A wanted marker's whole payload, valid during the call. A std::bad_alloc thrown here
+  // ends the read like an error of the library.
+  virtual void Take(uint8_t code, std::string_view payload) = 0;
+
+ protected:
+  ~JpegMarkerSink() = default;
+};
+
+// One APPn or COM marker: its code byte and a copy of its payload.
+struct TIEMarker {
+  uint8_t Marker = 0;
+  std::string Data;
+};
+
+// Keeps a copy of every marker, for looking at a header as a whole (tests, fuzzing,
+// benchmarks); a run never keeps them.
+class JpegMarkerList final : public JpegMarkerSink {
+ public:
+  bool Wants(uint8_t /*code*/) override { return true; }
+  void Take(uint8_t code, std::string_view payload) override {
+    markers.push_back({.Marker = code, .Data = std::string(payload)});
+  }
+
+  std::vector<TIEMarker> markers;
+};
 
 struct JpegHeader {
   bool read = false;  // the library read the header up to the first SOS
@@ -27,10 +60,9 @@ size_t ReadFirstBlock(PhotoInput& input, std::vector<uint8_t>& block);
 // Reads a JPEG header with libjpeg-turbo up to the first SOS marker, decoding no picture
 // data. The data begin with the bytes [start, filled) of the first block (start < filled,
 // as a JPEG start was found there), and go on from the input's position. The APPn and COM markers
-// met on the way are appended to `markers` in file order, all but the first APP0; they are kept
-// even when the library stops with an error, as an Exif block before a damaged header must still
-// count.
-JpegHeader ReadJpegHeader(PhotoInput& input, std::vector<TIEMarker>& markers,
-                          std::vector<uint8_t>& block, size_t start, size_t filled);
+// met on the way go to `markers` as they are met, also when the library stops with an error
+// later, as an Exif block before a damaged header must still count.
+JpegHeader ReadJpegHeader(PhotoInput& input, JpegMarkerSink& markers, std::vector<uint8_t>& block,
+                          size_t start, size_t filled);
 
 }  // namespace kestrova

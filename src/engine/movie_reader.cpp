@@ -15,6 +15,8 @@ constexpr std::string_view kCreationDateKey = "com.apple.quicktime.creationdate"
 constexpr std::string_view kCanonUuid =
     "\x85\xC0\xB6\x87\x82\x0F\x11\xE0\x81\x11\xF4\xCE\x46\x2B\x6A\x48";
 constexpr uint16_t kDateTimeOriginal = 0x9003;
+constexpr uint16_t kOffsetTime = 0x9010;
+constexpr uint16_t kOffsetTimeOriginal = 0x9011;
 constexpr uint16_t kPixelXDimension = 0xA002;
 constexpr uint16_t kPixelYDimension = 0xA003;
 
@@ -68,7 +70,7 @@ std::optional<std::string> HeaderCreationDate(std::string_view moov) {
 }
 
 // The track header's size (16.16 fixed point) of the first video track.
-void TakeVideoSize(std::string_view moov, TIOParamsVals& params) {
+void TakeVideoSize(std::string_view moov, PhotoFacts& facts) {
   BmffBoxList boxes(moov);
   while (const std::optional<BmffBox> trak = boxes.Next()) {
     if (trak->type != "trak") continue;
@@ -82,8 +84,8 @@ void TakeVideoSize(std::string_view moov, TIOParamsVals& params) {
     const auto width = static_cast<int32_t>(BigEndianAt(tkhd->body, at, 4) >> 16);
     const auto height = static_cast<int32_t>(BigEndianAt(tkhd->body, at + 4, 4) >> 16);
     if (width > 0 && height > 0) {
-      params.OriginalWidth = params.Width = width;
-      params.OriginalHeight = params.Height = height;
+      facts.Width = width;
+      facts.Height = height;
       return;
     }
   }
@@ -91,22 +93,20 @@ void TakeVideoSize(std::string_view moov, TIOParamsVals& params) {
 
 }  // namespace
 
-bool ReadMovieBox(std::string_view moov_body, TIOParamsVals& params) {
+bool ReadMovieBox(std::string_view moov_body, PhotoFacts& facts) {
   if (std::optional<std::string> date = PhoneCreationDate(moov_body)) {
-    params.EXIF_DateTimeOriginal = std::move(*date);
-    params.DateFrom = DateSource::kQuickTime;
+    facts.Taken = std::move(*date);
+    facts.DateFrom = DateSource::kQuickTime;
   } else if (std::optional<std::string> header = HeaderCreationDate(moov_body)) {
-    params.EXIF_DateTimeOriginal = std::move(*header);
-    params.DateFrom = DateSource::kMovieHeader;
+    facts.Taken = std::move(*header);
+    facts.DateFrom = DateSource::kMovieHeader;
   }
-  // The rules read the date from the EXIF fields; a video's date stands in for them.
-  params.EXIF_HasEXIFData = params.DateFrom != DateSource::kNone;
-  TakeVideoSize(moov_body, params);
+  TakeVideoSize(moov_body, facts);
   return true;
 }
 
 // CR3: the "CMT1" block is IFD0 (make, model, date), "CMT2" the Exif IFD on its own.
-bool ReadCr3Movie(std::string_view moov_body, TIOParamsVals& params) {
+bool ReadCr3Movie(std::string_view moov_body, PhotoFacts& facts) {
   BmffBoxList boxes(moov_body);
   while (const std::optional<BmffBox> box = boxes.Next()) {
     if (box->type != "uuid" || !box->body.starts_with(kCanonUuid)) continue;
@@ -114,35 +114,37 @@ bool ReadCr3Movie(std::string_view moov_body, TIOParamsVals& params) {
     const std::optional<BmffBox> cmt1 = FindBmffBox(children, "CMT1");
     const std::optional<BmffBox> cmt2 = FindBmffBox(children, "CMT2");
     if (!cmt1 && !cmt2) return false;
-    if (cmt1) LoadTiffTexts(cmt1->body, params);
-    params.EXIF_HasEXIFData = true;
+    ExifTexts texts = cmt1 ? ReadTiffTexts(cmt1->body) : ExifTexts();
     if (cmt2) {
-      params.EXIF_DateTimeOriginal = ReadFirstIfdText(cmt2->body, kDateTimeOriginal);
+      texts.date_time_original = ReadFirstIfdText(cmt2->body, kDateTimeOriginal);
+      texts.offset_time = ReadFirstIfdText(cmt2->body, kOffsetTime);
+      texts.offset_time_original = ReadFirstIfdText(cmt2->body, kOffsetTimeOriginal);
       const auto width = static_cast<int32_t>(ReadFirstIfdInteger(cmt2->body, kPixelXDimension));
       const auto height = static_cast<int32_t>(ReadFirstIfdInteger(cmt2->body, kPixelYDimension));
       if (width > 0 && height > 0) {
-        params.OriginalWidth = params.Width = width;
-        params.OriginalHeight = params.Height = height;
+        facts.Width = width;
+        facts.Height = height;
       }
     }
+    TakeExifTexts(std::move(texts), facts);
     return true;
   }
   return false;
 }
 
-bool ReadBmffParams(PhotoInput& input, PhotoType type, TIOParamsVals& params) {
+bool ReadBmffParams(PhotoInput& input, PhotoType type, PhotoFacts& facts) {
   const TopLevelBoxes boxes = ReadTopLevelBoxes(input);
   if (!boxes.bmff) return false;
   if (type == PhotoType::kHeif) {
-    params.FileType = kHeifFormat;
-    return !boxes.meta.empty() && ReadHeifMeta(boxes.meta, input, params);
+    facts.FileType = kHeifFormat;
+    return !boxes.meta.empty() && ReadHeifMeta(boxes.meta, input, facts);
   }
   if (type == PhotoType::kRaw) {
-    params.FileType = kRawFormat;
-    return ReadCr3Movie(boxes.moov, params);
+    facts.FileType = kRawFormat;
+    return ReadCr3Movie(boxes.moov, facts);
   }
-  params.FileType = kVideoFormat;
-  return !boxes.moov.empty() && ReadMovieBox(boxes.moov, params);
+  facts.FileType = kVideoFormat;
+  return !boxes.moov.empty() && ReadMovieBox(boxes.moov, facts);
 }
 
 }  // namespace kestrova

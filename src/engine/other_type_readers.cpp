@@ -25,39 +25,38 @@ bool IsOneOf(PhotoType type, PhotoType a, PhotoType b) { return type == a || typ
 
 }  // namespace
 
-void LoadTiffTexts(std::string_view tiff, TIOParamsVals& params) {
+ExifTexts ReadTiffTexts(std::string_view tiff) {
   using namespace std::string_view_literals;
   if (tiff.starts_with("Exif\0\0"sv)) tiff.remove_prefix(6);
-  ExifTexts texts = ReadTiffBlock(tiff);
-  params.EXIF_Make = std::move(texts.make);
-  params.EXIF_Model = std::move(texts.model);
-  params.EXIF_DateTime = std::move(texts.date_time);
-  params.EXIF_DateTimeOriginal = std::move(texts.date_time_original);
-  params.EXIF_HasEXIFData = true;
+  return ReadTiffBlock(tiff);
 }
 
-bool ReadOtherTypeParams(PhotoInput& input, PhotoType type, TIOParamsVals& params) {
+void LoadTiffTexts(std::string_view tiff, PhotoFacts& facts) {
+  TakeExifTexts(ReadTiffTexts(tiff), facts);
+}
+
+bool ReadOtherTypeParams(PhotoInput& input, PhotoType type, PhotoFacts& facts) {
   std::array<uint8_t, 16> bytes{};
   const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
                               input.ReadHead(bytes.data(), bytes.size()));
   if (IsTiffFamily(head) && IsOneOf(type, PhotoType::kRaw, PhotoType::kTiff)) {
-    params.FileType = type == PhotoType::kTiff ? kTiffFormat : kRawFormat;
-    return ReadTiffFileParams(input, params);
+    facts.FileType = type == PhotoType::kTiff ? kTiffFormat : kRawFormat;
+    return ReadTiffFileParams(input, facts);
   }
   if (Is(head, "FUJIFILMCCD-RAW") && type == PhotoType::kRaw) {
-    params.FileType = kRawFormat;
-    return ReadRafParams(input, params);
+    facts.FileType = kRawFormat;
+    return ReadRafParams(input, facts);
   }
   if (Is(head, "\x89PNG\r\n\x1A\n") && type == PhotoType::kPng) {
-    params.FileType = kPngFormat;
-    return ReadPngParams(input, params);
+    facts.FileType = kPngFormat;
+    return ReadPngParams(input, facts);
   }
   if (Is(head, "RIFF") && Is(head, "WEBP", 8) && type == PhotoType::kWebp) {
-    params.FileType = kWebpFormat;
-    return ReadWebpParams(input, params);
+    facts.FileType = kWebpFormat;
+    return ReadWebpParams(input, facts);
   }
   if (type == PhotoType::kHeif || type == PhotoType::kRaw || type == PhotoType::kVideo) {
-    return ReadBmffParams(input, type, params);
+    return ReadBmffParams(input, type, facts);
   }
   return false;
 }

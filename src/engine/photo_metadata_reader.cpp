@@ -23,26 +23,29 @@ std::optional<PhotoType> OtherType(const QString& path) {
   return type;
 }
 
+// Takes the first APP1 marker that holds an Exif block, as the header read meets it, and
+// lets every other marker be skipped unread: a photo's ICC profile or extended XMP may be
+// megabytes that nothing of the run needs.
+class ExifMarkerTaker final : public JpegMarkerSink {
+ public:
+  explicit ExifMarkerTaker(PhotoFacts& facts) : facts_(facts) {}
+
+  bool Wants(uint8_t code) override { return !taken_ && code == kApp1; }
+  void Take(uint8_t /*code*/, std::string_view payload) override {
+    taken_ = LoadExifBlock(payload, facts_);
+  }
+
+ private:
+  static constexpr uint8_t kApp1 = 0xE1;
+  PhotoFacts& facts_;
+  bool taken_ = false;
+};
+
 }  // namespace
 
-const char* DateSourceName(DateSource source) {
-  switch (source) {
-    case DateSource::kNone:
-      return "none";
-    case DateSource::kExif:
-      return "exif";
-    case DateSource::kQuickTime:
-      return "quicktime";
-    case DateSource::kMovieHeader:
-      return "movie-header";
-  }
-  return "none";
-}
-
-void TImageEnIO::ParamsFromFile(const QString& path) {
+PhotoFacts TImageEnIO::ReadFile(const QString& path) {
   if (const std::optional<PhotoType> other = OtherType(path)) {
-    ReadWith(path, kNoFormat, other, [&] { return OpenPhotoFile(path); });
-    return;
+    return ReadWith(kNoFormat, other, [&] { return OpenPhotoFile(path); });
   }
   // One open serves the format check and the read: on a move of small photos within one
   // file system, reading the headers costs more than the renames.
@@ -52,89 +55,65 @@ void TImageEnIO::ParamsFromFile(const QString& path) {
     input = OpenPhotoFile(path);
     if (input) format = DetectFileFormat(path, *input);
   } catch (const std::bad_alloc&) {
-    // Out of memory while looking at the file: the read fails like any other, by its fields.
+    // Out of memory while looking at the file: the read fails like any other, by its facts.
     // Any other exception is a fault of the reader, left for tests and fuzzing to see.
-    Params.FileType = kNoFormat;
-    return;
+    return {};
   }
-  ReadWith(path, format, std::nullopt, [&] { return std::move(input); });
+  return ReadWith(format, std::nullopt, [&] { return std::move(input); });
 }
 
-void TImageEnIO::ParamsFromBuffer(std::string_view bytes, const QString& name) {
+PhotoFacts TImageEnIO::ReadBuffer(std::string_view bytes, const QString& name) {
   const auto from_memory = [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); };
   if (const std::optional<PhotoType> other = OtherType(name)) {
-    ReadWith(name, kNoFormat, other, from_memory);
-    return;
+    return ReadWith(kNoFormat, other, from_memory);
   }
   int format = kNoFormat;
   try {
     format = DetectFileFormat(name, bytes);
   } catch (const std::bad_alloc&) {
-    Params.FileType = kNoFormat;
-    return;
+    return {};
   }
-  ReadWith(name, format, std::nullopt, from_memory);
+  return ReadWith(format, std::nullopt, from_memory);
 }
 
 template <typename Open>
-void TImageEnIO::ReadWith(const QString& path, int format, std::optional<PhotoType> other,
-                          Open open) {
+PhotoFacts TImageEnIO::ReadWith(int format, std::optional<PhotoType> other, Open open) {
+  PhotoFacts facts;
+  facts.FileType = format;
+  facts.Type = other.value_or(PhotoType::kJpeg);
+  bool read = false;
   try {
-    Params.FileType = format;
-    Params.Type = other.value_or(PhotoType::kJpeg);
-    Params.DateFrom = DateSource::kNone;
-    Params.EXIF_HasEXIFData = false;
-    Params.EXIF_DateTimeOriginal.clear();
-    Params.EXIF_DateTime.clear();
-    Params.EXIF_Model.clear();
-    Params.EXIF_Make.clear();
-    // Every read starts from no size, so that a photo whose header cannot be read never
-    // shows the size of the photo read before it.
-    Params.OriginalWidth = Params.OriginalHeight = Params.Width = Params.Height = 0;
-    Params.JPEG_MarkerList.clear();
-    Params.JpegWarnings = 0;
-    Params.LastJpegWarning = 0;
-    aborting_ = true;
-    std::optional<PhotoInput> input = open();
-    if (input) {
-      aborting_ = false;
+    if (std::optional<PhotoInput> input = open()) {
       if (other) {
-        aborting_ = !ReadOtherTypeParams(*input, *other, Params);
+        read = ReadOtherTypeParams(*input, *other, facts);
       } else if (format == kJpegFormat) {
-        ReadJpegParams(*input);
+        read = ReadJpegFacts(*input, facts);
+      } else {
+        read = true;
       }
     }
   } catch (const std::bad_alloc&) {
-    // Out of memory: the fields tell the read failed.
-    Params.FileType = kNoFormat;
+    // Out of memory: the facts tell the read failed.
+    read = false;
   }
-  if (aborting_) Params.FileType = kNoFormat;
-  if (Params.DateFrom == DateSource::kNone && Params.EXIF_HasEXIFData &&
-      (!Params.EXIF_DateTimeOriginal.empty() || !Params.EXIF_DateTime.empty())) {
-    Params.DateFrom = DateSource::kExif;
+  if (!read) facts.FileType = kNoFormat;
+  if (facts.DateFrom == DateSource::kNone && !facts.Taken.empty()) {
+    facts.DateFrom = DateSource::kExif;
   }
-  Params.FileName = path;
+  return facts;
 }
 
-void TImageEnIO::ReadJpegParams(PhotoInput& input) {
+bool TImageEnIO::ReadJpegFacts(PhotoInput& input, PhotoFacts& facts) {
   const size_t filled = ReadFirstBlock(input, source_block_);
   const std::optional<size_t> start = FindJpegStart(std::span(source_block_.data(), filled));
-  if (!start) {
-    aborting_ = true;
-    return;
-  }
-  const JpegHeader header =
-      ReadJpegHeader(input, Params.JPEG_MarkerList, source_block_, *start, filled);
-  Params.JpegWarnings = header.warnings;
-  Params.LastJpegWarning = header.last_warning;
-  // A size read before the header broke off is the photo's own: the fields were emptied
-  // before this read.
-  Params.OriginalWidth = Params.Width = header.width;
-  Params.OriginalHeight = Params.Height = header.height;
-  if (!header.read) aborting_ = true;
-  for (const TIEMarker& marker : Params.JPEG_MarkerList) {
-    if (marker.Marker == 0xE1 && LoadExifBlock(marker.Data, Params)) break;
-  }
+  if (!start) return false;
+  // An Exif block met before the header broke off still counts.
+  ExifMarkerTaker exif(facts);
+  const JpegHeader header = ReadJpegHeader(input, exif, source_block_, *start, filled);
+  // A size read before the header broke off is the photo's own.
+  facts.Width = header.width;
+  facts.Height = header.height;
+  return header.read;
 }
 
 }  // namespace kestrova

@@ -77,10 +77,10 @@ void PhotoStep::Journaled(const Plan& plan, const std::string& target, const Fil
 }
 
 PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
-                                       const TIOParamsVals& params) {
+                                       const PhotoFacts& facts) {
   PhotoStepResult result;
-  result.Type = params.Type;
-  result.DateFrom = HasUsableDate(params) ? params.DateFrom : DateSource::kNone;
+  result.Type = facts.Type;
+  result.DateFrom = HasUsableDate(facts) ? facts.DateFrom : DateSource::kNone;
   const QString& photoPath = job.Photos().at(i).Path;
   const std::string destination = PathToNative(job.DestinationFolder);
   // A relative or empty destination would put photos wherever the program was started.
@@ -90,8 +90,8 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
 
   std::string folderText;
   bool keepFileName = !options.Rename;
-  if (HasUsableDate(params)) {
-    folderText = FolderTextFor(options, DateSourceOf(params), photoPath);
+  if (HasUsableDate(facts)) {
+    folderText = FolderTextFor(options, facts.Taken, photoPath);
   } else {
     ++job.NoExifCount;
     folderText = kNotSortedFolder;
@@ -103,7 +103,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   plan.source = PathToNative(photoPath);
   const std::string_view source = plan.source;
   const std::string_view fileName = source.substr(source.rfind(kFolderSeparator) + 1);
-  plan.base = NewNameBase(options, params, fileName, keepFileName);
+  plan.base = NewNameBase(options, facts, fileName, keepFileName);
   plan.extension = ExtensionOf(plan.source);
 
   if (setup_.SkipDuplicates) {

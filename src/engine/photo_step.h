@@ -8,7 +8,7 @@
 #include "engine/duplicate_finder.h"
 #include "engine/interrupted_moves.h"
 #include "engine/name_numbers.h"
-#include "engine/photo_metadata_reader.h"
+#include "engine/photo_facts.h"
 #include "engine/run_journal.h"
 #include "engine/sidecars.h"
 #include "engine/sort_options.h"
@@ -68,7 +68,7 @@ class PhotoStep {
  public:
   explicit PhotoStep(PhotoStepSetup setup = {});
 
-  // Photo `i` of the job, whose metadata is `params`: the folder rule gives its target
+  // Photo `i` of the job, whose header told `facts`: the folder rule gives its target
   // folder (and counts a photo without usable date in NoExifCount), the name rule a
   // free name, then the folders are made and the photo copied or moved (job.Transfer)
   // with its sidecars, never replacing a file. A photo and its sidecars go as one: when
@@ -76,7 +76,7 @@ class PhotoStep {
   // that a killed run left half done is finished where that run put the copy. A failure
   // is returned with its reason; the caller counts it and goes on.
   PhotoStepResult SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
-                              const TIOParamsVals& params);
+                              const PhotoFacts& facts);
 
   // Moves of earlier, killed runs whose photo went but whose sidecars stayed: the
   // sidecars follow now, for photos that came from below one of `sourceFolders`. Returns

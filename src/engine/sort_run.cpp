@@ -5,12 +5,13 @@
 #include <thread>
 
 #include "engine/header_read_ahead.h"
+#include "engine/photo_metadata_reader.h"
 
 namespace kestrova {
 namespace {
 
 // Photos read ahead of the one in hand: enough to keep reading busy through a large
-// photo's copy, few enough that their values (a few KB each) stay small.
+// photo's copy, few enough that their facts (some hundred bytes each) stay small.
 constexpr size_t kReadAhead = 256;
 
 void Count(SortRunCounts& counts, const PhotoStepResult& result) {
@@ -33,8 +34,8 @@ std::string JournalsFolder(const SortRunSetup& setup) {
 
 }  // namespace
 
-SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& reader,
-                         const SortRunSetup& setup, const std::atomic<bool>& stop) {
+SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetup& setup,
+                         const std::atomic<bool>& stop) {
   SortRunCounts counts;
   const qsizetype n = job.Photos().size();
   counts.Found = static_cast<int>(n);
@@ -46,13 +47,18 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
                                            : InterruptedMoves::FromJournals(JournalsFolder(setup));
   PhotoStep step({setup.DryRun, setup.Hook, journal, setup.SkipDuplicates, &interrupted});
   const PhotoHandler handle =
-      setup.Handle ? setup.Handle : [&](SortJob& photos, qsizetype i, const TIOParamsVals& params) {
-        return step.SortFolders(photos, i, options, params);
+      setup.Handle ? setup.Handle : [&](SortJob& photos, qsizetype i, const PhotoFacts& facts) {
+        return step.SortFolders(photos, i, options, facts);
       };
 
   // Reading ahead only pays where it runs beside the copying, on another core.
   std::optional<HeaderReadAhead> ahead;
-  if (n > 1 && std::thread::hardware_concurrency() > 1) ahead.emplace(job.Photos(), kReadAhead);
+  std::optional<TImageEnIO> reader;
+  if (n > 1 && std::thread::hardware_concurrency() > 1) {
+    ahead.emplace(job.Photos(), kReadAhead);
+  } else {
+    reader.emplace();
+  }
 
   if (job.Transfer == Transfer::Move && !setup.Handle) {
     try {
@@ -69,12 +75,8 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& r
     }
     PhotoStepResult result;
     try {
-      if (ahead) {
-        reader.Params = ahead->TakeNext();
-      } else {
-        reader.ParamsFromFile(job.Photos().at(i).Path);
-      }
-      result = handle(job, i, reader.Params);
+      const PhotoFacts facts = ahead ? ahead->TakeNext() : reader->ReadFile(job.Photos().at(i).Path);
+      result = handle(job, i, facts);
     } catch (const std::exception& error) {
       // The photo in hand and the ones after it stay where they are.
       result.Status = PhotoStatus::Failed;

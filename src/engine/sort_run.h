@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/photo_metadata_reader.h"
+#include "engine/photo_facts.h"
 #include "engine/photo_step.h"
 #include "engine/sort_options.h"
 #include "job/sort_job.h"
@@ -31,7 +31,7 @@ struct SortRunCounts {
 
 // Handles photo i of the job, whose metadata has just been read.
 using PhotoHandler =
-    std::function<PhotoStepResult(SortJob& job, qsizetype i, const TIOParamsVals& params)>;
+    std::function<PhotoStepResult(SortJob& job, qsizetype i, const PhotoFacts& facts)>;
 
 struct SortRunSetup {
   bool DryRun = false;
@@ -51,12 +51,12 @@ struct SortRunSetup {
 };
 
 // The one loop of a run, for the wizard's worker and kestrova-sort alike: each photo of
-// job.Photos() in list order is read (where there is more than one core, ahead of the
-// photo in hand on a thread of its own, with a reader of its own), its values left in
-// `reader.Params`, then copied or moved by the per-photo step. `stop` is tested before each photo:
-// the photo in hand is finished, the rest left alone. A failed photo is counted and the run goes
-// on; an error inside a photo's step (an exception) fails that photo and ends the loop.
-SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, TImageEnIO& reader,
-                         const SortRunSetup& setup, const std::atomic<bool>& stop);
+// job.Photos() in list order is read by the run's own reader (where there is more than
+// one core, ahead of the photo in hand on a thread of its own), then copied or moved by the
+// per-photo step with the facts read. `stop` is tested before each photo: the photo in hand
+// is finished, the rest left alone. A failed photo is counted and the run goes on; an error
+// inside a photo's step (an exception) fails that photo and ends the loop.
+SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetup& setup,
+                         const std::atomic<bool>& stop);
 
 }  // namespace kestrova

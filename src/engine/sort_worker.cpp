@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "engine/photo_metadata_reader.h"
 #include "job/sort_job.h"
 
 namespace kestrova {
 
-TSortingThread::TSortingThread(SortJob& job, TImageEnIO& reader, SortOptions options,
-                               SortRunHost& host, SortRunSetup setup)
+TSortingThread::TSortingThread(SortJob& job, SortOptions options, SortRunHost& host,
+                               SortRunSetup setup)
     : job_(job),
-      reader_(reader),
       options_(std::move(options)),
       host_(host),
       setup_(std::move(setup)),
@@ -42,7 +40,7 @@ void TSortingThread::Execute() {
     if (counts.EndedByError) return;
     SetProgress(static_cast<int>(i) + 1, n > 1 ? ProgressFor(static_cast<int>(i), n) : -1);
   };
-  const SortRunCounts counts = SortPhotos(job_, options_, reader_, setup_, job_.StopRequested);
+  const SortRunCounts counts = SortPhotos(job_, options_, setup_, job_.StopRequested);
 
   RunSummary summary;
   summary.transfer = job_.Transfer;

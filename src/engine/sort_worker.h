@@ -12,7 +12,6 @@
 namespace kestrova {
 
 struct SortJob;
-class TImageEnIO;
 
 // What the end of a run needs to tell the user.
 struct RunSummary {
@@ -51,8 +50,7 @@ class TSortingThread : public QThread {
  public:
   // `setup` goes to the run; its PhotoDone, if any, sees each photo before the counter
   // and bar are handed over.
-  TSortingThread(SortJob& job, TImageEnIO& reader, SortOptions options, SortRunHost& host,
-                 SortRunSetup setup = {});
+  TSortingThread(SortJob& job, SortOptions options, SortRunHost& host, SortRunSetup setup = {});
 
   // The percent published after photo i of n (n > 1): i * 100 / (n - 1), half to even.
   static int ProgressFor(int i, int n);
@@ -67,7 +65,6 @@ class TSortingThread : public QThread {
   void OnMainThread(const std::function<void()>& call);
 
   SortJob& job_;
-  TImageEnIO& reader_;
   const SortOptions options_;
   SortRunHost& host_;
   SortRunSetup setup_;

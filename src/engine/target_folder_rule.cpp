@@ -62,13 +62,8 @@ bool FolderHoldsPhoto(const QString& folder, const QString& photoPath) {
 
 }  // namespace
 
-const std::string& DateSourceOf(const TIOParamsVals& params) {
-  return params.EXIF_DateTimeOriginal.empty() ? params.EXIF_DateTime : params.EXIF_DateTimeOriginal;
-}
-
-bool HasUsableDate(const TIOParamsVals& params) {
-  if (!params.EXIF_HasEXIFData) return false;
-  const std::string_view date = DateSourceOf(params);
+bool HasUsableDate(const PhotoFacts& facts) {
+  const std::string_view date = facts.Taken;
   return AllDigits(Chars(date, 1, 4), 4) && AllDigits(Chars(date, 6, 2), 2) &&
          AllDigits(Chars(date, 9, 2), 2);
 }

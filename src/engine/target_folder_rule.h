@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/photo_metadata_reader.h"
+#include "engine/photo_facts.h"
 #include "engine/sort_options.h"
 
 namespace kestrova {
@@ -14,14 +14,10 @@ namespace kestrova {
 // The folder below the destination that takes the photos without a usable date.
 inline constexpr std::string_view kNotSortedFolder = "Not Sorted";
 
-// The text a photo is sorted by: DateTimeOriginal, else DateTime (EXIF form
-// "YYYY:MM:DD HH:MM:SS"); empty when both are.
-const std::string& DateSourceOf(const TIOParamsVals& params);
-
-// A photo can be sorted by date when it has an EXIF block and its date source holds a
-// year, month and day of digits. EXIF writes an unknown date as blanks and colons; such a
-// photo goes to "Not Sorted" rather than into folders named with blanks.
-bool HasUsableDate(const TIOParamsVals& params);
+// A photo can be sorted by date when the date it was taken holds a year, month and day of
+// digits. EXIF writes an unknown date as blanks and colons; such a photo goes to
+// "Not Sorted" rather than into folders named with blanks.
+bool HasUsableDate(const PhotoFacts& facts);
 
 // The name of the source folder that holds the photo, from the first of `sourceFolders`
 // whose text occurs in the photo's path followed by a folder separator (or ending with

@@ -49,9 +49,9 @@ std::string NameWithoutExtension(std::string_view photoName) {
 
 namespace {
 
-std::string PatternBase(const NamePattern& pattern, const TIOParamsVals& params,
+std::string PatternBase(const NamePattern& pattern, const PhotoFacts& facts,
                         std::string_view photoName) {
-  const std::string_view date = DateSourceOf(params);
+  const std::string_view date = facts.Taken;
   std::string base;
   for (const NamePiece& piece : pattern.Pieces) {
     if (const char* separator = std::get_if<char>(&piece)) {
@@ -72,10 +72,10 @@ std::string PatternBase(const NamePattern& pattern, const TIOParamsVals& params,
         base += DashedChars(date, 12, 16);
         break;
       case NamePart::Camera:
-        base += WithPlainCharacters(CameraPart(params.EXIF_Model));
+        base += WithPlainCharacters(CameraPart(facts.CameraModel));
         break;
       case NamePart::Resolution:
-        base += std::to_string(params.OriginalWidth) + "x" + std::to_string(params.OriginalHeight);
+        base += std::to_string(facts.Width) + "x" + std::to_string(facts.Height);
         break;
     }
   }
@@ -84,11 +84,11 @@ std::string PatternBase(const NamePattern& pattern, const TIOParamsVals& params,
 
 }  // namespace
 
-std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
+std::string NewNameBase(const SortOptions& options, const PhotoFacts& facts,
                         std::string_view photoName, bool keepFileName) {
   if (!keepFileName && !options.Rename) return {};
   return FittedBase(keepFileName ? NameWithoutExtension(photoName)
-                                 : PatternBase(*options.Rename, params, photoName),
+                                 : PatternBase(*options.Rename, facts, photoName),
                     ExtensionOf(photoName));
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/photo_metadata_reader.h"
+#include "engine/photo_facts.h"
 #include "engine/sort_options.h"
 
 namespace kestrova {
@@ -26,7 +26,7 @@ std::string NameWithoutExtension(std::string_view photoName);
 // A "/" or control character of the camera model or the custom text is made "_", and a
 // name too long for the file system is shortened (see FittedBase), so that the name never
 // fails the photo nor leaves the target folder.
-std::string NewNameBase(const SortOptions& options, const TIOParamsVals& params,
+std::string NewNameBase(const SortOptions& options, const PhotoFacts& facts,
                         std::string_view photoName, bool keepFileName);
 
 // The file name with number `number`: base + extension for 1, base + " (N)" + extension

@@ -8,10 +8,11 @@ namespace kestrova {
 namespace {
 
 constexpr uint16_t kBitsPerSample = 258;
-constexpr uint16_t kMake = 0x010F;
 constexpr uint16_t kModel = 0x0110;
 constexpr uint16_t kDateTime = 0x0132;
 constexpr uint16_t kDateTimeOriginal = 0x9003;
+constexpr uint16_t kOffsetTime = 0x9010;
+constexpr uint16_t kOffsetTimeOriginal = 0x9011;
 
 uint64_t ValueSize(uint16_t type) {
   switch (type) {
@@ -64,22 +65,45 @@ ExifTexts ReadTiffBlock(std::string_view tiff) {
   if (!ifd0) return {};
   const std::optional<TiffIfd> exif = ReadExifIfd(block, *ifd0);
   if (MixedBitsPerSample(block, *ifd0)) return {};
-  return {.make = ReadTagText(block, *ifd0, kMake),
-          .model = ReadTagText(block, *ifd0, kModel),
-          .date_time = ReadTagText(block, *ifd0, kDateTime),
-          .date_time_original = exif ? ReadTagText(block, *exif, kDateTimeOriginal) : ""};
+  ExifTexts texts;
+  texts.model = ReadTagText(block, *ifd0, kModel);
+  texts.date_time = ReadTagText(block, *ifd0, kDateTime);
+  if (exif) {
+    texts.date_time_original = ReadTagText(block, *exif, kDateTimeOriginal);
+    texts.offset_time = ReadTagText(block, *exif, kOffsetTime);
+    texts.offset_time_original = ReadTagText(block, *exif, kOffsetTimeOriginal);
+  }
+  return texts;
 }
 
-bool LoadExifBlock(std::string_view payload, TIOParamsVals& params) {
+std::optional<int> UtcOffsetMinutes(std::string_view text) {
+  const auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+  if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':' || !digit(1) ||
+      !digit(2) || !digit(4) || !digit(5)) {
+    return std::nullopt;
+  }
+  const int hours = (text[1] - '0') * 10 + (text[2] - '0');
+  const int minutes = (text[4] - '0') * 10 + (text[5] - '0');
+  if (hours > 23 || minutes > 59) return std::nullopt;
+  const int total = hours * 60 + minutes;
+  return text[0] == '-' ? -total : total;
+}
+
+void TakeExifTexts(ExifTexts texts, PhotoFacts& facts) {
+  const bool original = !texts.date_time_original.empty();
+  facts.Taken = std::move(original ? texts.date_time_original : texts.date_time);
+  facts.UtcOffsetMinutes =
+      facts.Taken.empty()
+          ? std::nullopt
+          : UtcOffsetMinutes(original ? texts.offset_time_original : texts.offset_time);
+  facts.CameraModel = std::move(texts.model);
+}
+
+bool LoadExifBlock(std::string_view payload, PhotoFacts& facts) {
   using namespace std::string_view_literals;
   constexpr size_t kExifHeaderSize = 6;
   if (!payload.starts_with("Exif\0"sv)) return false;
-  ExifTexts texts = ReadTiffBlock(payload.substr(std::min(kExifHeaderSize, payload.size())));
-  params.EXIF_Make = std::move(texts.make);
-  params.EXIF_Model = std::move(texts.model);
-  params.EXIF_DateTime = std::move(texts.date_time);
-  params.EXIF_DateTimeOriginal = std::move(texts.date_time_original);
-  params.EXIF_HasEXIFData = true;
+  TakeExifTexts(ReadTiffBlock(payload.substr(std::min(kExifHeaderSize, payload.size()))), facts);
   return true;
 }
 

@@ -18,16 +18,12 @@ constexpr uint64_t kRafPreviewOffsetAt = 84;
 // "Exif\0" and a pad byte come before the TIFF block.
 constexpr size_t kExifHeaderSize = 6;
 
-bool HasDate(const TIOParamsVals& params) {
-  return !params.EXIF_DateTimeOriginal.empty() || !params.EXIF_DateTime.empty();
-}
-
-void TakeSize(TiffImageSize size, TIOParamsVals& params) {
+void TakeSize(TiffImageSize size, PhotoFacts& facts) {
   if (size.width == 0 || size.height == 0 || size.width > INT32_MAX || size.height > INT32_MAX) {
     return;
   }
-  params.OriginalWidth = params.Width = static_cast<int32_t>(size.width);
-  params.OriginalHeight = params.Height = static_cast<int32_t>(size.height);
+  facts.Width = static_cast<int32_t>(size.width);
+  facts.Height = static_cast<int32_t>(size.height);
 }
 
 // The APP1 Exif payload among the segments of a JPEG, up to its first SOS. One shorter than
@@ -53,18 +49,18 @@ std::optional<std::string_view> JpegExifPayload(std::string_view jpeg) {
 
 }  // namespace
 
-bool ReadTiffFileParams(PhotoInput& input, TIOParamsVals& params) {
+bool ReadTiffFileParams(PhotoInput& input, PhotoFacts& facts) {
   std::string head = ReadBytesAt(input, 0, kFirstRead);
-  LoadTiffTexts(head, params);
-  if (!HasDate(params) && head.size() == kFirstRead) {
+  LoadTiffTexts(head, facts);
+  if (facts.Taken.empty() && head.size() == kFirstRead) {
     head = ReadBytesAt(input, 0, kSecondRead);
-    LoadTiffTexts(head, params);
+    LoadTiffTexts(head, facts);
   }
-  TakeSize(ReadTiffImageSize(head), params);
+  TakeSize(ReadTiffImageSize(head), facts);
   return true;
 }
 
-bool ReadRafParams(PhotoInput& input, TIOParamsVals& params) {
+bool ReadRafParams(PhotoInput& input, PhotoFacts& facts) {
   const std::string header = ReadBytesAt(input, kRafPreviewOffsetAt, 8);
   if (header.size() < 8) return false;
   const auto big = [&](size_t at) {
@@ -78,8 +74,8 @@ bool ReadRafParams(PhotoInput& input, TIOParamsVals& params) {
   const std::string preview = ReadBytesAt(input, offset, std::min<size_t>(length, kRafPreviewRead));
   const std::optional<std::string_view> payload = JpegExifPayload(preview);
   if (!payload) return false;
-  LoadTiffTexts(*payload, params);
-  TakeSize(ReadTiffImageSize(payload->substr(kExifHeaderSize)), params);
+  LoadTiffTexts(*payload, facts);
+  TakeSize(ReadTiffImageSize(payload->substr(kExifHeaderSize)), facts);
   return true;
 }
 

@@ -173,8 +173,7 @@ void TForm3::StartSorting() {
   emit StartAsked();
 }
 
-void TForm3::StartRun(TImageEnIO& reader, SortOptions options,
-                      std::shared_ptr<RunJournal> journal) {
+void TForm3::StartRun(SortOptions options, std::shared_ptr<RunJournal> journal) {
   SetRunButtonsEnabled(false);
   DropRepeatedPhotos(job_);
   if (const qsizetype left = DropPhotosInDestination(job_); left > 0) {
@@ -184,7 +183,7 @@ void TForm3::StartRun(TImageEnIO& reader, SortOptions options,
   setup.Journal = std::move(journal);
   setup.SkipDuplicates = SkipDuplicatesBox->isChecked();
   // The thread deletes itself when the run is over.
-  auto* thread = new TSortingThread(job_, reader, std::move(options), *runHost_, std::move(setup));
+  auto* thread = new TSortingThread(job_, std::move(options), *runHost_, std::move(setup));
   thread->start();
 }
 

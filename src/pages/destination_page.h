@@ -17,7 +17,6 @@ class QRadioButton;
 namespace kestrova {
 
 struct SortJob;
-class TImageEnIO;
 class RunJournal;
 class PictureButton;
 class HelpIcon;
@@ -62,9 +61,9 @@ class TForm3 : public QWidget {
   void ShowTotalSize();
   // The buttons a run must keep the user off: start, back, folder and clear.
   void SetRunButtonsEnabled(bool enabled);
-  // Starts a run of the job with options taken from the pages; the worker reads every
-  // photo through reader and writes down each file it publishes in `journal`.
-  void StartRun(TImageEnIO& reader, SortOptions options, std::shared_ptr<RunJournal> journal);
+  // Starts a run of the job with options taken from the pages; the worker writes down each
+  // file it publishes in `journal`.
+  void StartRun(SortOptions options, std::shared_ptr<RunJournal> journal);
   // What every later run is given besides its job, options and journal: an observer of
   // each photo, a hook on each file operation. Tests hold a run at a chosen photo with it.
   void SetRunSetup(SortRunSetup setup) { runSetup_ = std::move(setup); }

@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "engine/photo_metadata_reader.h"
 #include "job/sort_job.h"
 #include "platform/photo_types.h"
 
@@ -47,7 +46,6 @@ class TForm1 : public QWidget {
   PictureButton* DelCheckedBtn = nullptr;
   PictureButton* NextStepBtn1 = nullptr;
   TdcDiskScanner* dcDiskScanner1 = nullptr;
-  TImageEnIO ImageEnIO1;  // the run reads every photo through it
 
   // The "Path" texts of every data row from row 1 downward; "" for a row without folder.
   QStringList GridPaths() const;

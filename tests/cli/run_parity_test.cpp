@@ -17,7 +17,6 @@
 #include "cli/photo_scan.h"
 #include "cli/sort_process.h"
 #include "engine/pattern_text.h"
-#include "engine/photo_metadata_reader.h"
 #include "engine/sort_worker.h"
 #include "engine/space_needed.h"
 #include "job/sort_job.h"
@@ -97,9 +96,8 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
     outcomes.push_back({job.Photos().at(i).Path, result.TargetPath,
                         QString::fromLatin1(PhotoStatusName(result.Status)), result.NoExif});
   };
-  TImageEnIO reader;
   QuitAtEnd host;
-  (new TSortingThread(job, reader, options, host, std::move(setup)))->start();
+  (new TSortingThread(job, options, host, std::move(setup)))->start();
   host.loop.exec();
   return outcomes;
 }

@@ -193,15 +193,13 @@ std::vector<Case> BuiltCases() {
   };
 }
 
-void ExpectRead(const TIOParamsVals& params, const Expected& e) {
-  EXPECT_EQ(params.FileType != 0, e.read);
-  EXPECT_EQ(
-      params.EXIF_DateTimeOriginal.empty() ? params.EXIF_DateTime : params.EXIF_DateTimeOriginal,
-      e.date);
-  EXPECT_EQ(params.DateFrom, e.source);
-  EXPECT_EQ(params.EXIF_Model, e.model);
-  EXPECT_EQ(params.OriginalWidth, e.width);
-  EXPECT_EQ(params.OriginalHeight, e.height);
+void ExpectRead(const PhotoFacts& facts, const Expected& e) {
+  EXPECT_EQ(facts.FileType != 0, e.read);
+  EXPECT_EQ(facts.Taken, e.date);
+  EXPECT_EQ(facts.DateFrom, e.source);
+  EXPECT_EQ(facts.CameraModel, e.model);
+  EXPECT_EQ(facts.Width, e.width);
+  EXPECT_EQ(facts.Height, e.height);
 }
 
 TEST(OtherTypeReaders, ReadWhatExiftoolReads) {
@@ -215,27 +213,22 @@ TEST(OtherTypeReaders, ReadWhatExiftoolReads) {
     WriteFile(path, c.bytes);
     TImageEnIO io;
     // A JPEG read first: nothing of it may show in the next read.
-    io.ParamsFromFile(dir.filePath("previous.jpg"));
-    io.ParamsFromBuffer(MakePhoto({.width = 111, .height = 77}), "previous.jpg");
-    io.ParamsFromFile(path);
-    ExpectRead(io.Params, c.expected);
-    EXPECT_EQ(io.Params.FileName, path);
+    io.ReadFile(dir.filePath("previous.jpg"));
+    io.ReadBuffer(MakePhoto({.width = 111, .height = 77}), "previous.jpg");
+    ExpectRead(io.ReadFile(path), c.expected);
     TImageEnIO from_memory;
-    from_memory.ParamsFromBuffer(c.bytes, path);
-    ExpectRead(from_memory.Params, c.expected);
+    ExpectRead(from_memory.ReadBuffer(c.bytes, path), c.expected);
   }
 }
 
 TEST(OtherTypeReaders, JpegNamesReadAsBefore) {
   TImageEnIO io;
-  io.ParamsFromBuffer(MakePhoto({}), "a.jpg");
-  EXPECT_EQ(io.Params.Type, PhotoType::kJpeg);
-  EXPECT_EQ(io.Params.FileType, 3);
-  EXPECT_EQ(io.Params.DateFrom, DateSource::kExif);
-  io.ParamsFromBuffer(MakeJpeg(8, 8), "a.jpg");
-  EXPECT_EQ(io.Params.DateFrom, DateSource::kNone);
-  io.ParamsFromBuffer(Fixture("photo.heic"), "a.heic");
-  EXPECT_EQ(io.Params.Type, PhotoType::kHeif);
+  const PhotoFacts jpeg = io.ReadBuffer(MakePhoto({}), "a.jpg");
+  EXPECT_EQ(jpeg.Type, PhotoType::kJpeg);
+  EXPECT_EQ(jpeg.FileType, 3);
+  EXPECT_EQ(jpeg.DateFrom, DateSource::kExif);
+  EXPECT_EQ(io.ReadBuffer(MakeJpeg(8, 8), "a.jpg").DateFrom, DateSource::kNone);
+  EXPECT_EQ(io.ReadBuffer(Fixture("photo.heic"), "a.heic").Type, PhotoType::kHeif);
 }
 
 TEST(MovieDate, QuickTimeTextsAreThePicturesLocalTime) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/jpeg_header.h"
 #include "engine/jpeg_input.h"
 #include "platform/path_codec.h"
 #include "support/jpeg_fixture.h"
@@ -36,6 +37,16 @@ std::string Jpeg(std::string_view segments) { return InsertAfterSoi(MakeJpeg(64,
 
 std::string WithExif(const TiffRecipe& tiff) { return Jpeg(ExifSegment(BuildTiff(tiff))); }
 
+// The header of a JPEG in memory read on its own, every marker kept.
+JpegHeader ReadHeader(std::string_view photo, JpegMarkerList& markers) {
+  PhotoInput input(photo);
+  std::vector<uint8_t> block;
+  const size_t filled = ReadFirstBlock(input, block);
+  const std::optional<size_t> start = FindJpegStart(std::span(block.data(), filled));
+  if (!start) return {};
+  return ReadJpegHeader(input, markers, block, *start, filled);
+}
+
 // CameraTiff changed by `change`.
 std::string Changed(const std::function<void(TiffRecipe&)>& change) {
   TiffRecipe tiff = CameraTiff();
@@ -53,7 +64,6 @@ std::string ModelAs(TiffEntry entry) {
 
 struct Expected {
   int file_type;
-  bool has_exif;
   std::string original;
   std::string date_time;
   std::string model;
@@ -64,9 +74,9 @@ struct Expected {
 // What a 64x48 photo with CameraTiff gives, what a file that is not read gives, and what
 // that photo gives when its header breaks after the Exif block: the EXIF fields, but no
 // format and no size (never the previous photo's).
-const Expected kCamera{3, true, kOriginal, kDateTime, "EOS 5D", 64, 48};
-const Expected kNotRead{0, false, "", "", "", 0, 0};
-const Expected kCameraHeaderBroken{0, true, kOriginal, kDateTime, "EOS 5D", 0, 0};
+const Expected kCamera{3, kOriginal, kDateTime, "EOS 5D", 64, 48};
+const Expected kNotRead{0, "", "", "", 0, 0};
+const Expected kCameraHeaderBroken{0, kOriginal, kDateTime, "EOS 5D", 0, 0};
 
 Expected With(Expected e, const std::function<void(Expected&)>& change) {
   change(e);
@@ -123,7 +133,7 @@ std::vector<Case> EdgeCases() {
        Jpeg(exif + ExifSegment(BuildTiff(TiffRecipe{.ifd0 = {TiffEntry::Text(0x0110, "X")}}))),
        kCamera},
       {"an Exif block after SOS is not seen", "a.jpg", InsertAfterSos(MakeJpeg(64, 48), exif),
-       With(kNotRead, [](Expected& e) { e = {3, false, "", "", "", 64, 48}; })},
+       With(kNotRead, [](Expected& e) { e = {3, "", "", "", 64, 48}; })},
       {"no Exif IFD", "a.jpg", Changed([](TiffRecipe& tiff) { tiff.exif.clear(); }),
        With(kCamera, [](Expected& e) { e.original.clear(); })},
       {"an Exif IFD offset out of the block", "a.jpg", Changed([](TiffRecipe& tiff) {
@@ -131,33 +141,33 @@ std::vector<Case> EdgeCases() {
          tiff.ifd0.push_back({.tag = 0x8769, .type = 4, .numbers = {60000}});
        }),
        With(kCamera, [](Expected& e) { e.original.clear(); })},
-      {"no APP1 at all", "a.jpg", MakeJpeg(64, 48), {3, false, "", "", "", 64, 48}},
+      {"no APP1 at all", "a.jpg", MakeJpeg(64, 48), {3, "", "", "", 64, 48}},
       {"APP1 that is not Exif",
        "a.jpg",
        Jpeg(Segment(0xE1, std::string("Exif", 4))),
-       {3, false, "", "", "", 64, 48}},
+       {3, "", "", "", 64, 48}},
       {"Exif block without TIFF block",
        "a.jpg",
        Jpeg(Segment(0xE1, std::string("Exif\0", 5))),
-       {3, true, "", "", "", 64, 48}},
+       {3, "", "", "", 64, 48}},
       {"bad byte-order mark",
        "a.jpg",
        Changed([](TiffRecipe& tiff) { tiff.byte_order_mark = "IM"; }),
-       {3, true, "", "", "", 64, 48}},
+       {3, "", "", "", 64, 48}},
       {"IFD0 offset 0",
        "a.jpg",
        Changed([](TiffRecipe& tiff) { tiff.ifd0_offset = 0; }),
-       {3, true, "", "", "", 64, 48}},
+       {3, "", "", "", 64, 48}},
       {"IFD0 offset out of the block",
        "a.jpg",
        Changed([](TiffRecipe& tiff) { tiff.ifd0_offset = 0xFFFFFFF0; }),
-       {3, true, "", "", "", 64, 48}},
+       {3, "", "", "", 64, 48}},
       {"BitsPerSample not all equal",
        "a.jpg",
        Changed([](TiffRecipe& tiff) {
          tiff.ifd0.insert(tiff.ifd0.begin(), {.tag = 258, .type = 3, .numbers = {8, 8, 16}});
        }),
-       {3, true, "", "", "", 64, 48}},
+       {3, "", "", "", 64, 48}},
       {"BitsPerSample all equal", "a.jpg", Changed([](TiffRecipe& tiff) {
          tiff.ifd0.insert(tiff.ifd0.begin(), {.tag = 258, .type = 3, .numbers = {8, 8, 8}});
        }),
@@ -205,20 +215,19 @@ class ImageEnIOTest : public testing::Test {
   }
 
   // Reads a 111x77 photo first, so that sizes left from the previous read would show.
-  void ReadAfterPreviousPhoto(TImageEnIO& io, const QString& path) {
-    io.ParamsFromFile(previous_);
-    ASSERT_EQ(io.Params.OriginalWidth, kPreviousWidth);
-    io.ParamsFromFile(path);
+  PhotoFacts ReadAfterPreviousPhoto(TImageEnIO& io, const QString& path) {
+    EXPECT_EQ(io.ReadFile(previous_).Width, kPreviousWidth);
+    return io.ReadFile(path);
   }
 
-  static void ExpectFields(const TImageEnIO& io, const Expected& e) {
-    EXPECT_EQ(io.Params.FileType, e.file_type);
-    EXPECT_EQ(io.Params.EXIF_HasEXIFData, e.has_exif);
-    EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, e.original);
-    EXPECT_EQ(io.Params.EXIF_DateTime, e.date_time);
-    EXPECT_EQ(io.Params.EXIF_Model, e.model);
-    EXPECT_EQ(io.Params.OriginalWidth, e.width);
-    EXPECT_EQ(io.Params.OriginalHeight, e.height);
+  // The date taken is DateTimeOriginal, else DateTime.
+  static void ExpectFields(const PhotoFacts& facts, const Expected& e) {
+    EXPECT_EQ(facts.FileType, e.file_type);
+    EXPECT_EQ(facts.Taken, e.original.empty() ? e.date_time : e.original);
+    EXPECT_EQ(facts.DateFrom, facts.Taken.empty() ? DateSource::kNone : DateSource::kExif);
+    EXPECT_EQ(facts.CameraModel, e.model);
+    EXPECT_EQ(facts.Width, e.width);
+    EXPECT_EQ(facts.Height, e.height);
   }
 
   QTemporaryDir dir_;
@@ -230,34 +239,55 @@ TEST_F(ImageEnIOTest, EdgeCases) {
     SCOPED_TRACE(c.what + std::string(" / ") + c.name);
     const QString path = Write(QString::fromStdString(c.name), c.bytes);
     TImageEnIO io;
-    ReadAfterPreviousPhoto(io, path);
-    ExpectFields(io, c.expected);
-    EXPECT_EQ(io.Params.FileName, path);
-    if (c.expected.file_type == 3) {
-      EXPECT_EQ(io.Params.Width, c.expected.width);
-      EXPECT_EQ(io.Params.Height, c.expected.height);
-    }
+    ExpectFields(ReadAfterPreviousPhoto(io, path), c.expected);
     // The same bytes from memory take the same path through the reader.
     TImageEnIO from_memory;
-    from_memory.ParamsFromFile(previous_);
-    from_memory.ParamsFromBuffer(c.bytes, path);
-    ExpectFields(from_memory, c.expected);
+    from_memory.ReadFile(previous_);
+    ExpectFields(from_memory.ReadBuffer(c.bytes, path), c.expected);
   }
 }
 
 TEST_F(ImageEnIOTest, EveryReadStartsFromNoSize) {
   const std::string camera = WithExif(CameraTiff());
   TImageEnIO io;
-  io.ParamsFromFile(previous_);
-  io.ParamsFromFile(Write("cut.jpg", camera.substr(0, FindSegment(camera, 0xC0))));
-  EXPECT_EQ(io.Params.FileType, 0);
-  EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, kOriginal);
-  EXPECT_EQ(io.Params.OriginalWidth, 0);
-  EXPECT_EQ(io.Params.OriginalHeight, 0);
-  io.ParamsFromFile(previous_);
-  io.ParamsFromFile(Write("no-exif.jpg", MakeJpeg(20, 10)));
-  ExpectFields(io, {3, false, "", "", "", 20, 10});
-  EXPECT_EQ(io.Params.EXIF_Make, "");
+  io.ReadFile(previous_);
+  const PhotoFacts cut = io.ReadFile(Write("cut.jpg", camera.substr(0, FindSegment(camera, 0xC0))));
+  EXPECT_EQ(cut.FileType, 0);
+  EXPECT_EQ(cut.Taken, kOriginal);
+  EXPECT_EQ(cut.Width, 0);
+  EXPECT_EQ(cut.Height, 0);
+  io.ReadFile(previous_);
+  ExpectFields(io.ReadFile(Write("no-exif.jpg", MakeJpeg(20, 10))), {3, "", "", "", 20, 10});
+}
+
+// The offset read is the one stated for the date taken: OffsetTimeOriginal for
+// DateTimeOriginal, OffsetTime for DateTime.
+TEST(PhotoFactsTest, UtcOffsetIsTheOneOfTheDateTaken) {
+  const TiffEntry original = TiffEntry::Text(0x9003, kOriginal);
+  const struct {
+    const char* what;
+    std::vector<TiffEntry> exif;
+    std::optional<int> minutes;
+  } cases[] = {
+      {"east", {original, TiffEntry::Text(0x9011, "+09:00")}, 540},
+      {"west, half hour", {original, TiffEntry::Text(0x9011, "-03:30")}, -210},
+      {"unknown, blanks", {original, TiffEntry::Text(0x9011, "   :  ")}, std::nullopt},
+      {"one hour digit", {original, TiffEntry::Text(0x9011, "+9:00")}, std::nullopt},
+      {"out of range", {original, TiffEntry::Text(0x9011, "+24:00")}, std::nullopt},
+      {"none stated", {original}, std::nullopt},
+      {"only DateTime's offset", {original, TiffEntry::Text(0x9010, "+01:00")}, std::nullopt},
+      {"DateTime with its offset",
+       {TiffEntry::Text(0x9010, "+01:00"), TiffEntry::Text(0x9011, "+05:00")},
+       60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TImageEnIO io;
+    const PhotoFacts facts =
+        io.ReadBuffer(Changed([&](TiffRecipe& tiff) { tiff.exif = c.exif; }), "a.jpg");
+    ASSERT_EQ(facts.FileType, 3);
+    EXPECT_EQ(facts.UtcOffsetMinutes, c.minutes);
+  }
 }
 
 TEST_F(ImageEnIOTest, PathsThatAreNotRegularFilesGiveNothingAndNeverBlock) {
@@ -273,12 +303,10 @@ TEST_F(ImageEnIOTest, PathsThatAreNotRegularFilesGiveNothingAndNeverBlock) {
        {fifo, dir_.filePath("folder.jpg"), dir_.filePath("missing.jpg"), QString(), device}) {
     SCOPED_TRACE(path.toStdString());
     TImageEnIO io;
-    ReadAfterPreviousPhoto(io, path);
-    ExpectFields(io, kNotRead);
+    ExpectFields(ReadAfterPreviousPhoto(io, path), kNotRead);
   }
   TImageEnIO io;
-  io.ParamsFromFile(non_utf8);
-  ExpectFields(io, kCamera);
+  ExpectFields(io.ReadFile(non_utf8), kCamera);
   // QDir cannot name it to remove it with the folder.
   EXPECT_EQ(::unlink(PathToNative(non_utf8).c_str()), 0);
 }
@@ -292,10 +320,9 @@ TEST_F(ImageEnIOTest, ListsMarkersInFileOrderWithoutTheFirstApp0) {
   const std::string photo =
       InsertAfterSoi(InsertAfterSos(MakeJpeg(64, 48), Segment(0xE2, "after SOS")),
                      Segment(0xE0, "first APP0") + segments);
-  TImageEnIO io;
-  io.ParamsFromFile(Write("markers.jpg", photo));
-  ASSERT_EQ(io.Params.FileType, 3);
-  const auto& list = io.Params.JPEG_MarkerList;
+  JpegMarkerList markers;
+  ASSERT_TRUE(ReadHeader(photo, markers).read);
+  const auto& list = markers.markers;
   ASSERT_EQ(list.size(), 5u);
   EXPECT_EQ(list[0].Marker, 0xE0);
   EXPECT_EQ(list[0].Data, "second APP0");
@@ -307,7 +334,8 @@ TEST_F(ImageEnIOTest, ListsMarkersInFileOrderWithoutTheFirstApp0) {
   EXPECT_EQ(list[3].Data, ExifPayload(BuildTiff(CameraTiff())));
   EXPECT_EQ(list[4].Marker, 0xE0);
   EXPECT_EQ(list[4].Data.substr(0, 5), std::string("JFIF\0", 5));
-  EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, kOriginal);
+  TImageEnIO io;
+  EXPECT_EQ(io.ReadFile(Write("markers.jpg", photo)).Taken, kOriginal);
 }
 
 std::string Repeated(std::string_view piece, size_t times) {
@@ -338,10 +366,12 @@ TEST_F(ImageEnIOTest, HeadersEndWithinTheirLimits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TImageEnIO io;
-    io.ParamsFromBuffer(c.photo, "a.jpg");
-    EXPECT_EQ(io.Params.FileType, c.file_type);
-    EXPECT_EQ(io.Params.EXIF_DateTimeOriginal, kOriginal);
-    EXPECT_LE(io.Params.JPEG_MarkerList.size(), 262144u);
+    const PhotoFacts facts = io.ReadBuffer(c.photo, "a.jpg");
+    EXPECT_EQ(facts.FileType, c.file_type);
+    EXPECT_EQ(facts.Taken, kOriginal);
+    JpegMarkerList markers;
+    ReadHeader(c.photo, markers);
+    EXPECT_LE(markers.markers.size(), 262144u);
   }
 }
 
@@ -350,12 +380,13 @@ TEST_F(ImageEnIOTest, CountsLibraryWarningsAndPrintsNothing) {
   TImageEnIO io;
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
-  io.ParamsFromFile(Write("stray.jpg", stray));
+  EXPECT_EQ(io.ReadFile(Write("stray.jpg", stray)).FileType, 3);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(io.Params.FileType, 3);
-  EXPECT_EQ(io.Params.JpegWarnings, 1);
-  EXPECT_NE(io.Params.LastJpegWarning, 0);
+  JpegMarkerList markers;
+  const JpegHeader header = ReadHeader(stray, markers);
+  EXPECT_EQ(header.warnings, 1);
+  EXPECT_NE(header.last_warning, 0);
 }
 
 }  // namespace

@@ -20,14 +20,13 @@ using test::EntriesBelow;
 using test::ReadFile;
 using test::WriteFile;
 
-TIOParamsVals Dated(const char* date = "2011:05:03 14:22:10") {
-  TIOParamsVals params;
-  params.EXIF_HasEXIFData = true;
-  params.EXIF_DateTimeOriginal = date;
-  params.EXIF_Model = "X100";
-  params.OriginalWidth = 4000;
-  params.OriginalHeight = 3000;
-  return params;
+PhotoFacts Dated(const char* date = "2011:05:03 14:22:10") {
+  PhotoFacts facts;
+  facts.Taken = date;
+  facts.CameraModel = "X100";
+  facts.Width = 4000;
+  facts.Height = 3000;
+  return facts;
 }
 
 // A job over photos in <tmp>/src with the destination <tmp>/Sorted Photos.
@@ -91,11 +90,11 @@ TEST(PhotoStep, PhotosWithoutUsableDateGoToNotSortedUnderTheirOwnNames) {
   options.Rename = NamePattern{{NamePart::Date, '_', NamePart::Time}, {}};
   options.KeepFolderStructure = true;
   options.SourceFolders = run.job.SourceFolderPaths();
-  TIOParamsVals noBlock;
-  TIOParamsVals blanks = Dated("    :  :     :  :  ");
+  PhotoFacts noBlock;
+  PhotoFacts blanks = Dated("    :  :     :  :  ");
   PhotoStep step;
-  for (const TIOParamsVals& params : {noBlock, blanks}) {
-    const std::string name = params.EXIF_HasEXIFData ? "blank.jpeg" : "none.JPG";
+  for (const PhotoFacts& params : {noBlock, blanks}) {
+    const std::string name = params.Taken.empty() ? "none.JPG" : "blank.jpeg";
     const PhotoStepResult result = step.SortFolders(run.job, run.Add(name), options, params);
     EXPECT_EQ(result.Status, PhotoStatus::Copied);
     EXPECT_TRUE(result.NoExif);
@@ -301,8 +300,8 @@ TEST(PhotoStep, NamesFromOutsideStayInTheDestination) {
     options.Rename = NamePattern{{c.part}, c.text};
     options.KeepFolderStructure = true;
     options.SourceFolders = {photo.left(photo.lastIndexOf('/'))};
-    TIOParamsVals params = Dated();
-    params.EXIF_Model = c.model;
+    PhotoFacts params = Dated();
+    params.CameraModel = c.model;
 
     const PhotoStepResult result = PhotoStep().SortFolders(run.job, 0, options, params);
     ASSERT_EQ(result.Status, PhotoStatus::Copied) << result.Reason.toStdString();

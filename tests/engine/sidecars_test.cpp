@@ -116,9 +116,8 @@ TEST(Sidecars, TravelWithTheirPhotoUnderItsNewName) {
 
     SortOptions options;
     options.Types = row.types;
-    TIOParamsVals params;
-    params.EXIF_HasEXIFData = true;
-    params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
+    PhotoFacts params;
+    params.Taken = "2011:05:03 14:22:10";
     // A dry run first: it must plan the names the run then gives.
     PhotoStep plan({.DryRun = true});
     QStringList planned;
@@ -164,9 +163,8 @@ TEST(Sidecars, ASidecarThatCannotFollowTakesThePhotoBack) {
     job.AddFoundPhoto(PathFromNative(root + "/src/IMG_1.CR2"), 3);
     SortOptions options;
     options.Types = kAllPhotoTypes;
-    TIOParamsVals params;
-    params.EXIF_HasEXIFData = true;
-    params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
+    PhotoFacts params;
+    params.Taken = "2011:05:03 14:22:10";
     // A move's first rename finds the folder missing, a copy finds it before renaming; then
     // the photo's rename passes and the sidecar's fails.
     FailingRename hook(copy ? 2 : 3);

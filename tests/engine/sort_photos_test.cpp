@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/photo_metadata_reader.h"
 #include "engine/sort_run.h"
 #include "support/jpeg_fixture.h"
 
@@ -12,10 +13,10 @@ namespace kestrova {
 namespace {
 
 // What the run's step sees of a photo.
-std::string Seen(const TIOParamsVals& params) {
-  return params.EXIF_DateTimeOriginal + "|" + params.EXIF_Model + "|" +
-         std::to_string(params.OriginalWidth) + "x" + std::to_string(params.OriginalHeight) + "|" +
-         std::to_string(params.FileType) + "|" + params.FileName.toStdString();
+std::string Seen(const PhotoFacts& facts) {
+  return facts.Taken + "|" + DateSourceName(facts.DateFrom) + "|" + facts.CameraModel + "|" +
+         std::to_string(facts.Width) + "x" + std::to_string(facts.Height) + "|" +
+         std::to_string(facts.FileType);
 }
 
 // More photos than are read ahead, of every kind a read can end in: dated, of other
@@ -43,22 +44,19 @@ TEST(SortPhotos, EachPhotoIsSeenAsAReadOfItsOwnWouldSeeIt) {
   std::vector<std::string> expected;
   for (const FoundPhoto& photo : photos.job.Photos()) {
     TImageEnIO alone;
-    alone.ParamsFromFile(photo.Path);
-    expected.push_back(Seen(alone.Params));
+    expected.push_back(Seen(alone.ReadFile(photo.Path)));
   }
 
   std::vector<std::string> seen;
   SortRunSetup setup;
-  setup.Handle = [&](SortJob&, qsizetype, const TIOParamsVals& params) {
+  setup.Handle = [&](SortJob&, qsizetype, const PhotoFacts& params) {
     seen.push_back(Seen(params));
     return PhotoStepResult{PhotoStatus::Planned, {}, false, {}};
   };
-  TImageEnIO reader;
   const std::atomic<bool> stop{false};
-  const SortRunCounts counts = SortPhotos(photos.job, SortOptions{}, reader, setup, stop);
+  const SortRunCounts counts = SortPhotos(photos.job, SortOptions{}, setup, stop);
   EXPECT_EQ(counts.Sorted, 300);
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(Seen(reader.Params), expected.back());
 }
 
 // A stop leaves the photos read ahead unused, and the run ends at once.
@@ -67,13 +65,12 @@ TEST(SortPhotos, AStopEndsTheRunWithPhotosReadAhead) {
   std::atomic<bool> stop{false};
   int handled = 0;
   SortRunSetup setup;
-  setup.Handle = [&](SortJob&, qsizetype i, const TIOParamsVals&) {
+  setup.Handle = [&](SortJob&, qsizetype i, const PhotoFacts&) {
     ++handled;
     if (i == 4) stop = true;
     return PhotoStepResult{PhotoStatus::Planned, {}, false, {}};
   };
-  TImageEnIO reader;
-  const SortRunCounts counts = SortPhotos(photos.job, SortOptions{}, reader, setup, stop);
+  const SortRunCounts counts = SortPhotos(photos.job, SortOptions{}, setup, stop);
   EXPECT_EQ(handled, 5);
   EXPECT_TRUE(counts.Stopped);
   EXPECT_EQ(counts.NotHandled, 295);

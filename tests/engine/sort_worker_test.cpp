@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/photo_metadata_reader.h"
 #include "job/sort_job.h"
 
 namespace kestrova {
@@ -44,18 +43,17 @@ struct WorkerRun {
   // thread's event loop runs.
   void Start(const std::function<bool(int)>& step, const std::function<void()>& beforeLoop = {}) {
     SortRunSetup setup;
-    setup.Handle = [step](SortJob&, qsizetype i, const TIOParamsVals&) {
+    setup.Handle = [step](SortJob&, qsizetype i, const PhotoFacts&) {
       PhotoStepResult result;
       result.Status = step(static_cast<int>(i)) ? PhotoStatus::Copied : PhotoStatus::Failed;
       return result;
     };
-    auto* thread = new TSortingThread(job, reader, SortOptions{}, host, std::move(setup));
+    auto* thread = new TSortingThread(job, SortOptions{}, host, std::move(setup));
     thread->start();
     if (beforeLoop) beforeLoop();
     host.loop.exec();
   }
   SortJob job;
-  TImageEnIO reader;
   RecordingHost host;
   std::vector<int> handled;
 };

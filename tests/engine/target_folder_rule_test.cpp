@@ -79,34 +79,24 @@ TEST(TargetFolderRule, SeasonsComeFromTheMonthDigitsAndMonthWordsFromTheirNumber
 
 TEST(TargetFolderRule, UsableDate) {
   const struct {
-    const char* original;
-    const char* modified;
-    bool hasExif;
+    const char* taken;
     bool usable;
   } cases[] = {
-      {"2011:05:03 14:22:10", "", false, false},
-      {"", "", true, false},
-      {"2011:05:03 14:22:10", "", true, true},
-      {"", "2010:12:24 18:00:00", true, true},
-      {"2011:05:03", "", true, true},                      // no time: still a whole date
-      {"    :  :     :  :  ", "", true, false},            // EXIF's unknown date
-      {"    :  :     :  :  ", "2010:12:24", true, false},  // the original is the source
-      {"2011:05:3", "", true, false},
-      {"2011:5:03 ", "", true, false},
-      {"20x1:05:03 14:22:10", "", true, false},
+      {"", false},
+      {"2011:05:03 14:22:10", true},
+      {"2011:05:03", true},            // no time: still a whole date
+      {"    :  :     :  :  ", false},  // EXIF's unknown date
+      {"2011:05:3", false},
+      {"2011:5:03 ", false},
+      {"20x1:05:03 14:22:10", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.original) + "|" + c.modified);
-    TIOParamsVals params;
-    params.EXIF_HasEXIFData = c.hasExif;
-    params.EXIF_DateTimeOriginal = c.original;
-    params.EXIF_DateTime = c.modified;
-    EXPECT_EQ(HasUsableDate(params), c.usable);
+    SCOPED_TRACE(c.taken);
+    PhotoFacts facts;
+    facts.Taken = c.taken;
+    EXPECT_EQ(HasUsableDate(facts), c.usable);
   }
-  TIOParamsVals fallback;
-  fallback.EXIF_DateTime = "2010:12:24 18:00:00";
-  EXPECT_EQ(DateSourceOf(fallback), "2010:12:24 18:00:00");
-  EXPECT_EQ(FolderTextFor(Pattern({kYear, '-', kSeason}), DateSourceOf(fallback), "/p/x.jpg"),
+  EXPECT_EQ(FolderTextFor(Pattern({kYear, '-', kSeason}), "2010:12:24 18:00:00", "/p/x.jpg"),
             "2010-Winter");
 }
 

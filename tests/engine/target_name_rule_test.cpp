@@ -11,14 +11,13 @@ namespace {
 
 const std::string kFolder = "/Sorted Photos/2011/05/03/";
 
-TIOParamsVals WorkedPhoto() {
-  TIOParamsVals params;
-  params.EXIF_HasEXIFData = true;
-  params.EXIF_DateTimeOriginal = "2011:05:03 14:22:10";
-  params.EXIF_Model = "X100";
-  params.OriginalWidth = 4000;
-  params.OriginalHeight = 3000;
-  return params;
+PhotoFacts WorkedPhoto() {
+  PhotoFacts facts;
+  facts.Taken = "2011:05:03 14:22:10";
+  facts.CameraModel = "X100";
+  facts.Width = 4000;
+  facts.Height = 3000;
+  return facts;
 }
 
 SortOptions Renaming(const char* pattern, const char* customText = "") {
@@ -31,7 +30,7 @@ SortOptions Renaming(const char* pattern, const char* customText = "") {
 }
 
 // The whole new path as the run builds it, with `taken` holding the paths that exist.
-std::string NewPath(const SortOptions& options, const TIOParamsVals& params, bool keepFileName,
+std::string NewPath(const SortOptions& options, const PhotoFacts& params, bool keepFileName,
                     const std::set<std::string>& taken = {},
                     const std::string& photo = "/cam/IMG_0001.JPG") {
   const std::string name = photo.substr(photo.rfind('/') + 1);
@@ -42,7 +41,7 @@ std::string NewPath(const SortOptions& options, const TIOParamsVals& params, boo
 }
 
 TEST(TargetNameRule, WorkedExamples) {
-  const TIOParamsVals photo = WorkedPhoto();
+  const PhotoFacts photo = WorkedPhoto();
   EXPECT_EQ(NewPath(SortOptions{}, photo, true), kFolder + "IMG_0001.JPG");
   const struct {
     const char* pattern;
@@ -81,8 +80,8 @@ TEST(TargetNameRule, Parts) {
   EXPECT_EQ(NewNameBase(text, WorkedPhoto(), "a.b.jpg", false), "Urlaub K\xC3\xA4rnten a.b");
 
   // An empty camera model leaves the separators around it.
-  TIOParamsVals noModel = WorkedPhoto();
-  noModel.EXIF_Model.clear();
+  PhotoFacts noModel = WorkedPhoto();
+  noModel.CameraModel.clear();
   EXPECT_EQ(NewNameBase(Renaming("FileName_Camera_Date"), noModel, "IMG_0001.JPG", false),
             "IMG_0001__2011-05-03");
 
@@ -98,8 +97,8 @@ TEST(TargetNameRule, Parts) {
                {"", "x"}};
   for (const auto& d : dates) {
     SCOPED_TRACE(d.source);
-    TIOParamsVals params;
-    params.EXIF_DateTime = d.source;
+    PhotoFacts params;
+    params.Taken = d.source;
     EXPECT_EQ(NewNameBase(dateTime, params, "x.jpg", false), d.base);
   }
 
@@ -108,14 +107,14 @@ TEST(TargetNameRule, Parts) {
 }
 
 TEST(TargetNameRule, ANameWithoutLetterOrDigitKeepsThePhotosOwnName) {
-  TIOParamsVals undated = WorkedPhoto();
-  undated.EXIF_DateTimeOriginal.clear();
-  undated.EXIF_Model.clear();
-  TIOParamsVals modelOnly = undated;
-  modelOnly.EXIF_Model = "X100";
+  PhotoFacts undated = WorkedPhoto();
+  undated.Taken.clear();
+  undated.CameraModel.clear();
+  PhotoFacts modelOnly = undated;
+  modelOnly.CameraModel = "X100";
   const struct {
     const char* pattern;
-    TIOParamsVals params;
+    PhotoFacts params;
     const char* name;
   } cases[] = {
       {"", WorkedPhoto(), "IMG_0001.JPG"},
@@ -148,8 +147,8 @@ TEST(TargetNameRule, CameraPartEndsAtTheModelsFirstZeroByte) {
                {std::string("\0GR", 3), "IMG_0001"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base);
-    TIOParamsVals params = WorkedPhoto();
-    params.EXIF_Model = c.model;
+    PhotoFacts params = WorkedPhoto();
+    params.CameraModel = c.model;
     EXPECT_EQ(NewNameBase(Renaming("Camera"), params, "IMG_0001.JPG", false), c.base);
   }
 }
@@ -207,8 +206,8 @@ TEST(TargetNameRule, NamePartsFromOutsideMakeANameThatFitsTheFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TIOParamsVals params = WorkedPhoto();
-    params.EXIF_Model = c.model;
+    PhotoFacts params = WorkedPhoto();
+    params.CameraModel = c.model;
     EXPECT_EQ(NewNameBase(Renaming(c.pattern, c.text), params, c.photo, false), c.base);
   }
   // The photo's own name under no pattern is shortened alike.

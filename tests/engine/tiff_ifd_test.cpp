@@ -130,3 +130,37 @@ TEST(TiffBlockTexts, TextsAtOffsetsOutsideTheBlockAndOddBitsPerSample) {
 
 }  // namespace
 }  // namespace kestrova::test
+
+namespace kestrova::test {
+namespace {
+
+// The date taken is DateTimeOriginal whenever it holds anything, even EXIF's blanks for an
+// unknown date; DateTime only stands in for a missing one.
+TEST(TiffBlockTexts, TheDateTakenIsTheOriginalElseDateTime) {
+  const struct {
+    const char* original;
+    const char* modified;
+    const char* taken;
+  } cases[] = {
+      {"2011:05:03 14:22:10", "2010:12:24 18:00:00", "2011:05:03 14:22:10"},
+      {"", "2010:12:24 18:00:00", "2010:12:24 18:00:00"},
+      {"    :  :     :  :  ", "2010:12:24", "    :  :     :  :  "},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.original) + "|" + c.modified);
+    PhotoFacts facts;
+    facts.Taken = "left from before";
+    TakeExifTexts({.model = "EOS",
+                   .date_time = c.modified,
+                   .date_time_original = c.original,
+                   .offset_time = "",
+                   .offset_time_original = ""},
+                  facts);
+    EXPECT_EQ(facts.Taken, c.taken);
+    EXPECT_EQ(facts.CameraModel, "EOS");
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::test
