@@ -75,7 +75,8 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
     }
     PhotoStepResult result;
     try {
-      const PhotoFacts facts = ahead ? ahead->TakeNext() : reader->ReadFile(job.Photos().at(i).Path);
+      const PhotoFacts facts =
+          ahead ? ahead->TakeNext() : reader->ReadFile(job.Photos().at(i).Path);
       result = handle(job, i, facts);
     } catch (const std::exception& error) {
       // The photo in hand and the ones after it stay where they are.
