@@ -11,12 +11,16 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include "app/space_checker.h"
 #include "cli/photo_scan.h"
 #include "cli/sort_process.h"
+#include "engine/journal_folder.h"
 #include "engine/pattern_text.h"
+#include "engine/run_journal.h"
 #include "engine/sort_worker.h"
 #include "engine/space_needed.h"
 #include "job/sort_job.h"
@@ -28,6 +32,9 @@
 
 namespace kestrova::test {
 namespace {
+
+// What a run wrote in its journal of one file: how, from where, to where.
+using JournalEntry = std::tuple<Transfer, QString, QString>;
 
 // One photo's outcome as both front ends tell it.
 struct Outcome {
@@ -51,7 +58,8 @@ class QuitAtEnd : public SortRunHost {
 };
 
 // A card of photos that meets every road of a run: dated ones, two of one minute, one
-// without Exif, one whose camera model holds "/", one in a subfolder.
+// without Exif, one whose camera model holds "/", one in a subfolder, and a HEIF photo with
+// its sidecar that only a run of every type sorts.
 void MakeCard(const QString& card) {
   const auto photo = [&](const QString& name, const PhotoRecipe& recipe) {
     QDir().mkpath(QFileInfo(card + "/" + name).path());
@@ -63,21 +71,44 @@ void MakeCard(const QString& card) {
   photo("day2/IMG_0004.jpeg", {.date_time_original = "", .date_time = "2012:07:01 09:00:00"});
   QDir().mkpath(card + "/day2");
   WriteFile(card + "/day2/scan.jpg", MakeJpeg(32, 24));
+  QFile::copy(KESTROVA_SOURCE_DIR "/tests/data/types/photo.heic", card + "/IMG_0005.HEIC");
+  WriteFile(card + "/IMG_0005.xmp", "<x:xmpmeta/>");
+}
+
+// A copy of the card's first photo where the default pattern puts it: a duplicate.
+void PlaceDuplicate(const QString& card, const QString& destination) {
+  QDir().mkpath(destination + "/2011/05/03");
+  QFile::copy(card + "/IMG_0001.JPG", destination + "/2011/05/03/IMG_0001.JPG");
+}
+
+// The files a run wrote in the one journal of `runs` into `destination`.
+std::vector<JournalEntry> JournalOf(const QString& runs, const QString& destination) {
+  std::string error;
+  std::vector<JournalEntry> entries;
+  for (const StoredJournal& run : ReadJournalFolder(PathToNative(runs), error)) {
+    if (run.Contents.Destination != PathToNative(destination)) continue;
+    for (const JournalFile& file : run.Contents.Files) {
+      entries.emplace_back(file.Op, PathFromNative(file.Source), PathFromNative(file.Target));
+    }
+  }
+  return entries;
 }
 
 // The wizard's run: the worker over the job that page 1 would list, with the options
 // that the same pattern texts set in page 2's boxes.
 std::vector<Outcome> WizardRun(const QString& card, const QString& destination, bool move,
-                               const QStringList& arguments) {
+                               const QStringList& arguments, const QString& runs) {
+  const bool allTypes = arguments.contains("--types");
   SortJob job;
   // The same walk as page 1's disk scanner.
   const std::atomic<bool> never{false};
-  AddPhotosOf(job, card, never, {});
+  AddPhotosOf(job, card, never, {}, allTypes ? kAllPhotoTypes : kJpegOnly);
   job.DestinationFolder = destination;
   job.Transfer = !move ? Transfer::Copy : Transfer::Move;
 
   SortOptions options;
   options.SourceFolders = job.SourceFolderPaths();
+  if (allTypes) options.Types = kAllPhotoTypes;
   QString customText;
   bool monthInWords = false;
   for (qsizetype a = 0; a < arguments.size(); ++a) {
@@ -92,6 +123,11 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
 
   std::vector<Outcome> outcomes;
   SortRunSetup setup;
+  setup.SkipDuplicates = arguments.contains("--skip-duplicates");
+  // The journal that TMainForm makes for a run.
+  std::string error;
+  setup.Journal = RunJournal::Create(PathToNative(runs), PathToNative(destination), job.Transfer,
+                                     PathsToNative(job.SourceFolderPaths()), error);
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
     outcomes.push_back({job.Photos().at(i).Path, result.TargetPath,
                         QString::fromLatin1(PhotoStatusName(result.Status)), result.NoExif});
@@ -103,10 +139,10 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
 }
 
 std::vector<Outcome> CliRun(const QString& card, const QString& destination, bool move,
-                            const QStringList& arguments) {
+                            const QStringList& arguments, const QString& state) {
   QStringList all = arguments + QStringList{"--json", card, destination};
   if (move) all.prepend("--move");
-  const SortProcess run = RunSort(all);
+  const SortProcess run = RunSort(all, {{"XDG_STATE_HOME", state}});
   std::vector<Outcome> outcomes;
   for (const QJsonValue& entry : QJsonDocument::fromJson(run.Out).object()["photos"].toArray()) {
     const QJsonObject photo = entry.toObject();
@@ -127,31 +163,53 @@ TEST(RunParity, WizardAndCommandLineMakeTheSameTreeWithTheSameStatuses) {
       {true, {"-f", "Year/Season", "-r", "Camera FileName(Resolution)"}},
       {false, {"-f", "", "-r", "Text_Date", "-t", "Trip"}},
       {true, {"-f", "Year/Year-Month/Year-Month-Day/", "-k"}},
+      {false, {"--types", "all", "-r", "Camera FileName"}},
+      {true, {"--types", "all", "--skip-duplicates"}},
+      {false, {"--skip-duplicates"}},
   };
   // Every kestrova-sort process first, before any worker thread exists: a fork beside a
-  // thread that is still ending is not what either front end does.
+  // thread that is still ending is not what either front end does. The journals are kept
+  // apart from the trees compared.
   std::vector<std::unique_ptr<QTemporaryDir>> cliFolders;
+  std::vector<std::unique_ptr<QTemporaryDir>> cliStates;
   std::vector<std::vector<Outcome>> byCli;
   for (const auto& c : cases) {
     const QString cli = cliFolders.emplace_back(std::make_unique<QTemporaryDir>())->path();
+    const QString state = cliStates.emplace_back(std::make_unique<QTemporaryDir>())->path();
     MakeCard(cli + "/Card");
-    byCli.push_back(CliRun(cli + "/Card", cli + "/Sorted", c.move, c.arguments));
+    PlaceDuplicate(cli + "/Card", cli + "/Sorted");
+    byCli.push_back(CliRun(cli + "/Card", cli + "/Sorted", c.move, c.arguments, state));
   }
   for (size_t at = 0; at < std::size(cases); ++at) {
     const auto& c = cases[at];
     SCOPED_TRACE((c.move ? "move " : "copy ") + c.arguments.join(' ').toStdString());
     const QString cli = cliFolders[at]->path();
     QTemporaryDir wizard;
+    QTemporaryDir wizardRuns;
     MakeCard(wizard.path() + "/Card");
-    std::vector<Outcome> byWizard =
-        WizardRun(wizard.path() + "/Card", wizard.path() + "/Sorted", c.move, c.arguments);
-    ASSERT_EQ(byWizard.size(), 5U);
+    PlaceDuplicate(wizard.path() + "/Card", wizard.path() + "/Sorted");
+    std::vector<Outcome> byWizard = WizardRun(wizard.path() + "/Card", wizard.path() + "/Sorted",
+                                              c.move, c.arguments, wizardRuns.path());
+    ASSERT_EQ(byWizard.size(), c.arguments.contains("--types") ? 6U : 5U);
     for (Outcome& outcome : byWizard) {
       outcome.source.replace(wizard.path(), cli);
       outcome.target.replace(wizard.path(), cli);
     }
     EXPECT_EQ(byWizard, byCli[at]);
     EXPECT_EQ(ReadTree(wizard.path()), ReadTree(cli));
+    const auto duplicates = std::count_if(byWizard.begin(), byWizard.end(),
+                                          [](const Outcome& o) { return o.status == "duplicate"; });
+    EXPECT_EQ(duplicates, c.arguments.contains("--skip-duplicates") ? 1 : 0);
+
+    std::vector<JournalEntry> wizardJournal =
+        JournalOf(wizardRuns.path(), wizard.path() + "/Sorted");
+    for (auto& [op, source, target] : wizardJournal) {
+      source.replace(wizard.path(), cli);
+      target.replace(wizard.path(), cli);
+    }
+    EXPECT_FALSE(wizardJournal.empty());
+    EXPECT_EQ(wizardJournal,
+              JournalOf(cliStates[at]->path() + "/Kestrova 3/runs", cli + "/Sorted"));
   }
 }
 
