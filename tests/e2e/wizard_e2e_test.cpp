@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/main_form.h"
+#include "cli/sort_process.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
@@ -144,6 +145,26 @@ TEST_F(Wizard, MoveLeavesTheSourceFolderWithItsDecoyOnly) {
   EXPECT_EQ(ReadTree(destination).size(), 5U);
   EXPECT_EQ(ReadTree(kept), (Tree{{"decoy.png", sources.at("decoy.png")}}));
   ExpectBackOnPageOneWithEmptyJob();
+}
+
+// The boxes of page 2 and the same choices as kestrova-sort's pattern texts sort alike:
+// the command line over a copy of the same folder makes the same tree.
+TEST_F(Wizard, KestrovaSortWithThePatternTextsMakesTheSameTree) {
+  const QString card = home.Path() + "/Card";
+  for (const auto& [path, bytes] : ReadTree(kept)) {
+    Write(QFileInfo(card + "/" + path).path(), QFileInfo(path).fileName(), bytes.toStdString());
+  }
+  const QString byCommandLine = home.Path() + "/SortedByCommandLine";
+  // Before the wizard's run: no process is forked beside a thread of the run.
+  const test::SortProcess run = test::RunSort(
+      {"-f", "Year-Month-Day/", "-r", "CustomText Date_Time", "-t", "MyTrip", card, byCommandLine});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+
+  FillTheWizard();
+  dialogs.answers = {false};
+  Click(form.Form31->StartSortingBtn);
+  EXPECT_EQ(ReadTree(destination).size(), 5U);
+  EXPECT_EQ(ReadTree(destination), ReadTree(byCommandLine));
 }
 
 TEST_F(Wizard, StopAfterTheSecondPhotoLeavesTheRestInPlace) {
