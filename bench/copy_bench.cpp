@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "engine/photo_step.h"
+#include "engine/run/photo_step.h"
 #include "platform/path_codec.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/sort_run.h"
+#include "engine/run/sort_run.h"
 #include "job/sort_job.h"
 #include "support/jpeg_fixture.h"
 

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "engine/run_journal.h"
-#include "engine/sort_run.h"
+#include "engine/journal/run_journal.h"
+#include "engine/run/sort_run.h"
 #include "job/sort_job.h"
 #include "platform/unique_fd.h"
 #include "support/file_tree.h"

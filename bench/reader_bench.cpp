@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/photo_metadata_reader.h"
+#include "engine/readers/photo_metadata_reader.h"
 #include "platform/path_codec.h"
 #include "platform/unique_fd.h"
 #include "support/jpeg_fixture.h"

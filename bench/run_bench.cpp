@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "engine/sort_run.h"
-#include "engine/sort_worker.h"
+#include "engine/run/sort_run.h"
+#include "engine/run/sort_worker.h"
 #include "job/sort_job.h"
 #include "support/jpeg_fixture.h"
 

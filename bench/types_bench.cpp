@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "engine/photo_metadata_reader.h"
-#include "engine/sort_run.h"
+#include "engine/readers/photo_metadata_reader.h"
+#include "engine/run/sort_run.h"
 #include "platform/disk_scanner_walk.h"
 #include "platform/path_codec.h"
 #include "platform/photo_types.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cpu_limit.h"
-#include "engine/journal_line.h"
-#include "engine/run_journal.h"
+#include "engine/journal/journal_line.h"
+#include "engine/journal/run_journal.h"
 
 namespace {
 

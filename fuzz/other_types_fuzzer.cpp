@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "cpu_limit.h"
-#include "engine/movie_date.h"
-#include "engine/photo_metadata_reader.h"
+#include "engine/readers/movie_date.h"
+#include "engine/readers/photo_metadata_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kestrova::TImageEnIO io;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cpu_limit.h"
-#include "engine/jpeg_header.h"
-#include "engine/jpeg_input.h"
-#include "engine/photo_metadata_reader.h"
+#include "engine/readers/jpeg_header.h"
+#include "engine/readers/jpeg_input.h"
+#include "engine/readers/photo_metadata_reader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cpu_limit.h"
-#include "engine/tiff_exif.h"
+#include "engine/readers/tiff_exif.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view tiff(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,6 @@
 #include "app/space_checker.h"
 
-#include "engine/size_text.h"
+#include "engine/run/size_text.h"
 #include "job/sort_job.h"
 #include "platform/free_space.h"
 

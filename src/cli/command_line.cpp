@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/places.h"
-#include "engine/destination_in_sources.h"
-#include "engine/pattern_text.h"
+#include "engine/naming/pattern_text.h"
+#include "engine/run/destination_in_sources.h"
 #include "platform/path_codec.h"
 
 namespace kestrova {

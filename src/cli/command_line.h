@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/sort_options.h"
+#include "engine/naming/sort_options.h"
 #include "job/transfer.h"
 
 namespace kestrova {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/photo_step.h"
-#include "engine/sort_run.h"
+#include "engine/run/photo_step.h"
+#include "engine/run/sort_run.h"
 
 namespace kestrova {
 

@@ -9,9 +9,9 @@
 #include "app/run_journals_folder.h"
 #include "cli/interrupt.h"
 #include "cli/output_text.h"
-#include "engine/journal_folder.h"
-#include "engine/run_undo.h"
-#include "engine/undo_places.h"
+#include "engine/journal/journal_folder.h"
+#include "engine/journal/run_undo.h"
+#include "engine/journal/undo_places.h"
 #include "platform/path_codec.h"
 
 namespace kestrova {

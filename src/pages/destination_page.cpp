@@ -7,11 +7,11 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
-#include "engine/destination_in_sources.h"
-#include "engine/repeated_photos.h"
-#include "engine/size_text.h"
-#include "engine/sort_worker.h"
-#include "engine/space_needed.h"
+#include "engine/run/destination_in_sources.h"
+#include "engine/run/repeated_photos.h"
+#include "engine/run/size_text.h"
+#include "engine/run/sort_worker.h"
+#include "engine/run/space_needed.h"
 #include "job/sort_job.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/sort_options.h"
-#include "engine/sort_run.h"
+#include "engine/naming/sort_options.h"
+#include "engine/run/sort_run.h"
 
 class QCheckBox;
 class QGroupBox;

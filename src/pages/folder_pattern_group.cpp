@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "engine/option_words.h"
-#include "engine/sort_options.h"
+#include "engine/naming/option_words.h"
+#include "engine/naming/sort_options.h"
 #include "pages/options_page_controls.h"
 #include "pages/pattern_box_rows.h"
 #include "platform/dialogs.h"

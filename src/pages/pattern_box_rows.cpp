@@ -1,6 +1,6 @@
 #include "pages/pattern_box_rows.h"
 
-#include "engine/option_words.h"
+#include "engine/naming/option_words.h"
 
 namespace kestrova {
 namespace {

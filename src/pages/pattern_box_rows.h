@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <array>
 
-#include "engine/sort_patterns.h"
+#include "engine/naming/sort_patterns.h"
 
 namespace kestrova {
 

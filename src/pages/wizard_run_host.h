@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/sort_worker.h"
+#include "engine/run/sort_worker.h"
 
 namespace kestrova {
 

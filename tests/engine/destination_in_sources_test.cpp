@@ -1,4 +1,4 @@
-#include "engine/destination_in_sources.h"
+#include "engine/run/destination_in_sources.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

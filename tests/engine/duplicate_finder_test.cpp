@@ -1,4 +1,4 @@
-#include "engine/duplicate_finder.h"
+#include "engine/run/duplicate_finder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

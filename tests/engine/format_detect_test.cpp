@@ -1,4 +1,4 @@
-#include "engine/format_detect.h"
+#include "engine/readers/format_detect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/interrupted_moves.h"
+#include "engine/journal/interrupted_moves.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

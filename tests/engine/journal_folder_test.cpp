@@ -1,4 +1,4 @@
-#include "engine/journal_folder.h"
+#include "engine/journal/journal_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

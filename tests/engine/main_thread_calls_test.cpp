@@ -1,4 +1,4 @@
-#include "engine/main_thread_calls.h"
+#include "engine/run/main_thread_calls.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/movie_date.h"
-#include "engine/photo_metadata_reader.h"
+#include "engine/readers/movie_date.h"
+#include "engine/readers/photo_metadata_reader.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 

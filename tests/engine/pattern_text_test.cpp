@@ -1,10 +1,10 @@
-#include "engine/pattern_text.h"
+#include "engine/naming/pattern_text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "engine/sort_options.h"
+#include "engine/naming/sort_options.h"
 #include "support/qt_printers.h"
 
 namespace kestrova {

@@ -1,4 +1,4 @@
-#include "engine/photo_metadata_reader.h"
+#include "engine/readers/photo_metadata_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <functional>
 #include <optional>
 
-#include "engine/jpeg_header.h"
-#include "engine/jpeg_input.h"
+#include "engine/readers/jpeg_header.h"
+#include "engine/readers/jpeg_input.h"
 #include "platform/path_codec.h"
 #include "support/jpeg_fixture.h"
 #include "support/qt_printers.h"

@@ -1,4 +1,4 @@
-#include "engine/photo_step.h"
+#include "engine/run/photo_step.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/repeated_photos.h"
+#include "engine/run/repeated_photos.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "engine/run_journal.h"
+#include "engine/journal/run_journal.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/journal_line.h"
+#include "engine/journal/journal_line.h"
 #include "support/file_tree.h"
 
 namespace kestrova {

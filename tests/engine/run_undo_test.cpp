@@ -1,4 +1,4 @@
-#include "engine/run_undo.h"
+#include "engine/journal/run_undo.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

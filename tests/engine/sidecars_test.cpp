@@ -1,4 +1,4 @@
-#include "engine/sidecars.h"
+#include "engine/run/sidecars.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/photo_step.h"
+#include "engine/run/photo_step.h"
 #include "platform/path_codec.h"
 #include "support/file_tree.h"
 

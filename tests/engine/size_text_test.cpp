@@ -1,4 +1,4 @@
-#include "engine/size_text.h"
+#include "engine/run/size_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/photo_metadata_reader.h"
-#include "engine/sort_run.h"
+#include "engine/readers/photo_metadata_reader.h"
+#include "engine/run/sort_run.h"
 #include "support/jpeg_fixture.h"
 
 namespace kestrova {

@@ -1,4 +1,4 @@
-#include "engine/sort_worker.h"
+#include "engine/run/sort_worker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/space_needed.h"
+#include "engine/run/space_needed.h"
 
 #include <gtest/gtest.h>
 

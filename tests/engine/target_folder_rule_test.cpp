@@ -1,4 +1,4 @@
-#include "engine/target_folder_rule.h"
+#include "engine/naming/target_folder_rule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "engine/target_name_rule.h"
+#include "engine/naming/target_name_rule.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "engine/pattern_text.h"
+#include "engine/naming/pattern_text.h"
 
 namespace kestrova {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/tiff_ifd.h"
+#include "engine/readers/tiff_ifd.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/tiff_exif.h"
+#include "engine/readers/tiff_exif.h"
 #include "support/jpeg_fixture.h"
 
 namespace kestrova::test {

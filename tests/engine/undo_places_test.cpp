@@ -1,4 +1,4 @@
-#include "engine/undo_places.h"
+#include "engine/journal/undo_places.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_undo.h"
+#include "engine/journal/run_undo.h"
 #include "support/file_tree.h"
 
 namespace kestrova {

@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "engine/sort_options.h"
+#include "engine/naming/sort_options.h"
 #include "pages/options_page_fixture.h"
 #include "platform/folder_separator.h"
 

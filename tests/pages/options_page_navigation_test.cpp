@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "engine/pattern_text.h"
-#include "engine/size_text.h"
-#include "engine/sort_options.h"
+#include "engine/naming/pattern_text.h"
+#include "engine/naming/sort_options.h"
+#include "engine/run/size_text.h"
 #include "pages/destination_page.h"
 #include "pages/look_fixture.h"
 #include "pages/options_page_fixture.h"

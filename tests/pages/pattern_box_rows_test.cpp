@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/pattern_text.h"
+#include "engine/naming/pattern_text.h"
 #include "support/qt_printers.h"
 
 namespace kestrova {

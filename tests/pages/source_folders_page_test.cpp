@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "app/main_form.h"
-#include "engine/size_text.h"
+#include "engine/run/size_text.h"
 #include "pages/destination_page.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"

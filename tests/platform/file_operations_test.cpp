@@ -13,7 +13,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/target_name_rule.h"
+#include "engine/naming/target_name_rule.h"
 #include "support/file_tree.h"
 #include "support/qt_printers.h"
 

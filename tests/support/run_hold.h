@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/sort_run.h"
+#include "engine/run/sort_run.h"
 #include "job/sort_job.h"
 
 namespace kestrova::test {

@@ -1,0 +1,287 @@
+#include "engine/journal/run_journal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <span>
+#include <utility>
+
+#include "engine/journal/journal_line.h"
+#include "platform/folder_separator.h"
+
+namespace kestrova {
+namespace {
+
+constexpr char kMagic[] = "kestrova-run";
+constexpr char kVersion[] = "1";
+constexpr char kIntent[] = "intent";
+constexpr char kSource[] = "source";
+constexpr char kFolder[] = "folder";
+constexpr char kEnd[] = "end";
+constexpr char kUndoStarted[] = "undo-started";
+constexpr char kUndoEnded[] = "undo-ended";
+
+const char* OpWord(Transfer op) { return op == Transfer::Move ? "move" : "copy"; }
+const char* DoneWord(Transfer op) { return op == Transfer::Move ? "moved" : "copied"; }
+
+std::optional<Transfer> OpOf(const std::string& word) {
+  if (word == "move") return Transfer::Move;
+  if (word == "copy") return Transfer::Copy;
+  return std::nullopt;
+}
+
+std::string Now() {
+  return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+}
+
+// A number as to_string wrote it: signed for sizes and times, unsigned for the device and
+// inode numbers, which may use all 64 bits.
+template <typename Integer = int64_t>
+std::optional<Integer> Number(const std::string& text) {
+  Integer value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+int MakeFolders(const std::string& folder) {
+  for (const std::string& level : MissingFolders(folder)) {
+    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  }
+  return 0;
+}
+
+// The file part of a line that names a copy or move, from its kind word on. Lines of
+// older journals end before the file's identity.
+std::optional<JournalFile> FileOf(const std::vector<std::string>& fields, Transfer op) {
+  if (fields.size() != 6 && fields.size() != 8) return std::nullopt;
+  const std::optional<int64_t> size = Number(fields[4]);
+  const std::optional<int64_t> modified = Number(fields[5]);
+  if (!size || !modified || fields[2].empty() || fields[3].empty()) return std::nullopt;
+  JournalFile file{op, fields[2], fields[3], {*size, *modified}, {}, false};
+  if (fields.size() == 8) {
+    const std::optional<uint64_t> device = Number<uint64_t>(fields[6]);
+    const std::optional<uint64_t> inode = Number<uint64_t>(fields[7]);
+    if (!device || !inode || *inode == 0) return std::nullopt;
+    file.Id = {*device, *inode};
+  }
+  return file;
+}
+
+// A line naming a copy or move; the file's identity left out where it is not known.
+void AppendFileLine(std::string& out, std::string_view kind, Transfer op, const std::string& source,
+                    const std::string& target, const FileStamp& stamp, const FileId& id) {
+  const std::string size = std::to_string(stamp.Size);
+  const std::string modified = std::to_string(stamp.ModifiedNs);
+  const std::string device = std::to_string(id.Device);
+  const std::string inode = std::to_string(id.Inode);
+  const std::string_view fields[] = {kind, OpWord(op), source, target,
+                                     size, modified,   device, inode};
+  AppendJournalLine(out, std::span(fields).first(id.Known() ? 8 : 6));
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{info.st_size, static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                                     info.st_mtim.tv_nsec};
+}
+
+std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
+                                               const std::string& destination, Transfer transfer,
+                                               const std::vector<std::string>& sources,
+                                               std::string& error) {
+  if (const int made = MakeFolders(folder)) {
+    error = std::strerror(made);
+    return nullptr;
+  }
+  // Names sort by the time the run started.
+  const std::string stem =
+      folder + kFolderSeparator +
+      QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss.zzz")).toStdString();
+  for (int attempt = 1; attempt < 100; ++attempt) {
+    const std::string path =
+        stem + (attempt == 1 ? "" : (attempt < 10 ? "-0" : "-") + std::to_string(attempt)) +
+        kJournalExtension;
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600));
+    if (!fd) {
+      if (errno == EEXIST) continue;
+      error = std::strerror(errno);
+      return nullptr;
+    }
+    // Held for the life of the run, so that no undo starts on it while it goes on. A file
+    // system without locks runs without.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    std::unique_ptr<RunJournal> journal(new RunJournal(std::move(fd), path));
+    try {
+      journal->Write({kMagic, kVersion, Now(), OpWord(transfer), destination});
+      for (const std::string& source : sources) {
+        struct stat info {};
+        if (::stat(source.c_str(), &info) == 0) {
+          journal->Write({kSource, source, std::to_string(info.st_dev)});
+        } else {
+          journal->Write({kSource, source});
+        }
+      }
+    } catch (const JournalWriteError& failed) {
+      error = failed.what();
+      ::unlink(path.c_str());
+      return nullptr;
+    }
+    return journal;
+  }
+  error = std::strerror(EEXIST);
+  return nullptr;
+}
+
+std::unique_ptr<RunJournal> RunJournal::Append(const std::string& path, std::string& error) {
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    error = "it is in use: the run is still going, or another undo works on it";
+    return nullptr;
+  }
+  // Only the last byte matters, and then only when it is not a newline: the start of
+  // the cut line is found by reading back.
+  off_t whole = info.st_size;
+  char byte = '\n';
+  while (whole > 0 && ::pread(fd.get(), &byte, 1, whole - 1) == 1 && byte != '\n') --whole;
+  if (whole != info.st_size && ::ftruncate(fd.get(), whole) != 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<RunJournal>(new RunJournal(std::move(fd), path));
+}
+
+RunJournal::~RunJournal() {
+  // Best effort: each line still held is covered by the intent written before its file
+  // was published, which an undo reads the same way.
+  if (!held_.empty() && fd_) {
+    [[maybe_unused]] const ssize_t n = ::write(fd_.get(), held_.data(), held_.size());
+  }
+}
+
+void RunJournal::Write(std::initializer_list<std::string_view> fields) {
+  std::string line = std::exchange(held_, {});
+  AppendJournalLine(line, {fields.begin(), fields.size()});
+  WriteWhole(line);
+}
+
+void RunJournal::WriteWhole(const std::string& line) {
+  size_t written = 0;
+  while (written < line.size()) {
+    const ssize_t n = ::write(fd_.get(), line.data() + written, line.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      throw JournalWriteError(std::string("the run journal cannot be written: ") +
+                              std::strerror(n < 0 ? errno : EIO));
+    }
+    written += static_cast<size_t>(n);
+  }
+}
+
+void RunJournal::Intent(Transfer op, const std::string& source, const std::string& target,
+                        const FileStamp& stamp, const FileId& id) {
+  std::string line = std::exchange(held_, {});
+  AppendFileLine(line, kIntent, op, source, target, stamp, id);
+  WriteWhole(line);
+}
+
+void RunJournal::Done(Transfer op, const std::string& source, const std::string& target,
+                      const FileStamp& stamp, const FileId& id) {
+  AppendFileLine(held_, DoneWord(op), op, source, target, stamp, id);
+}
+
+void RunJournal::FoldersToMake(const std::string& folder) {
+  for (const std::string& level : MissingFolders(folder)) Write({kFolder, level});
+}
+
+void RunJournal::End(bool stopped) {
+  // Closed here, not when the last owner lets go: the lock goes with it, and an undo may
+  // start the moment the run is over.
+  try {
+    Write({kEnd, Now(), stopped ? "stopped" : "finished"});
+  } catch (const JournalWriteError&) {
+    fd_.Reset();
+    throw;
+  }
+  fd_.Reset();
+}
+void RunJournal::UndoStarted() { Write({kUndoStarted, Now()}); }
+void RunJournal::UndoEnded() { Write({kUndoEnded, Now()}); }
+
+std::optional<JournalContents> ReadJournal(std::string_view text) {
+  const std::vector<std::string_view> lines = WholeLines(text);
+  if (lines.empty()) return std::nullopt;
+  const auto header = JournalFields(lines.front());
+  if (!header || header->size() != 5 || (*header)[0] != kMagic || (*header)[1] != kVersion ||
+      !OpOf((*header)[3])) {
+    return std::nullopt;
+  }
+  JournalContents contents;
+  contents.Started = (*header)[2];
+  contents.Transfer = *OpOf((*header)[3]);
+  contents.Destination = (*header)[4];
+
+  std::vector<std::optional<JournalFile>> files;  // emptied where a later line replaced one
+  std::map<std::string, size_t> pending;          // a source's intent without result
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const auto fields = JournalFields(lines[i]);
+    const std::string kind = fields && !fields->empty() ? fields->front() : std::string();
+    const std::optional<Transfer> op =
+        fields && fields->size() > 1 ? OpOf((*fields)[1]) : std::nullopt;
+    std::optional<JournalFile> file;
+    if (op && (kind == kIntent || kind == DoneWord(*op))) file = FileOf(*fields, *op);
+    if (file) {
+      if (const auto earlier = pending.find(file->Source); earlier != pending.end()) {
+        files[earlier->second].reset();
+        pending.erase(earlier);
+      }
+      file->InDoubt = kind == kIntent;
+      if (file->InDoubt) pending[file->Source] = files.size();
+      files.push_back(std::move(file));
+    } else if (kind == kSource && (fields->size() == 2 || fields->size() == 3)) {
+      contents.Sources.push_back((*fields)[1]);
+      if (fields->size() == 3) {
+        const std::optional<uint64_t> device = Number<uint64_t>((*fields)[2]);
+        if (!device) {
+          contents.BadLines.push_back(i + 1);
+          continue;
+        }
+        std::string folder = (*fields)[1];
+        while (folder.size() > 1 && folder.back() == kFolderSeparator) folder.pop_back();
+        contents.SourceDevices[folder] = *device;
+      }
+    } else if (kind == kFolder && fields->size() == 2) {
+      contents.Folders.push_back((*fields)[1]);
+    } else if (kind == kEnd && fields->size() == 3) {
+      contents.Ended = true;
+      contents.Stopped = (*fields)[2] == "stopped";
+    } else if (kind == kUndoStarted) {
+      contents.UndoStarted = true;
+    } else if (kind == kUndoEnded) {
+      contents.Undone = true;
+    } else {
+      contents.BadLines.push_back(i + 1);
+    }
+  }
+  for (std::optional<JournalFile>& file : files) {
+    if (file) contents.Files.push_back(std::move(*file));
+  }
+  return contents;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,211 @@
+#include "engine/journal/run_undo.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/journal/emptied_folders.h"
+#include "engine/journal/undo_places.h"
+#include "platform/file_operations.h"
+#include "platform/folder_separator.h"
+#include "platform/same_photo.h"
+#include "platform/temp_files.h"
+
+namespace kestrova {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind(kFolderSeparator);
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind(kFolderSeparator);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the file at the target is the very one the run published there. Journals
+// written before identities were kept can tell only by the stamp, which the callers test.
+bool IsTheRunsFile(const JournalFile& file) {
+  return !file.Id.Known() || FileIdAt(file.Target) == file.Id;
+}
+
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+class Undoer {
+ public:
+  Undoer(const UndoSetup& setup, const UndoPlaces& places)
+      : setup_(setup), places_(places), files_(setup.Hook) {}
+
+  UndoStep File(const JournalFile& file) {
+    if (file.Op == Transfer::Copy) return Copy(file);
+    return Move(file);
+  }
+
+  // Removes a folder the run made, once it holds nothing but leftovers of killed copies.
+  static bool Folder(const std::string& folder) {
+    RemoveAbandonedTemps(folder);
+    return ::rmdir(folder.c_str()) == 0;
+  }
+
+ private:
+  // Another file than the run wrote is not touched; where the run only tried the name, it
+  // was that other file's all along.
+  static UndoStep NotTheRunsFile(const JournalFile& file) {
+    if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
+    return Step(UndoOutcome::Left, file, QStringLiteral("another file is at its place now"));
+  }
+
+  static UndoStep Step(UndoOutcome outcome, const JournalFile& file, QString reason = {}) {
+    return {outcome, file.Target, outcome == UndoOutcome::MovedBack ? file.Source : std::string(),
+            std::move(reason)};
+  }
+
+  UndoStep Copy(const JournalFile& file) const {
+    const std::optional<FileStamp> atTarget = StampOf(file.Target);
+    if (!atTarget) return Step(UndoOutcome::NothingToDo, file);
+    if (!IsTheRunsFile(file)) return NotTheRunsFile(file);
+    const bool asLeft = RegularFileAt(file.Target) && *atTarget == file.Stamp;
+    const bool sourceHoldsIt = RegularFileAt(file.Source) && HoldsCopyOf(file.Target, file.Source);
+    // Only a copy whose bytes its source still holds goes: once the card was wiped, or a
+    // camera that counts from 1 again put another photo under the old name, an unchanged
+    // copy is the only one left of its photo. A name only tried may have been another
+    // file's, so there the copy must be as the run left it, too.
+    if (sourceHoldsIt && (asLeft || !file.InDoubt)) return Remove(file);
+    if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
+    if (!asLeft) return Step(UndoOutcome::Left, file, QStringLiteral("changed since the run"));
+    return Step(UndoOutcome::Left, file,
+                QStringLiteral("its source is gone or holds other bytes: this may be the only "
+                               "copy of the photo"));
+  }
+
+  UndoStep Move(const JournalFile& ran) {
+    // The run's file with the path it goes back to as its source.
+    JournalFile file = ran;
+    file.Source = places_.BackPath(ran);
+    const std::optional<FileStamp> atTarget = StampOf(file.Target);
+    const bool atSource = StampOf(file.Source).has_value();
+    if (!atTarget) {
+      if (atSource || file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
+      return Step(UndoOutcome::Left, file, QStringLiteral("no longer there"));
+    }
+    // Killed between publishing a copy and removing the source: the photo is at both.
+    if (ran.InDoubt && StampOf(ran.Source)) return Copy(ran);
+    if (!IsTheRunsFile(file)) return NotTheRunsFile(file);
+    if (!RegularFileAt(file.Target) || *atTarget != file.Stamp) {
+      if (file.InDoubt) return Step(UndoOutcome::NothingToDo, file);
+      return Step(UndoOutcome::Left, file, QStringLiteral("changed since the run"));
+    }
+    if (atSource) {
+      // An undo killed after publishing the file at its source but before removing it
+      // here left it twice; anything else at the source path is another file.
+      if (!RegularFileAt(file.Source) || !HoldsCopyOf(file.Source, file.Target)) {
+        return Step(UndoOutcome::Left, file, QStringLiteral("another file is at its source path"));
+      }
+      if (setup_.DryRun) return Step(UndoOutcome::MovedBack, file);
+      const FileOpResult done = files_.FinishMove(file.Target, file.Source);
+      if (!done.Ok()) return Step(UndoOutcome::Failed, file, DescribeFailure(done));
+      return Step(UndoOutcome::MovedBack, file);
+    }
+    if (setup_.DryRun) return Step(UndoOutcome::MovedBack, file);
+    return MoveBack(file, places_.Root(ran));
+  }
+
+  // `root`: the folder below which the file's folder may be made again.
+  UndoStep MoveBack(const JournalFile& file, const std::string& root) {
+    const std::string folder = FolderOf(file.Source);
+    // A move back across file systems killed mid-copy left its temporary file here.
+    sweep_.Once(folder);
+    const auto transfer = [&] {
+      bool offered = false;
+      // The source name or none: a file that took it since is never replaced.
+      return files_.Move(file.Target, folder, [&] {
+        return std::exchange(offered, true) ? std::string() : NameOf(file.Source);
+      });
+    };
+    FileOpResult done = transfer();
+    if ((done.Error == ENOENT || done.Error == ENOTDIR) && done.FailedOp != FileOp::OpenSource) {
+      if (const FileOpResult made = files_.CreateFoldersBelow(root, folder); !made.Ok()) {
+        return Step(UndoOutcome::Failed, file, DescribeFailure(made));
+      }
+      done = transfer();
+    }
+    if (done.Error == EEXIST && done.FailedOp == FileOp::Rename) {
+      return Step(UndoOutcome::Left, file, QStringLiteral("another file is at its source path"));
+    }
+    if (!done.Ok()) return Step(UndoOutcome::Failed, file, DescribeFailure(done));
+    return Step(UndoOutcome::MovedBack, file);
+  }
+
+  UndoStep Remove(const JournalFile& file) const {
+    if (setup_.DryRun) return Step(UndoOutcome::Removed, file);
+    int error = setup_.Hook ? setup_.Hook->Before(FileOp::Unlink) : 0;
+    if (error == 0) {
+      error = ::unlink(file.Target.c_str()) == 0 ? 0 : errno;
+      if (setup_.Hook) setup_.Hook->After(FileOp::Unlink, error);
+    }
+    if (error != 0) {
+      return Step(UndoOutcome::Failed, file,
+                  QStringLiteral("cannot remove the copy: ") + ErrorText(error));
+    }
+    return Step(UndoOutcome::Removed, file);
+  }
+
+  const UndoSetup& setup_;
+  const UndoPlaces& places_;
+  FileOperations files_;
+  AbandonedTempSweep sweep_;
+};
+
+void Count(UndoCounts& counts, UndoOutcome outcome) {
+  switch (outcome) {
+    case UndoOutcome::MovedBack:
+      ++counts.MovedBack;
+      break;
+    case UndoOutcome::Removed:
+      ++counts.Removed;
+      break;
+    case UndoOutcome::NothingToDo:
+      ++counts.NothingToDo;
+      break;
+    case UndoOutcome::Left:
+      ++counts.Left;
+      break;
+    case UndoOutcome::Failed:
+      ++counts.Failed;
+      break;
+  }
+}
+
+}  // namespace
+
+UndoCounts UndoRun(const JournalContents& run, const UndoSetup& setup,
+                   const std::atomic<bool>& stop) {
+  UndoCounts counts;
+  RunJournal* journal = setup.DryRun ? nullptr : setup.Journal;
+  if (journal) journal->UndoStarted();
+  const UndoPlaces places(run, setup.To);
+  Undoer undoer(setup, places);
+  EmptiedFolders emptied;
+  for (auto file = run.Files.rbegin(); file != run.Files.rend(); ++file) {
+    if (stop) {
+      counts.Stopped = true;
+      return counts;
+    }
+    const UndoStep step = undoer.File(*file);
+    Count(counts, step.Outcome);
+    if (setup.DryRun) emptied.Note(step);
+    if (setup.Told) setup.Told(step);
+  }
+  for (auto folder = run.Folders.rbegin(); folder != run.Folders.rend(); ++folder) {
+    if (setup.DryRun ? emptied.WouldRemove(*folder) : Undoer::Folder(*folder)) {
+      ++counts.FoldersRemoved;
+    }
+  }
+  // A failed file is tried again by the next undo; one left is left for good.
+  if (journal && counts.Failed == 0) journal->UndoEnded();
+  return counts;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,210 @@
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/readers/bmff_box.h"
+#include "engine/readers/jpeg_input.h"
+#include "engine/readers/other_type_readers.h"
+
+namespace kestrova {
+namespace {
+
+constexpr uint64_t kMaxExifBytes = uint64_t{4} << 20;
+constexpr uint32_t kMaxEntries = 100000;
+// An Exif item lies in one piece, or a few.
+constexpr uint64_t kMaxExtents = 64;
+
+// Reads numbers one after the other from a box body; past its end every number is 0 and
+// the reader is spent.
+class BodyReader {
+ public:
+  explicit BodyReader(std::string_view body) : body_(body) {}
+  uint64_t Next(int width) {
+    const uint64_t value = BigEndianAt(body_, at_, width);
+    at_ += static_cast<uint64_t>(width);
+    return value;
+  }
+  bool Spent() const { return at_ > body_.size(); }
+  std::string_view Rest() const { return at_ < body_.size() ? body_.substr(at_) : ""; }
+
+ private:
+  std::string_view body_;
+  uint64_t at_ = 0;
+};
+
+struct Extent {
+  uint64_t offset = 0;
+  uint64_t length = 0;
+};
+
+struct ItemLocation {
+  int construction = 0;  // 0 in the file, 1 in the idat box
+  uint64_t base = 0;
+  std::vector<Extent> extents;
+};
+
+std::map<uint32_t, ItemLocation> ReadItemLocations(std::string_view iloc) {
+  std::map<uint32_t, ItemLocation> items;
+  BodyReader in(iloc);
+  const auto version = static_cast<int>(in.Next(1));
+  in.Next(3);
+  const uint64_t sizes = in.Next(2);
+  const auto offset_size = static_cast<int>((sizes >> 12) & 0xF);
+  const auto length_size = static_cast<int>((sizes >> 8) & 0xF);
+  const auto base_size = static_cast<int>((sizes >> 4) & 0xF);
+  const auto index_size = version >= 1 ? static_cast<int>(sizes & 0xF) : 0;
+  const uint64_t count = in.Next(version < 2 ? 2 : 4);
+  for (uint64_t i = 0; i < count && i < kMaxEntries && !in.Spent(); ++i) {
+    const auto id = static_cast<uint32_t>(in.Next(version < 2 ? 2 : 4));
+    ItemLocation item;
+    if (version >= 1) item.construction = static_cast<int>(in.Next(2) & 0xF);
+    in.Next(2);  // data reference index
+    item.base = in.Next(base_size);
+    const uint64_t extents = in.Next(2);
+    // Fields of no width make every extent empty and free to read: the count alone would
+    // fill the list. An item of that many pieces is no Exif block; it is left out.
+    const bool tooMany = extents > kMaxExtents;
+    for (uint64_t e = 0; e < extents && !in.Spent(); ++e) {
+      in.Next(index_size);
+      const uint64_t offset = in.Next(offset_size);
+      const uint64_t length = in.Next(length_size);
+      if (!tooMany) item.extents.push_back({offset, length});
+    }
+    if (!in.Spent() && !tooMany) items.emplace(id, std::move(item));
+  }
+  return items;
+}
+
+// The items of type "Exif", in order.
+std::vector<uint32_t> ExifItems(std::string_view iinf) {
+  std::vector<uint32_t> found;
+  BodyReader in(iinf);
+  const auto version = static_cast<int>(in.Next(1));
+  in.Next(3);
+  in.Next(version == 0 ? 2 : 4);
+  BmffBoxList entries(in.Rest());
+  while (const std::optional<BmffBox> entry = entries.Next()) {
+    if (entry->type != "infe") continue;
+    BodyReader info(entry->body);
+    const auto info_version = static_cast<int>(info.Next(1));
+    if (info_version < 2) continue;
+    info.Next(3);
+    const auto id = static_cast<uint32_t>(info.Next(info_version == 2 ? 2 : 4));
+    info.Next(2);  // protection index
+    if (info.Rest().starts_with("Exif")) found.push_back(id);
+  }
+  return found;
+}
+
+// Whether a "cdsc" reference ties the item to the primary picture.
+bool DescribesItem(std::string_view iref, uint32_t from, uint32_t primary) {
+  BodyReader in(iref);
+  const int width = in.Next(1) == 0 ? 2 : 4;
+  in.Next(3);
+  BmffBoxList references(in.Rest());
+  while (const std::optional<BmffBox> reference = references.Next()) {
+    if (reference->type != "cdsc") continue;
+    BodyReader ref(reference->body);
+    if (ref.Next(width) != from) continue;
+    const uint64_t count = ref.Next(2);
+    for (uint64_t i = 0; i < count && !ref.Spent(); ++i) {
+      if (ref.Next(width) == primary) return true;
+    }
+  }
+  return false;
+}
+
+// The "ispe" property the primary picture is tied to.
+std::optional<std::pair<uint32_t, uint32_t>> PrimarySize(std::string_view iprp, uint32_t primary) {
+  const std::optional<BmffBox> ipco = FindBmffBox(iprp, "ipco");
+  if (!ipco) return std::nullopt;
+  std::vector<BmffBox> properties;
+  BmffBoxList list(ipco->body);
+  while (const std::optional<BmffBox> property = list.Next()) properties.push_back(*property);
+  BmffBoxList boxes(iprp);
+  while (const std::optional<BmffBox> ipma = boxes.Next()) {
+    if (ipma->type != "ipma") continue;
+    BodyReader in(ipma->body);
+    const auto version = static_cast<int>(in.Next(1));
+    const bool wide_index = (in.Next(3) & 1U) != 0;
+    const uint64_t count = in.Next(4);
+    for (uint64_t i = 0; i < count && i < kMaxEntries && !in.Spent(); ++i) {
+      const uint64_t id = in.Next(version < 1 ? 2 : 4);
+      const uint64_t associations = in.Next(1);
+      for (uint64_t a = 0; a < associations && !in.Spent(); ++a) {
+        const uint64_t index = in.Next(wide_index ? 2 : 1) & (wide_index ? 0x7FFFU : 0x7FU);
+        if (id != primary || index == 0 || index > properties.size()) continue;
+        const BmffBox& property = properties[index - 1];
+        if (property.type != "ispe") continue;
+        return std::pair{static_cast<uint32_t>(BigEndianAt(property.body, 4, 4)),
+                         static_cast<uint32_t>(BigEndianAt(property.body, 8, 4))};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ItemBytes(const ItemLocation& item, std::string_view idat,
+                                     PhotoInput& input) {
+  std::string bytes;
+  for (const Extent& extent : item.extents) {
+    const uint64_t offset = item.base + extent.offset;
+    if (extent.length == 0 || extent.length > kMaxExifBytes - bytes.size()) return std::nullopt;
+    if (item.construction == 1) {
+      if (offset >= idat.size()) return std::nullopt;
+      bytes += idat.substr(offset, extent.length);
+    } else if (item.construction == 0) {
+      bytes += ReadBytesAt(input, offset, extent.length);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// The Exif item of the primary picture (the first Exif item when none is tied to it) holds
+// a 4-byte offset to its TIFF header, then the block; the picture's size is its "ispe".
+bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, PhotoFacts& facts) {
+  const std::string_view children = MetaChildren(meta_body);
+  const std::optional<BmffBox> pitm = FindBmffBox(children, "pitm");
+  if (!pitm) return false;
+  const auto primary =
+      static_cast<uint32_t>(BigEndianAt(pitm->body, 4, BigEndianAt(pitm->body, 0, 1) == 0 ? 2 : 4));
+  if (const std::optional<BmffBox> iprp = FindBmffBox(children, "iprp")) {
+    if (const auto size = PrimarySize(iprp->body, primary)) {
+      if (size->first > 0 && size->second > 0 && size->first <= INT32_MAX &&
+          size->second <= INT32_MAX) {
+        facts.Width = static_cast<int32_t>(size->first);
+        facts.Height = static_cast<int32_t>(size->second);
+      }
+    }
+  }
+  const std::optional<BmffBox> iinf = FindBmffBox(children, "iinf");
+  const std::optional<BmffBox> iloc = FindBmffBox(children, "iloc");
+  if (!iinf || !iloc) return true;
+  const std::vector<uint32_t> exif_items = ExifItems(iinf->body);
+  if (exif_items.empty()) return true;
+  uint32_t chosen = exif_items.front();
+  if (const std::optional<BmffBox> iref = FindBmffBox(children, "iref")) {
+    for (const uint32_t item : exif_items) {
+      if (DescribesItem(iref->body, item, primary)) {
+        chosen = item;
+        break;
+      }
+    }
+  }
+  const std::map<uint32_t, ItemLocation> locations = ReadItemLocations(iloc->body);
+  const auto location = locations.find(chosen);
+  if (location == locations.end()) return true;
+  const std::optional<BmffBox> idat = FindBmffBox(children, "idat");
+  const std::optional<std::string> exif =
+      ItemBytes(location->second, idat ? idat->body : std::string_view(), input);
+  if (!exif || exif->size() < 4) return true;
+  const uint64_t tiff_at = 4 + BigEndianAt(*exif, 0, 4);
+  if (tiff_at < exif->size()) LoadTiffTexts(std::string_view(*exif).substr(tiff_at), facts);
+  return true;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,93 @@
+#include "engine/readers/jpeg_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/path_codec.h"
+
+namespace kestrova {
+
+size_t PhotoInput::ReadAt(uint64_t position, uint8_t* out, size_t n) noexcept {
+  if (in_memory_) {
+    if (position >= memory_.size()) return 0;
+    const size_t take = std::min<uint64_t>(n, memory_.size() - position);
+    std::memcpy(out, memory_.data() + position, take);
+    return take;
+  }
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got =
+        ::pread(fd_.get(), out + done, n - done, static_cast<off_t>(position + done));
+    if (got < 0 && errno == EINTR) continue;
+    // An unreadable rest of the file counts as its end; the header read then fails.
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+size_t PhotoInput::Read(uint8_t* out, size_t n) noexcept {
+  size_t done = std::min(n, filled_ - next_);
+  std::memcpy(out, buffer_.data() + next_, done);
+  next_ += done;
+  if (done == n) return done;
+  const uint64_t position = Position();
+  // Large reads go straight to the caller; small ones refill the buffer first.
+  if (n - done >= kBufferSize) {
+    const size_t got = ReadAt(position, out + done, n - done);
+    buffer_start_ = position + got;
+    filled_ = next_ = 0;
+    return done + got;
+  }
+  buffer_start_ = position;
+  filled_ = ReadAt(position, buffer_.data(), kBufferSize);
+  next_ = std::min(n - done, filled_);
+  std::memcpy(out + done, buffer_.data(), next_);
+  return done + next_;
+}
+
+std::string ReadBytesAt(PhotoInput& input, uint64_t position, size_t n) {
+  // In steps, so that a length field that promises far more than the file holds never
+  // makes the buffer that large.
+  constexpr size_t kStep = size_t{1} << 20;
+  std::string bytes;
+  while (bytes.size() < n) {
+    const size_t had = bytes.size();
+    const size_t want = std::min(kStep, n - had);
+    bytes.resize(had + want);
+    const size_t got =
+        input.ReadAt(position + had, reinterpret_cast<uint8_t*>(bytes.data() + had), want);
+    bytes.resize(had + got);
+    if (got < want) break;
+  }
+  return bytes;
+}
+
+std::optional<PhotoInput> OpenPhotoFile(const QString& path) {
+  const std::string native = PathToNative(path);
+  if (native.empty()) return std::nullopt;
+  struct stat before {};
+  if (::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
+  // Should the path be swapped for something else after the check, nothing can block:
+  // O_NONBLOCK keeps a FIFO from blocking the open, and the reads are preads, which a FIFO
+  // or terminal refuses at once. An fstat here could not undo an open that already
+  // happened, and would cost a fifth of the read.
+  UniqueFd fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd) return std::nullopt;
+  return PhotoInput(std::move(fd));
+}
+
+std::optional<size_t> FindJpegStart(std::span<const uint8_t> bytes) {
+  constexpr size_t kPositions = 150;
+  for (size_t p = 0; p < kPositions && p + 2 < bytes.size(); ++p) {
+    if (bytes[p] == 0xFF && bytes[p + 1] == 0xD8 && bytes[p + 2] == 0xFF) return p;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kestrova

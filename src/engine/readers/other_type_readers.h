@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/readers/photo_facts.h"
+#include "engine/readers/tiff_exif.h"
+#include "platform/photo_types.h"
+
+namespace kestrova {
+
+class PhotoInput;
+
+// Reads the header of a file of a type other than JPEG into the facts (empty before),
+// by what its first bytes say, as far as they fit the type its name says. Returns false
+// when the bytes are not of such a kind or its header cannot be read. Never decodes a
+// picture and never reads the media data of a file, only its headers.
+bool ReadOtherTypeParams(PhotoInput& input, PhotoType type, PhotoFacts& facts);
+
+// The parts, one per kind of file.
+bool ReadTiffFileParams(PhotoInput& input, PhotoFacts& facts);  // TIFF, TIFF-based raw
+bool ReadRafParams(PhotoInput& input, PhotoFacts& facts);
+bool ReadPngParams(PhotoInput& input, PhotoFacts& facts);
+bool ReadWebpParams(PhotoInput& input, PhotoFacts& facts);
+// HEIF and AVIF, CR3, MP4 and QuickTime: by the boxes found at the top level.
+bool ReadBmffParams(PhotoInput& input, PhotoType type, PhotoFacts& facts);
+bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, PhotoFacts& facts);
+bool ReadMovieBox(std::string_view moov_body, PhotoFacts& facts);
+bool ReadCr3Movie(std::string_view moov_body, PhotoFacts& facts);
+
+// The texts of a TIFF block, which may start with the "Exif\0\0" of a JPEG's APP1.
+ExifTexts ReadTiffTexts(std::string_view tiff);
+// The same texts into the facts (see TakeExifTexts).
+void LoadTiffTexts(std::string_view tiff, PhotoFacts& facts);
+
+}  // namespace kestrova

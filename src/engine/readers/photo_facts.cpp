@@ -1,0 +1,19 @@
+#include "engine/readers/photo_facts.h"
+
+namespace kestrova {
+
+const char* DateSourceName(DateSource source) {
+  switch (source) {
+    case DateSource::kNone:
+      return "none";
+    case DateSource::kExif:
+      return "exif";
+    case DateSource::kQuickTime:
+      return "quicktime";
+    case DateSource::kMovieHeader:
+      return "movie-header";
+  }
+  return "none";
+}
+
+}  // namespace kestrova

@@ -1,0 +1,119 @@
+#include "engine/readers/photo_metadata_reader.h"
+
+#include <new>
+#include <optional>
+
+#include "engine/readers/format_detect.h"
+#include "engine/readers/jpeg_header.h"
+#include "engine/readers/jpeg_input.h"
+#include "engine/readers/other_type_readers.h"
+#include "engine/readers/tiff_exif.h"
+
+namespace kestrova {
+
+static_assert(TImageEnIO::kJpegFormat == FileFormatCode::kJpegFormat);
+
+namespace {
+
+// The type of a file that is read by the readers of other types: any named as a photo
+// type but JPEG. JPEG names, and names of no photo type, go the JPEG way as they always did.
+std::optional<PhotoType> OtherType(const QString& path) {
+  const std::optional<PhotoType> type = PhotoTypeOfName(path);
+  if (!type || *type == PhotoType::kJpeg) return std::nullopt;
+  return type;
+}
+
+// Takes the first APP1 marker that holds an Exif block, as the header read meets it, and
+// lets every other marker be skipped unread: a photo's ICC profile or extended XMP may be
+// megabytes that nothing of the run needs.
+class ExifMarkerTaker final : public JpegMarkerSink {
+ public:
+  explicit ExifMarkerTaker(PhotoFacts& facts) : facts_(facts) {}
+
+  bool Wants(uint8_t code) override { return !taken_ && code == kApp1; }
+  void Take(uint8_t /*code*/, std::string_view payload) override {
+    taken_ = LoadExifBlock(payload, facts_);
+  }
+
+ private:
+  static constexpr uint8_t kApp1 = 0xE1;
+  PhotoFacts& facts_;
+  bool taken_ = false;
+};
+
+}  // namespace
+
+PhotoFacts TImageEnIO::ReadFile(const QString& path) {
+  if (const std::optional<PhotoType> other = OtherType(path)) {
+    return ReadWith(kNoFormat, other, [&] { return OpenPhotoFile(path); });
+  }
+  // One open serves the format check and the read: on a move of small photos within one
+  // file system, reading the headers costs more than the renames.
+  std::optional<PhotoInput> input;
+  int format = kNoFormat;
+  try {
+    input = OpenPhotoFile(path);
+    if (input) format = DetectFileFormat(path, *input);
+  } catch (const std::bad_alloc&) {
+    // Out of memory while looking at the file: the read fails like any other, by its facts.
+    // Any other exception is a fault of the reader, left for tests and fuzzing to see.
+    return {};
+  }
+  return ReadWith(format, std::nullopt, [&] { return std::move(input); });
+}
+
+PhotoFacts TImageEnIO::ReadBuffer(std::string_view bytes, const QString& name) {
+  const auto from_memory = [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); };
+  if (const std::optional<PhotoType> other = OtherType(name)) {
+    return ReadWith(kNoFormat, other, from_memory);
+  }
+  int format = kNoFormat;
+  try {
+    format = DetectFileFormat(name, bytes);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  return ReadWith(format, std::nullopt, from_memory);
+}
+
+template <typename Open>
+PhotoFacts TImageEnIO::ReadWith(int format, std::optional<PhotoType> other, Open open) {
+  PhotoFacts facts;
+  facts.FileType = format;
+  facts.Type = other.value_or(PhotoType::kJpeg);
+  bool read = false;
+  try {
+    if (std::optional<PhotoInput> input = open()) {
+      if (other) {
+        read = ReadOtherTypeParams(*input, *other, facts);
+      } else if (format == kJpegFormat) {
+        read = ReadJpegFacts(*input, facts);
+      } else {
+        read = true;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    // Out of memory: the facts tell the read failed.
+    read = false;
+  }
+  if (!read) facts.FileType = kNoFormat;
+  if (facts.DateFrom == DateSource::kNone && !facts.Taken.empty()) {
+    facts.DateFrom = DateSource::kExif;
+  }
+  return facts;
+}
+
+bool TImageEnIO::ReadJpegFacts(PhotoInput& input, PhotoFacts& facts) {
+  const size_t filled = ReadFirstBlock(input, source_block_);
+  const std::optional<size_t> start = FindJpegStart(std::span(source_block_.data(), filled));
+  if (!start) return false;
+  // An Exif block met before the header broke off still counts.
+  ExifMarkerTaker exif(facts);
+  const JpegHeader header = ReadJpegHeader(input, exif, source_block_, *start, filled);
+  // A size read before the header broke off is the photo's own.
+  facts.Width = header.width;
+  facts.Height = header.height;
+  return header.read;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/readers/photo_facts.h"
+#include "platform/photo_types.h"
+
+namespace kestrova {
+
+class PhotoInput;
+
+// Reads a photo's size and EXIF fields without decoding the picture. Never raises to its
+// caller, never prints; the outcome is told by the facts alone.
+class TImageEnIO {
+ public:
+  static constexpr int kJpegFormat = 3;
+
+  PhotoFacts ReadFile(const QString& path);
+  // The same read for bytes in memory that stand for a file of that name (fuzzing, tests).
+  PhotoFacts ReadBuffer(std::string_view bytes, const QString& name);
+
+ private:
+  template <typename Open>
+  PhotoFacts ReadWith(int format, std::optional<PhotoType> other, Open open);
+  // Whether the header was read; the facts it told are left in `facts` either way.
+  bool ReadJpegFacts(PhotoInput& input, PhotoFacts& facts);
+
+  // The block the JPEG data source hands to the library, kept from one read to the next.
+  std::vector<uint8_t> source_block_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,110 @@
+#include "engine/readers/tiff_exif.h"
+
+#include <optional>
+
+#include "engine/readers/tiff_ifd.h"
+
+namespace kestrova {
+namespace {
+
+constexpr uint16_t kBitsPerSample = 258;
+constexpr uint16_t kModel = 0x0110;
+constexpr uint16_t kDateTime = 0x0132;
+constexpr uint16_t kDateTimeOriginal = 0x9003;
+constexpr uint16_t kOffsetTime = 0x9010;
+constexpr uint16_t kOffsetTimeOriginal = 0x9011;
+
+uint64_t ValueSize(uint16_t type) {
+  switch (type) {
+    case 1:
+      return 1;
+    case 4:
+      return 4;
+    default:
+      return 2;
+  }
+}
+
+uint32_t ValueAt(const TiffBlock& block, uint64_t at, uint64_t size) {
+  switch (size) {
+    case 1:
+      return block.U8(at);
+    case 4:
+      return block.U32(at);
+    default:
+      return block.U16(at);
+  }
+}
+
+// A block whose samples differ in depth is not one this reader understands.
+bool MixedBitsPerSample(const TiffBlock& block, const TiffIfd& ifd0) {
+  const std::optional<TiffIfdEntry> entry = FindTiffTag(block, ifd0, kBitsPerSample);
+  if (!entry || entry->count <= 1) return false;
+  const uint64_t size = ValueSize(entry->type);
+  const uint64_t start = entry->count * size <= 4 ? entry->value_at : entry->value;
+  const uint32_t first = ValueAt(block, start, size);
+  for (uint64_t i = 1; i < entry->count; ++i) {
+    const uint64_t at = start + i * size;
+    if (ValueAt(block, at, size) != first) return true;
+    // Past the end every value reads as zero, the same as the one just compared.
+    if (at >= block.Size()) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+ExifTexts ReadTiffBlock(std::string_view tiff) {
+  // Shorter than a header, no IFD0 can be read: its offset would lie beyond the block.
+  const std::optional<TiffBlock> opened = OpenTiffBlock(tiff);
+  if (!opened) return {};
+  const TiffBlock& block = *opened;
+  const uint32_t ifd0_offset = block.U32(4);
+  if (ifd0_offset == 0) return {};
+  const std::optional<TiffIfd> ifd0 = ReadTiffIfd(block, ifd0_offset);
+  if (!ifd0) return {};
+  const std::optional<TiffIfd> exif = ReadExifIfd(block, *ifd0);
+  if (MixedBitsPerSample(block, *ifd0)) return {};
+  ExifTexts texts;
+  texts.model = ReadTagText(block, *ifd0, kModel);
+  texts.date_time = ReadTagText(block, *ifd0, kDateTime);
+  if (exif) {
+    texts.date_time_original = ReadTagText(block, *exif, kDateTimeOriginal);
+    texts.offset_time = ReadTagText(block, *exif, kOffsetTime);
+    texts.offset_time_original = ReadTagText(block, *exif, kOffsetTimeOriginal);
+  }
+  return texts;
+}
+
+std::optional<int> UtcOffsetMinutes(std::string_view text) {
+  const auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+  if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':' || !digit(1) ||
+      !digit(2) || !digit(4) || !digit(5)) {
+    return std::nullopt;
+  }
+  const int hours = (text[1] - '0') * 10 + (text[2] - '0');
+  const int minutes = (text[4] - '0') * 10 + (text[5] - '0');
+  if (hours > 23 || minutes > 59) return std::nullopt;
+  const int total = hours * 60 + minutes;
+  return text[0] == '-' ? -total : total;
+}
+
+void TakeExifTexts(ExifTexts texts, PhotoFacts& facts) {
+  const bool original = !texts.date_time_original.empty();
+  facts.Taken = std::move(original ? texts.date_time_original : texts.date_time);
+  facts.UtcOffsetMinutes =
+      facts.Taken.empty()
+          ? std::nullopt
+          : UtcOffsetMinutes(original ? texts.offset_time_original : texts.offset_time);
+  facts.CameraModel = std::move(texts.model);
+}
+
+bool LoadExifBlock(std::string_view payload, PhotoFacts& facts) {
+  using namespace std::string_view_literals;
+  constexpr size_t kExifHeaderSize = 6;
+  if (!payload.starts_with("Exif\0"sv)) return false;
+  TakeExifTexts(ReadTiffBlock(payload.substr(std::min(kExifHeaderSize, payload.size()))), facts);
+  return true;
+}
+
+}  // namespace kestrova

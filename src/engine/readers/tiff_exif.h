@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/readers/photo_facts.h"
+
+namespace kestrova {
+
+// The texts the program takes from a TIFF block: Model and DateTime of IFD0, and
+// DateTimeOriginal with the two offsets of the Exif IFD. All empty when the block has no
+// readable structure.
+struct ExifTexts {
+  std::string model;
+  std::string date_time;
+  std::string date_time_original;
+  std::string offset_time;           // of DateTime
+  std::string offset_time_original;  // of DateTimeOriginal
+};
+
+// Reads a TIFF block (the bytes of an Exif APP1 payload after its 6-byte header), in
+// either byte order; never reads outside it.
+ExifTexts ReadTiffBlock(std::string_view tiff);
+
+// Minutes from an EXIF offset text "+HH:MM" or "-HH:MM"; none for any other text, such as
+// the blanks and colons of an unknown offset.
+std::optional<int> UtcOffsetMinutes(std::string_view text);
+
+// The texts into the facts, replacing what they held: DateTimeOriginal, else DateTime, with
+// its offset, and the model.
+void TakeExifTexts(ExifTexts texts, PhotoFacts& facts);
+
+// Takes an APP1 payload that begins with "Exif" and a zero byte: its texts go into the
+// facts, even when the TIFF block cannot be read (then they are empty). Returns whether the
+// payload was taken; anything else leaves the facts untouched.
+bool LoadExifBlock(std::string_view payload, PhotoFacts& facts);
+
+}  // namespace kestrova

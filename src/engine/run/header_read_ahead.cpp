@@ -1,0 +1,75 @@
+#include "engine/run/header_read_ahead.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrova {
+namespace {
+
+// Each side wakes the other only after a batch: a wake-up per photo costs as much as
+// reading a small photo's header.
+constexpr size_t kWakeBatch = 32;
+
+}  // namespace
+
+HeaderReadAhead::HeaderReadAhead(const QList<FoundPhoto>& photos, size_t depth)
+    : photos_(photos),
+      depth_(std::max<size_t>(depth, 2)),
+      left_(static_cast<size_t>(photos.size())),
+      thread_([this] { ReadAll(); }) {}
+
+HeaderReadAhead::~HeaderReadAhead() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  spaceFreed_.notify_all();
+  thread_.join();
+}
+
+PhotoFacts HeaderReadAhead::TakeNext() {
+  std::unique_lock lock(mutex_);
+  if (ready_.empty()) {
+    takerWaits_ = true;
+    photosReady_.wait(lock, [this] { return ready_.size() >= std::min(kWakeBatch, left_); });
+    takerWaits_ = false;
+  }
+  Read read = std::move(ready_.front());
+  ready_.pop_front();
+  --left_;
+  const bool wake = readerWaits_ && ready_.size() <= depth_ / 2;
+  lock.unlock();
+  if (wake) spaceFreed_.notify_one();
+  if (read.fault) std::rethrow_exception(read.fault);
+  return std::move(read.facts);
+}
+
+void HeaderReadAhead::ReadAll() {
+  for (const FoundPhoto& photo : photos_) {
+    {
+      std::unique_lock lock(mutex_);
+      if (ready_.size() >= depth_) {
+        readerWaits_ = true;
+        spaceFreed_.wait(lock, [this] { return stop_ || ready_.size() <= depth_ / 2; });
+        readerWaits_ = false;
+      }
+      if (stop_) return;
+    }
+    Read read;
+    try {
+      read.facts = reader_.ReadFile(photo.Path);
+    } catch (...) {
+      // Handed to the run with the photo: thrown on this thread, it would end the program.
+      read.fault = std::current_exception();
+    }
+    bool wake = false;
+    {
+      const std::lock_guard lock(mutex_);
+      ready_.push_back(std::move(read));
+      wake = takerWaits_ && ready_.size() >= std::min(kWakeBatch, left_);
+    }
+    if (wake) photosReady_.notify_one();
+  }
+}
+
+}  // namespace kestrova

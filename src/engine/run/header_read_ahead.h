@@ -1,0 +1,54 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "engine/readers/photo_facts.h"
+#include "engine/readers/photo_metadata_reader.h"
+#include "job/sort_job.h"
+
+namespace kestrova {
+
+// Reads the headers of a run's photos on a thread of its own, in list order and at most
+// `depth` photos ahead of the one the run takes, so that reading the next photos overlaps
+// copying or moving the current one. Every read starts afresh, so each photo's facts are
+// the ones a read in turn would give.
+class HeaderReadAhead {
+ public:
+  // `photos` must not change while this object lives; `depth` is at least 2.
+  HeaderReadAhead(const QList<FoundPhoto>& photos, size_t depth);
+  ~HeaderReadAhead();
+  HeaderReadAhead(const HeaderReadAhead&) = delete;
+  HeaderReadAhead& operator=(const HeaderReadAhead&) = delete;
+
+  // The facts of the next photo in list order, once read. Throws what the read of that
+  // photo threw, as a read in turn would.
+  PhotoFacts TakeNext();
+
+ private:
+  struct Read {
+    PhotoFacts facts;
+    std::exception_ptr fault;
+  };
+
+  void ReadAll();
+
+  const QList<FoundPhoto>& photos_;
+  const size_t depth_;
+  TImageEnIO reader_;  // the reading thread's own
+  std::mutex mutex_;   // guards the five below
+  std::condition_variable photosReady_;
+  std::condition_variable spaceFreed_;
+  std::deque<Read> ready_;
+  size_t left_;  // photos not taken yet
+  bool takerWaits_ = false;
+  bool readerWaits_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts once everything above is made
+};
+
+}  // namespace kestrova

@@ -1,0 +1,321 @@
+#include "engine/run/photo_step.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <utility>
+
+#include "engine/naming/target_folder_rule.h"
+#include "platform/folder_separator.h"
+#include "platform/path_codec.h"
+#include "platform/resolved_folders.h"
+
+namespace kestrova {
+namespace {
+
+PhotoStepResult Failed(PhotoStepResult result, QString reason) {
+  result.Status = PhotoStatus::Failed;
+  result.Reason = std::move(reason);
+  return result;
+}
+
+}  // namespace
+
+const char* PhotoStatusName(PhotoStatus status) {
+  switch (status) {
+    case PhotoStatus::Copied:
+      return "copied";
+    case PhotoStatus::Moved:
+      return "moved";
+    case PhotoStatus::Planned:
+      return "planned";
+    case PhotoStatus::Duplicate:
+      return "duplicate";
+    case PhotoStatus::Failed:
+      return "failed";
+  }
+  return "failed";
+}
+
+PhotoStep::PhotoStep(PhotoStepSetup setup) : setup_(setup), files_(setup_.Hook) {}
+
+bool PhotoStep::Taken(const std::string& path) const {
+  // A real run leaves the test to publishing, which never replaces and moves on to the
+  // next name: the same names result, without a look-up ahead of each photo.
+  return setup_.DryRun && (planned_.count(path) != 0 || NameTakenOnDisk(path));
+}
+
+bool PhotoStep::NameTaken(const Plan& plan, const std::string& path) const {
+  // A name whose sidecar names are taken is passed over, so that a photo and its sidecars
+  // keep one name.
+  return Taken(path) ||
+         (!plan.sidecars.empty() && SidecarTargetTaken(plan.sidecars, path, placedSidecars_));
+}
+
+FreeNameSearch PhotoStep::NamesFor(const Plan& plan) const {
+  return {plan.folder, plan.base, plan.extension,
+          [this, &plan](const std::string& path) { return NameTaken(plan, path); },
+          numbers_.FirstUnknown(plan.key)};
+}
+
+AboutToPublish PhotoStep::Intents(const Plan& plan) {
+  // Each name is written down before it is tried, with the file that will stand there,
+  // so that a run killed at any moment leaves a journal covering what it published.
+  return [this, &plan](const std::string& name, const FileId& id) {
+    if (setup_.Journal) {
+      setup_.Journal->Intent(plan.transfer, plan.source, plan.folder + name, plan.stamp, id);
+    }
+  };
+}
+
+void PhotoStep::Journaled(const Plan& plan, const std::string& target, const FileId& id) {
+  if (setup_.Journal) {
+    setup_.Journal->Done(plan.transfer, plan.source, target, plan.stamp, id);
+  }
+}
+
+PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
+                                       const PhotoFacts& facts) {
+  PhotoStepResult result;
+  result.Type = facts.Type;
+  result.DateFrom = HasUsableDate(facts) ? facts.DateFrom : DateSource::kNone;
+  const QString& photoPath = job.Photos().at(i).Path;
+  const std::string destination = PathToNative(job.DestinationFolder);
+  // A relative or empty destination would put photos wherever the program was started.
+  if (destination.empty() || destination.front() != kFolderSeparator) {
+    return Failed(result, QStringLiteral("the destination folder is not a full path"));
+  }
+
+  std::string folderText;
+  bool keepFileName = !options.Rename;
+  if (HasUsableDate(facts)) {
+    folderText = FolderTextFor(options, facts.Taken, photoPath);
+  } else {
+    ++job.NoExifCount;
+    folderText = kNotSortedFolder;
+    keepFileName = true;
+    result.NoExif = true;
+  }
+  Plan plan;
+  plan.folder = TargetFolderPath(destination, folderText);
+  plan.source = PathToNative(photoPath);
+  const std::string_view source = plan.source;
+  const std::string_view fileName = source.substr(source.rfind(kFolderSeparator) + 1);
+  plan.base = NewNameBase(options, facts, fileName, keepFileName);
+  plan.extension = ExtensionOf(plan.source);
+
+  if (setup_.SkipDuplicates) {
+    if (const std::optional<std::string> held =
+            duplicates_.Find(plan.folder, plan.base, plan.extension, plan.source)) {
+      result.TargetPath = PathFromNative(*held);
+      result.Status = PhotoStatus::Duplicate;
+      return result;
+    }
+  }
+
+  if (options.Types != kJpegOnly) plan.sidecars = sidecars_.Of(plan.source);
+  plan.key = NameNumbers::KeyOf(plan.folder, plan.base, plan.extension);
+  plan.transfer = job.Transfer;
+  if (setup_.Journal && !setup_.DryRun) plan.stamp = StampOf(plan.source).value_or(FileStamp{});
+
+  if (plan.transfer == Transfer::Move && setup_.Interrupted) {
+    if (const InterruptedMoves::Copy* copy = setup_.Interrupted->Of(plan.source)) {
+      return FinishInterrupted(plan, *copy, result);
+    }
+  }
+  if (plan.transfer == Transfer::Move && InPlace(plan)) {
+    result.TargetPath = photoPath;
+    result.Status = setup_.DryRun ? PhotoStatus::Planned : PhotoStatus::Moved;
+    return result;
+  }
+  if (setup_.DryRun) return PlanOnly(plan, result);
+  return Transfer(plan, result);
+}
+
+// A photo that lies in its target folder under its target name, or a numbered form of
+// it, is where a move would put it: a source inside the destination would otherwise have
+// each run rename the photos that earlier runs sorted.
+bool PhotoStep::InPlace(const Plan& plan) {
+  const size_t slash = plan.source.rfind(kFolderSeparator);
+  if (slash + 1 != plan.folder.size() || plan.source.compare(0, slash + 1, plan.folder) != 0) {
+    return false;
+  }
+  const std::string name = plan.source.substr(slash + 1);
+  const std::string target = plan.base + plan.extension;
+  return name == target || UnnumberedName(name) == target;
+}
+
+// A move that a killed run left with the photo at both places ends where that run put
+// the copy, which its journal names as the very file it published.
+PhotoStepResult PhotoStep::FinishInterrupted(const Plan& plan, const InterruptedMoves::Copy& copy,
+                                             PhotoStepResult result) {
+  result.TargetPath = PathFromNative(copy.Target);
+  if (setup_.DryRun) {
+    planned_.insert(copy.Target);
+    result.Status = PhotoStatus::Planned;
+    return result;
+  }
+  const FileOpResult done = FinishCopy(plan.source, copy, plan.stamp);
+  if (!done.Ok()) return Failed(result, DescribeFailure(done));
+  result.Status = PhotoStatus::Moved;
+  return WithSidecars(plan, {plan.source, copy.Target, copy.Id}, result);
+}
+
+PhotoStepResult PhotoStep::PlanOnly(const Plan& plan, PhotoStepResult result) {
+  FreeNameSearch names = NamesFor(plan);
+  const std::string name = names.Next();
+  planned_.insert(plan.folder + name);
+  numbers_.Used(plan.key, names.LastNumber());
+  for (const Sidecar& sidecar : plan.sidecars) {
+    placedSidecars_.emplace(plan.folder + SidecarTargetName(sidecar, name), sidecar.source);
+  }
+  result.TargetPath = PathFromNative(plan.folder + name);
+  result.Status = PhotoStatus::Planned;
+  return result;
+}
+
+FileOpResult PhotoStep::Publish(const Plan& plan, const std::string& first, FreeNameSearch& names) {
+  // The name found first, then the following ones for as long as publishing finds them
+  // taken.
+  std::string offered = first;
+  const NextFreeName next = [&] {
+    return offered.empty() ? names.Next() : std::exchange(offered, {});
+  };
+  const AboutToPublish told = Intents(plan);
+  return plan.transfer == Transfer::Move ? files_.Move(plan.source, plan.folder, next, told)
+                                         : files_.Copy(plan.source, plan.folder, next, told);
+}
+
+PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
+  FreeNameSearch names = NamesFor(plan);
+  const std::string first = names.Next();
+  const uint64_t firstFound = names.LastNumber();
+  result.TargetPath = PathFromNative(plan.folder + first);
+
+  // A copy killed in an earlier run left its temporary file here; clear such leftovers
+  // once per folder and run.
+  sweep_.Once(plan.folder);
+  // Most photos go to a folder that exists already; a missing one shows as "no such file"
+  // (or "not a folder") at the target, and only then are the folders made.
+  FileOpResult done = Publish(plan, first, names);
+  std::vector<std::string> made;
+  if ((done.Error == ENOENT || done.Error == ENOTDIR) && done.FailedOp != FileOp::OpenSource) {
+    made = MissingFolders(plan.folder);
+    if (setup_.Journal) setup_.Journal->FoldersToMake(plan.folder);
+    if (const FileOpResult created = files_.CreateFolders(plan.folder); !created.Ok()) {
+      RemoveEmptyFolders(made);
+      return Failed(result, DescribeFailure(created));
+    }
+    done = Publish(plan, first, names);
+  }
+  if (!done.Ok()) {
+    RemoveEmptyFolders(made);
+    return Failed(result, DescribeFailure(done));
+  }
+  const std::string target = plan.folder + done.Name;
+  Journaled(plan, target, done.Id);
+  result.TargetPath = PathFromNative(target);
+  result.Status = plan.transfer == Transfer::Move ? PhotoStatus::Moved : PhotoStatus::Copied;
+  result = WithSidecars(plan, {plan.source, target, done.Id}, result);
+  if (!result.Sorted()) {
+    RemoveEmptyFolders(made);
+    return result;
+  }
+  if (setup_.SkipDuplicates) duplicates_.Published(plan.folder, done.Name);
+  // Publishing found every name before the one it took taken.
+  numbers_.Used(plan.key, done.Name == first ? firstFound : names.LastNumber());
+  return result;
+}
+
+PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const Published& published,
+                                        PhotoStepResult result) {
+  if (plan.sidecars.empty()) return result;
+  const size_t slash = published.Target.rfind(kFolderSeparator);
+  const std::string folder = published.Target.substr(0, slash + 1);
+  const std::string name = published.Target.substr(slash + 1);
+  std::vector<Sidecar> rest;
+  SidecarsTransferred sidecars = FinishInterruptedSidecars(plan, rest);
+  if (sidecars.Problem.isEmpty()) {
+    SidecarsTransferred others = TransferSidecars(files_, setup_.Journal, rest, folder, name,
+                                                  plan.transfer, placedSidecars_);
+    sidecars.Done.insert(sidecars.Done.end(), others.Done.begin(), others.Done.end());
+    sidecars.Problem = others.Problem;
+  }
+  if (sidecars.Problem.isEmpty()) return result;
+  // One that cannot follow takes the photo and the others back: all stay at the source.
+  std::vector<Published> all{published};
+  for (const Published& sidecar : sidecars.Done) {
+    placedSidecars_.erase(sidecar.Target);
+    all.push_back(sidecar);
+  }
+  const QString back = TakeBack(files_, all, plan.transfer);
+  return Failed(result, back.isEmpty() ? sidecars.Problem : sidecars.Problem + "; " + back);
+}
+
+FileOpResult PhotoStep::FinishCopy(const std::string& source, const InterruptedMoves::Copy& copy,
+                                   const FileStamp& stamp) {
+  if (setup_.Journal) setup_.Journal->Intent(Transfer::Move, source, copy.Target, stamp, copy.Id);
+  FileOpResult done = files_.FinishMove(source, copy.Target);
+  if (done.Ok() && setup_.Journal) {
+    setup_.Journal->Done(Transfer::Move, source, copy.Target, stamp, copy.Id);
+  }
+  return done;
+}
+
+SidecarsTransferred PhotoStep::FinishInterruptedSidecars(const Plan& plan,
+                                                         std::vector<Sidecar>& rest) {
+  SidecarsTransferred finished;
+  for (const Sidecar& sidecar : plan.sidecars) {
+    const InterruptedMoves::Copy* copy = plan.transfer == Transfer::Move && setup_.Interrupted
+                                             ? setup_.Interrupted->Of(sidecar.source)
+                                             : nullptr;
+    if (copy == nullptr) {
+      rest.push_back(sidecar);
+      continue;
+    }
+    const FileStamp stamp = copy->Stamp;
+    if (const FileOpResult done = FinishCopy(sidecar.source, *copy, stamp); !done.Ok()) {
+      finished.Problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
+                             .arg(PathFromNative(sidecar.source), DescribeFailure(done));
+      return finished;
+    }
+    placedSidecars_[copy->Target] = sidecar.source;
+    finished.Done.push_back({sidecar.source, copy->Target, copy->Id});
+  }
+  return finished;
+}
+
+int PhotoStep::FinishInterruptedRuns(const QStringList& sourceFolders) {
+  if (!setup_.Interrupted || setup_.DryRun) return 0;
+  const auto below = [&](const std::string& path) {
+    return std::any_of(sourceFolders.begin(), sourceFolders.end(), [&](const QString& folder) {
+      return FolderWithin(path, PathToNative(folder));
+    });
+  };
+  int left = 0;
+  for (const auto& [source, copy] : setup_.Interrupted->All()) {
+    // A photo that went, into the file its run published, whose sidecars may have stayed.
+    if (NameTakenOnDisk(source) || !below(source) || FileIdAt(copy.Target) != copy.Id) continue;
+    Plan plan;
+    plan.source = source;
+    plan.transfer = Transfer::Move;
+    plan.sidecars = sidecars_.Of(source);
+    if (plan.sidecars.empty()) continue;
+    PhotoStepResult result;
+    result.Status = PhotoStatus::Moved;
+    if (!WithSidecars(plan, {source, copy.Target, copy.Id}, result).Sorted()) ++left;
+  }
+  return left;
+}
+
+void PhotoStep::RemoveEmptyFolders(const std::vector<std::string>& made) {
+  // A photo that failed leaves no empty folder of its own making; one that holds anything
+  // stays.
+  for (auto level = made.rbegin(); level != made.rend(); ++level) {
+    if (::rmdir(level->c_str()) != 0) return;
+  }
+}
+
+}  // namespace kestrova

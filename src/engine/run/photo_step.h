@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "engine/journal/interrupted_moves.h"
+#include "engine/journal/run_journal.h"
+#include "engine/naming/name_numbers.h"
+#include "engine/naming/sort_options.h"
+#include "engine/naming/target_name_rule.h"
+#include "engine/readers/photo_facts.h"
+#include "engine/run/duplicate_finder.h"
+#include "engine/run/sidecars.h"
+#include "engine/run/transfer_take_back.h"
+#include "job/sort_job.h"
+#include "platform/file_op_hook.h"
+#include "platform/file_operations.h"
+#include "platform/temp_files.h"
+
+namespace kestrova {
+
+// Duplicate: the target folder holds the photo's bytes already; it was not copied, and
+// on a move it stays at its source.
+enum class PhotoStatus { Copied, Moved, Planned, Duplicate, Failed };
+
+// "copied", "moved", "planned", "duplicate" or "failed".
+const char* PhotoStatusName(PhotoStatus status);
+
+struct PhotoStepResult {
+  PhotoStatus Status = PhotoStatus::Failed;
+  // Where the photo went, or would go in a dry run; for a duplicate, the file holding it. For a
+  // failure, the path that the rules planned, or empty when they refused the name.
+  QString TargetPath;
+  // No usable date: the photo went (or would go) to "Not Sorted" under its own name.
+  bool NoExif = false;
+  // Why the photo failed, a short sentence for the user; empty otherwise.
+  QString Reason;
+  // The kind of file, and where the date that placed it came from (kNone for "Not Sorted").
+  PhotoType Type = PhotoType::kJpeg;
+  DateSource DateFrom = DateSource::kNone;
+
+  bool Sorted() const { return Status != PhotoStatus::Failed; }
+};
+
+struct PhotoStepSetup {
+  // Plan only: no folder is made and no file touched. Names on disk and those planned
+  // for earlier photos of the same step count as taken, as the real run would find them.
+  bool DryRun = false;
+  // Sees, and in tests fails, each file operation; not owned.
+  FileOpHook* Hook = nullptr;
+  // Told of each file about to be published and of each one done, so that the run can be
+  // undone; not owned, none in a dry run.
+  RunJournal* Journal = nullptr;
+  // A photo whose bytes its target folder holds already, under its target name or a
+  // numbered form of it, is left where it is.
+  bool SkipDuplicates = false;
+  // What killed move runs left half done, from their journals: a move of such a photo
+  // ends where that run put its copy. Not owned; none to finish nothing.
+  const InterruptedMoves* Interrupted = nullptr;
+};
+
+// The work of a run for one photo, shared by the wizard's worker and the command-line
+// tool. Use one object for a whole run: the first photo put into a folder also clears it
+// of temporary files that killed copies left there.
+class PhotoStep {
+ public:
+  explicit PhotoStep(PhotoStepSetup setup = {});
+
+  // Photo `i` of the job, whose header told `facts`: the folder rule gives its target
+  // folder (and counts a photo without usable date in NoExifCount), the name rule a
+  // free name, then the folders are made and the photo copied or moved (job.Transfer)
+  // with its sidecars, never replacing a file. A photo and its sidecars go as one: when
+  // one cannot follow, those gone already are taken back and the photo fails. A move
+  // that a killed run left half done is finished where that run put the copy. A failure
+  // is returned with its reason; the caller counts it and goes on.
+  PhotoStepResult SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
+                              const PhotoFacts& facts);
+
+  // Moves of earlier, killed runs whose photo went but whose sidecars stayed: the
+  // sidecars follow now, for photos that came from below one of `sourceFolders`. Returns
+  // the number of photos whose sidecars still could not follow (those photos are taken
+  // back to their source, to be sorted again).
+  int FinishInterruptedRuns(const QStringList& sourceFolders);
+
+ private:
+  // Where one photo goes, as the rules planned it.
+  struct Plan {
+    std::string source;
+    std::string folder;  // ends with a separator
+    std::string base;
+    std::string extension;
+    std::string key;  // of the name in NameNumbers
+    kestrova::Transfer transfer = kestrova::Transfer::Copy;
+    FileStamp stamp;  // of the source, for the journal
+    std::vector<Sidecar> sidecars;
+  };
+
+  static bool InPlace(const Plan& plan);
+  bool Taken(const std::string& path) const;
+  bool NameTaken(const Plan& plan, const std::string& path) const;
+  // The free names of the plan's target from the first number not yet known taken.
+  FreeNameSearch NamesFor(const Plan& plan) const;
+  PhotoStepResult FinishInterrupted(const Plan& plan, const InterruptedMoves::Copy& copy,
+                                    PhotoStepResult result);
+  PhotoStepResult PlanOnly(const Plan& plan, PhotoStepResult result);
+  PhotoStepResult Transfer(const Plan& plan, PhotoStepResult result);
+  FileOpResult Publish(const Plan& plan, const std::string& first, FreeNameSearch& names);
+  // The photo is at `published`: its sidecars follow, or everything is taken back.
+  PhotoStepResult WithSidecars(const Plan& plan, const Published& published,
+                               PhotoStepResult result);
+  void Journaled(const Plan& plan, const std::string& target, const FileId& id);
+  FileOpResult FinishCopy(const std::string& source, const InterruptedMoves::Copy& copy,
+                          const FileStamp& stamp);
+  // The sidecars whose own move a killed run left half done end there; `rest` gets the
+  // others.
+  SidecarsTransferred FinishInterruptedSidecars(const Plan& plan, std::vector<Sidecar>& rest);
+  AboutToPublish Intents(const Plan& plan);
+  void RemoveEmptyFolders(const std::vector<std::string>& made);
+
+  PhotoStepSetup setup_;
+  FileOperations files_;
+  std::unordered_set<std::string> planned_;  // targets of a dry run so far
+  AbandonedTempSweep sweep_;
+  NameNumbers numbers_;
+  SidecarFinder sidecars_;
+  PlacedSidecars placedSidecars_;
+  DuplicateFinder duplicates_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,138 @@
+#include "engine/run/sidecars.h"
+
+#include <dirent.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <string_view>
+
+#include "engine/naming/target_name_rule.h"
+#include "platform/path_codec.h"
+
+namespace kestrova {
+namespace {
+
+constexpr std::array<std::string_view, 3> kSidecarExtensions = {".xmp", ".thm", ".aae"};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+bool IsSidecarName(std::string_view name) {
+  const std::string lower = Lower(name);
+  for (const std::string_view extension : kSidecarExtensions) {
+    if (lower.size() > extension.size() && lower.ends_with(extension)) return true;
+  }
+  return false;
+}
+
+std::string WithoutExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
+std::string SidecarTargetName(const Sidecar& sidecar, const std::string& photo_name) {
+  return (sidecar.after_whole_name ? photo_name : WithoutExtension(photo_name)) + sidecar.suffix;
+}
+
+bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photo_target,
+                        const PlacedSidecars& placed) {
+  const size_t slash = photo_target.rfind('/');
+  const std::string folder = photo_target.substr(0, slash + 1);
+  const std::string name = photo_target.substr(slash + 1);
+  for (const Sidecar& sidecar : sidecars) {
+    const std::string target = folder + SidecarTargetName(sidecar, name);
+    if (const auto found = placed.find(target); found != placed.end()) {
+      if (found->second != sidecar.source) return true;
+    } else if (NameTakenOnDisk(target)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<Sidecar> SidecarFinder::Of(const std::string& photo_source) {
+  const size_t slash = photo_source.rfind('/');
+  if (slash == std::string::npos) return {};
+  const std::string folder = photo_source.substr(0, slash + 1);
+  const std::string photo = photo_source.substr(slash + 1);
+  auto found = folders_.find(folder);
+  if (found == folders_.end()) {
+    std::unordered_multimap<std::string, std::string> names;
+    // A folder that cannot be listed has no sidecars to take along.
+    if (const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str())); dir) {
+      while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (IsSidecarName(name)) names.emplace(Lower(name), std::string(name));
+      }
+    }
+    found = folders_.emplace(folder, std::move(names)).first;
+  }
+  std::vector<Sidecar> sidecars;
+  const std::string stem = WithoutExtension(photo);
+  const auto add = [&](const std::string& owner, bool whole) {
+    for (const std::string_view extension : kSidecarExtensions) {
+      const auto [first, last] = found->second.equal_range(Lower(owner) + std::string(extension));
+      for (auto it = first; it != last; ++it) {
+        const std::string& name = it->second;
+        const std::string path = folder + name;
+        if (!RegularFileAt(path)) continue;
+        sidecars.push_back({path, name.substr(owner.size()), whole});
+      }
+    }
+  };
+  add(photo, true);
+  if (stem != photo) add(stem, false);
+  return sidecars;
+}
+
+SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* journal,
+                                     const std::vector<Sidecar>& sidecars,
+                                     const std::string& folder, const std::string& photo_name,
+                                     Transfer op, PlacedSidecars& placed) {
+  SidecarsTransferred transferred;
+  for (const Sidecar& sidecar : sidecars) {
+    const FileStamp stamp = journal ? StampOf(sidecar.source).value_or(FileStamp{}) : FileStamp{};
+    const std::string name = SidecarTargetName(sidecar, photo_name);
+    if (const auto found = placed.find(folder + name);
+        found != placed.end() && found->second == sidecar.source) {
+      continue;
+    }
+    const size_t dot = name.rfind('.');
+    FreeNameSearch own(folder, name.substr(0, dot), name.substr(dot),
+                       [](const std::string& path) { return NameTakenOnDisk(path); });
+    bool first = true;
+    const NextFreeName next = [&]() -> std::string {
+      return std::exchange(first, false) ? name : own.Next();
+    };
+    const AboutToPublish told = [&](const std::string& offered, const FileId& id) {
+      if (journal) journal->Intent(op, sidecar.source, folder + offered, stamp, id);
+    };
+    const FileOpResult done = op == Transfer::Copy ? files.Copy(sidecar.source, folder, next, told)
+                                                   : files.Move(sidecar.source, folder, next, told);
+    if (done.Ok()) {
+      if (journal) journal->Done(op, sidecar.source, folder + done.Name, stamp, done.Id);
+      placed[folder + done.Name] = sidecar.source;
+      transferred.Done.push_back({sidecar.source, folder + done.Name, done.Id});
+      continue;
+    }
+    if (done.FailedOp == FileOp::OpenSource && done.Error == ENOENT) continue;
+    transferred.Problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
+                              .arg(PathFromNative(sidecar.source), DescribeFailure(done));
+    break;
+  }
+  return transferred;
+}
+
+}  // namespace kestrova

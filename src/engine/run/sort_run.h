@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/naming/sort_options.h"
+#include "engine/readers/photo_facts.h"
+#include "engine/run/photo_step.h"
+#include "job/sort_job.h"
+#include "platform/file_op_hook.h"
+
+namespace kestrova {
+
+// What a run did.
+struct SortRunCounts {
+  int Found = 0;
+  int Sorted = 0;     // into the folders of the pattern
+  int NotSorted = 0;  // into "Not Sorted", for want of a usable date
+  int Failed = 0;     // could not be copied or moved, with the photos of killed runs whose sidecars
+                      // still could not follow them, which went back to their source
+  int NotHandled = 0;  // left alone after a stop or an error
+  int Duplicates = 0;  // left alone: the destination holds them already
+  bool Stopped = false;
+  bool EndedByError = false;  // an error inside a photo's step ended the loop
+  bool NoExif = false;        // the job counts photos without a usable date
+  bool DryRun = false;
+  kestrova::Transfer Transfer = kestrova::Transfer::Copy;
+};
+
+// Handles photo i of the job, whose metadata has just been read.
+using PhotoHandler =
+    std::function<PhotoStepResult(SortJob& job, qsizetype i, const PhotoFacts& facts)>;
+
+struct SortRunSetup {
+  bool DryRun = false;
+  FileOpHook* Hook = nullptr;  // not owned
+  // Where each file operation is written down before the run goes on; the run's end
+  // closes it. None for a dry run.
+  std::shared_ptr<RunJournal> Journal;
+  bool SkipDuplicates = false;  // see PhotoStepSetup
+  // Where the journals of runs are: a move finishes what killed move runs left half done
+  // (see PhotoStepSetup). Empty: the folder of Journal, or none.
+  std::string JournalsFolder;
+  // After each photo handled, on the run's thread, with the counts so far.
+  std::function<void(qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts)>
+      PhotoDone;
+  // Stands in for the per-photo step (PhotoStep::SortFolders), for tests of the loop.
+  PhotoHandler Handle;
+};
+
+// The one loop of a run, for the wizard's worker and kestrova-sort alike: each photo of
+// job.Photos() in list order is read by the run's own reader (where there is more than
+// one core, ahead of the photo in hand on a thread of its own), then copied or moved by the
+// per-photo step with the facts read. `stop` is tested before each photo: the photo in hand
+// is finished, the rest left alone. A failed photo is counted and the run goes on; an error
+// inside a photo's step (an exception) fails that photo and ends the loop.
+SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetup& setup,
+                         const std::atomic<bool>& stop);
+
+}  // namespace kestrova

@@ -1,0 +1,68 @@
+#include "engine/run/sort_worker.h"
+
+#include <cstdint>
+
+#include "job/sort_job.h"
+
+namespace kestrova {
+
+TSortingThread::TSortingThread(SortJob& job, SortOptions options, SortRunHost& host,
+                               SortRunSetup setup)
+    : job_(job),
+      options_(std::move(options)),
+      host_(host),
+      setup_(std::move(setup)),
+      progress_(host.Calls(), [&host](int sortedCount, int percent) {
+        host.ShowProgress(sortedCount, percent);
+      }) {
+  connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+int TSortingThread::ProgressFor(int i, int n) {
+  const int64_t numerator = static_cast<int64_t>(i) * 100;
+  const int64_t denominator = n - 1;
+  int64_t quotient = numerator / denominator;
+  const int64_t twiceRemainder = 2 * (numerator % denominator);
+  if (twiceRemainder > denominator || (twiceRemainder == denominator && quotient % 2 != 0)) {
+    ++quotient;
+  }
+  return static_cast<int>(quotient);
+}
+
+void TSortingThread::run() { Execute(); }
+
+void TSortingThread::Execute() {
+  const int n = static_cast<int>(job_.Photos().size());
+  setup_.PhotoDone = [this, n, observer = std::move(setup_.PhotoDone)](
+                         qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts) {
+    if (observer) observer(i, result, counts);
+    // An error inside the photo's step ends the run before its counter moves on.
+    if (counts.EndedByError) return;
+    SetProgress(static_cast<int>(i) + 1, n > 1 ? ProgressFor(static_cast<int>(i), n) : -1);
+  };
+  const SortRunCounts counts = SortPhotos(job_, options_, setup_, job_.StopRequested);
+
+  RunSummary summary;
+  summary.transfer = job_.Transfer;
+  // Photos left alone after an error are told as not copied or moved; after a stop they
+  // are the user's choice.
+  summary.failed = counts.Failed + (counts.EndedByError ? counts.NotHandled : 0);
+  summary.noExif = counts.NoExif;
+  summary.duplicates = counts.Duplicates;
+  SortingCompleteProc(summary);
+}
+
+void TSortingThread::SetProgress(int sortedCount, int percent) {
+  progress_.Offer(sortedCount, percent);
+}
+
+void TSortingThread::SortingCompleteProc(const RunSummary& summary) {
+  OnMainThread([this, summary] {
+    progress_.Finish();
+    host_.FinishRun(summary);
+  });
+}
+
+void TSortingThread::OnMainThread(const std::function<void()>& call) { host_.Calls().Call(call); }
+
+}  // namespace kestrova

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QThread>
+#include <functional>
+
+#include "engine/naming/sort_options.h"
+#include "engine/run/main_thread_calls.h"
+#include "engine/run/progress_post.h"
+#include "engine/run/sort_run.h"
+
+namespace kestrova {
+
+struct SortJob;
+
+// What the end of a run needs to tell the user.
+struct RunSummary {
+  int failed = 0;                      // photos that could not be copied or moved
+  Transfer transfer = Transfer::Copy;  // what the run did with the photos
+  bool noExif = false;                 // some photos had no usable date
+  int duplicates = 0;                  // photos left alone: the destination holds them already
+};
+
+// The main-thread side of a run: every step that touches a widget or the user, run in
+// order on the main thread. The worker hands the progress over without waiting (at most
+// about 60 updates a second, the last one always shown) and waits for the end.
+class SortRunHost : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  // The way in for the worker's calls.
+  MainThreadCalls& Calls() { return calls_; }
+
+  // The counter shows sortedCount; the bar shows percent unless it is negative.
+  virtual void ShowProgress(int sortedCount, int percent) = 0;
+  // Everything after the loop: bar to 100, dialog closed, messages, question, job
+  // emptied, buttons back, grid emptied, bar to 0, page 1, shortcut.
+  virtual void FinishRun(const RunSummary& summary) = 0;
+
+ private:
+  MainThreadCalls calls_;
+};
+
+// The wizard's worker of one run: the engine's run (SortPhotos) on a thread of its own,
+// with the counter and bar offered to the main thread after each photo and the end of the
+// run handed over after the loop, the worker waiting for that. It disposes of itself when
+// done.
+class TSortingThread : public QThread {
+  Q_OBJECT
+ public:
+  // `setup` goes to the run; its PhotoDone, if any, sees each photo before the counter
+  // and bar are handed over.
+  TSortingThread(SortJob& job, SortOptions options, SortRunHost& host, SortRunSetup setup = {});
+
+  // The percent published after photo i of n (n > 1): i * 100 / (n - 1), half to even.
+  static int ProgressFor(int i, int n);
+
+ protected:
+  void run() override;
+
+ private:
+  void Execute();
+  void SetProgress(int sortedCount, int percent);
+  void SortingCompleteProc(const RunSummary& summary);
+  void OnMainThread(const std::function<void()>& call);
+
+  SortJob& job_;
+  const SortOptions options_;
+  SortRunHost& host_;
+  SortRunSetup setup_;
+  ProgressPost progress_;
+};
+
+}  // namespace kestrova

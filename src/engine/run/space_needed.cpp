@@ -1,0 +1,60 @@
+#include "engine/run/space_needed.h"
+
+#include <QCoreApplication>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/run/repeated_photos.h"
+#include "engine/run/size_text.h"
+#include "platform/folder_separator.h"
+#include "platform/free_space.h"
+
+namespace kestrova {
+namespace {
+
+double BytesToWrite(const SortJob& job, Transfer transfer) {
+  const std::vector<bool> repeated = RepeatedPhotos(job);
+  const std::optional<uint64_t> destination = FileSystemOf(job.DestinationFolder);
+  std::unordered_map<QString, bool> folderElsewhere;
+  double bytes = 0;
+  const QList<FoundPhoto>& photos = job.Photos();
+  for (qsizetype i = 0; i < photos.size(); ++i) {
+    if (repeated[static_cast<size_t>(i)]) continue;
+    const FoundPhoto& photo = photos.at(i);
+    if (transfer == Transfer::Move && destination) {
+      const QString folder = photo.Path.left(photo.Path.lastIndexOf(QChar(kFolderSeparator)) + 1);
+      auto [known, added] = folderElsewhere.try_emplace(folder);
+      if (added) known->second = FileSystemOf(folder) != destination;
+      if (!known->second) continue;
+    }
+    bytes += static_cast<double>(photo.Size);
+  }
+  return bytes;
+}
+
+QString ProblemOf(const SpaceNeeded& space, const QString& destination) {
+  if (space.NeededBytes <= 0) return {};
+  if (space.FreeBytes < 0) {
+    return QCoreApplication::translate(
+               "kestrova-sort",
+               "the free space of \"%1\" cannot be measured, and the photos need %2")
+        .arg(destination, SizeText(space.NeededBytes));
+  }
+  if (space.FreeBytes >= space.NeededBytes) return {};
+  return QCoreApplication::translate("kestrova-sort",
+                                     "not enough free space in \"%1\": %2 free, the photos need %3")
+      .arg(destination, SizeText(space.FreeBytes), SizeText(space.NeededBytes));
+}
+
+}  // namespace
+
+SpaceNeeded TestSpace(const SortJob& job, Transfer transfer) {
+  SpaceNeeded space;
+  space.NeededBytes = BytesToWrite(job, transfer);
+  space.FreeBytes = job.FreeSpaceBytes;
+  space.Problem = ProblemOf(space, job.DestinationFolder);
+  return space;
+}
+
+}  // namespace kestrova
