@@ -63,7 +63,7 @@ void SortAll(const std::string& from, const std::string& to, const std::vector<s
              bool copy) {
   kestrova::SortJob job;
   job.DestinationFolder = PathFromNative(to);
-  job.Transfer = copy ? Transfer::Copy : Transfer::Move;
+  job.Transfer = copy ? kestrova::Transfer::Copy : kestrova::Transfer::Move;
   for (const std::string& name : names) {
     job.AddFoundPhoto(PathFromNative(from) + '/' + PathFromNative(name), kPhotoBytes);
   }

@@ -71,8 +71,7 @@ void WritePhotos(const QString& folder, int count, const std::string& photo) {
 int DryRun(const QString& folder, const QString& destination) {
   SortJob job;
   for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
-    job.PhotoPaths << folder + '/' + name;
-    job.PhotoNames << name;
+    job.AddFoundPhoto(folder + '/' + name, 0);
   }
   job.DestinationFolder = destination;
   SortRunSetup setup;
@@ -82,9 +81,9 @@ int DryRun(const QString& folder, const QString& destination) {
   };
   const std::atomic<bool> never{false};
   const SortRunCounts counts = SortPhotos(job, SortOptions{}, setup, never);
-  if (counts.Sorted != job.PhotoPaths.size()) {
+  if (counts.Sorted != job.Photos().size()) {
     std::fprintf(stderr, "%d of %lld photos sorted\n", counts.Sorted,
-                 static_cast<long long>(job.PhotoPaths.size()));
+                 static_cast<long long>(job.Photos().size()));
     return 1;
   }
   return 0;
