@@ -14,8 +14,8 @@ class PhotoInput;
 // first APP0.
 class JpegMarkerSink {
  public:
-  // Whether the payload of a marker of this code is wanted; one that is not is skipped
-  // unread, and costs no memory.
+  // Whether the payload of a marker of this code is wanted; one that is not is passed
+  // over without being kept, and costs no memory.
   virtual bool Wants(uint8_t code) = 0;
   // A wanted marker's whole payload, valid during the call. A std::bad_alloc thrown here
   // ends the read like an error of the library.

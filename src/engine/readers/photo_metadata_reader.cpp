@@ -24,7 +24,7 @@ std::optional<PhotoType> OtherType(const QString& path) {
 }
 
 // Takes the first APP1 marker that holds an Exif block, as the header read meets it, and
-// lets every other marker be skipped unread: a photo's ICC profile or extended XMP may be
+// lets every other marker pass unkept: a photo's ICC profile or extended XMP may be
 // megabytes that nothing of the run needs.
 class ExifMarkerTaker final : public JpegMarkerSink {
  public:
