@@ -1,4 +1,4 @@
-// Photos per second of TImageEnIO::ReadFile over a folder of generated camera-like
+// Photos per second of PhotoReader::ReadFile over a folder of generated camera-like
 // photos, against two baselines over the same files in the same run: opening each file
 // and reading its first 64 KiB, and jhead (when installed) run as one process over many
 // files. Warm cache, one thread. Then the memory after 100,000 reads, and the CPU time of
@@ -115,7 +115,7 @@ bool BareRead(const std::vector<std::string>& natives) {
   return true;
 }
 
-bool ReaderPass(TImageEnIO& io, const QStringList& paths) {
+bool ReaderPass(PhotoReader& io, const QStringList& paths) {
   for (const QString& path : paths) {
     const PhotoFacts facts = io.ReadFile(path);
     if (facts.FileType != 3 || facts.Taken.empty()) {
@@ -146,7 +146,7 @@ void Compare(const char* title, const QStringList& paths, const QString& jhead) 
   constexpr int kRounds = 5;
   std::vector<std::string> natives;
   for (const QString& path : paths) natives.push_back(PathToNative(path));
-  TImageEnIO io;
+  PhotoReader io;
   BareRead(natives);  // warm the cache
   Timing bare;
   Timing ours;
@@ -177,7 +177,7 @@ void Compare(const char* title, const QStringList& paths, const QString& jhead) 
 
 void MemoryOverManyReads(const QStringList& paths) {
   constexpr int kReads = 100000;
-  TImageEnIO io;
+  PhotoReader io;
   io.ReadFile(paths.front());
   const long before = RssKiB();
   for (int i = 0; i < kReads; ++i) io.ReadFile(paths[i % paths.size()]);
@@ -212,7 +212,7 @@ void SlowestHeaders() {
       {"512 APP2 markers of 64 KiB", Repeated(test::Segment(0xE2, std::string(65533, 'i')), 512)},
   };
   std::printf("Slowest headers (CPU ms per read, bound 50):\n");
-  TImageEnIO io;
+  PhotoReader io;
   for (const auto& c : cases) {
     const std::string photo = test::InsertAfterSoi(jpeg, exif + c.bytes);
     double ms = 1e300;

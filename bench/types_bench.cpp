@@ -85,7 +85,7 @@ QStringList WriteCopies(const QString& folder, const std::string& bytes, const c
 
 // Reads every file; counts those with a date, so that no read is optimised away.
 int OurReads(const QStringList& paths) {
-  TImageEnIO io;
+  PhotoReader io;
   int dated = 0;
   for (const QString& path : paths) {
     dated += io.ReadFile(path).DateFrom != DateSource::kNone ? 1 : 0;

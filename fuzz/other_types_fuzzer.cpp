@@ -9,7 +9,7 @@
 #include "engine/readers/photo_metadata_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static kestrova::TImageEnIO io;
+  static kestrova::PhotoReader io;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   kestrova::PhotoFacts facts;
   kestrova::fuzz::ReadWithinCpuLimit([&] {

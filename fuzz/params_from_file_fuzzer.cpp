@@ -35,7 +35,7 @@ bool MarkersWithinBounds(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One reader for all inputs, as in a sort run.
-  static kestrova::TImageEnIO io;
+  static kestrova::PhotoReader io;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   kestrova::PhotoFacts facts;
   bool markers_bounded = true;

@@ -80,8 +80,6 @@ void TMainForm::FormCreate(bool instanceOwned) {
 }
 
 // The listed photos are let go as at the end of a run.
-void TMainForm::FormClose() { job_.ClearAfterRun(); }
-
 void TMainForm::WirePages() {
   connect(Form11, &TForm1::FoundCountChanged, Form5, &TForm5::ShowFoundCount);
   connect(Form11, &TForm1::ScanStarted, Form5, [this] { Form5->exec(); });
@@ -156,7 +154,7 @@ void TMainForm::AfterRun(bool desktopShortcutWanted) {
 void TMainForm::Form31FolderToSaveBtn1Click() { Form31->FolderToSaveBtn1Click(); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  FormClose();
+  job_.ClearAfterRun();
   event->accept();
 }
 

@@ -53,7 +53,6 @@ class TMainForm : public QWidget {
   void StartRun();
   // The end of a run outside page 3: page 1 emptied and shown, the shortcut made.
   void AfterRun(bool desktopShortcutWanted);
-  void FormClose();
 
   SortJob job_;
   bool terminated_ = false;

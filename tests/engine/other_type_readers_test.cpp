@@ -211,18 +211,18 @@ TEST(OtherTypeReaders, ReadWhatExiftoolReads) {
     SCOPED_TRACE(c.what + " / " + c.name);
     const QString path = dir.filePath(QString::fromStdString(c.name));
     WriteFile(path, c.bytes);
-    TImageEnIO io;
+    PhotoReader io;
     // A JPEG read first: nothing of it may show in the next read.
     io.ReadFile(dir.filePath("previous.jpg"));
     io.ReadBuffer(MakePhoto({.width = 111, .height = 77}), "previous.jpg");
     ExpectRead(io.ReadFile(path), c.expected);
-    TImageEnIO from_memory;
+    PhotoReader from_memory;
     ExpectRead(from_memory.ReadBuffer(c.bytes, path), c.expected);
   }
 }
 
 TEST(OtherTypeReaders, JpegNamesReadAsBefore) {
-  TImageEnIO io;
+  PhotoReader io;
   const PhotoFacts jpeg = io.ReadBuffer(MakePhoto({}), "a.jpg");
   EXPECT_EQ(jpeg.Type, PhotoType::kJpeg);
   EXPECT_EQ(jpeg.FileType, 3);

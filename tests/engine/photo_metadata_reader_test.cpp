@@ -215,7 +215,7 @@ class ImageEnIOTest : public testing::Test {
   }
 
   // Reads a 111x77 photo first, so that sizes left from the previous read would show.
-  PhotoFacts ReadAfterPreviousPhoto(TImageEnIO& io, const QString& path) {
+  PhotoFacts ReadAfterPreviousPhoto(PhotoReader& io, const QString& path) {
     EXPECT_EQ(io.ReadFile(previous_).Width, kPreviousWidth);
     return io.ReadFile(path);
   }
@@ -238,10 +238,10 @@ TEST_F(ImageEnIOTest, EdgeCases) {
   for (const Case& c : EdgeCases()) {
     SCOPED_TRACE(c.what + std::string(" / ") + c.name);
     const QString path = Write(QString::fromStdString(c.name), c.bytes);
-    TImageEnIO io;
+    PhotoReader io;
     ExpectFields(ReadAfterPreviousPhoto(io, path), c.expected);
     // The same bytes from memory take the same path through the reader.
-    TImageEnIO from_memory;
+    PhotoReader from_memory;
     from_memory.ReadFile(previous_);
     ExpectFields(from_memory.ReadBuffer(c.bytes, path), c.expected);
   }
@@ -249,7 +249,7 @@ TEST_F(ImageEnIOTest, EdgeCases) {
 
 TEST_F(ImageEnIOTest, EveryReadStartsFromNoSize) {
   const std::string camera = WithExif(CameraTiff());
-  TImageEnIO io;
+  PhotoReader io;
   io.ReadFile(previous_);
   const PhotoFacts cut = io.ReadFile(Write("cut.jpg", camera.substr(0, FindSegment(camera, 0xC0))));
   EXPECT_EQ(cut.FileType, 0);
@@ -282,7 +282,7 @@ TEST(PhotoFactsTest, UtcOffsetIsTheOneOfTheDateTaken) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TImageEnIO io;
+    PhotoReader io;
     const PhotoFacts facts =
         io.ReadBuffer(Changed([&](TiffRecipe& tiff) { tiff.exif = c.exif; }), "a.jpg");
     ASSERT_EQ(facts.FileType, 3);
@@ -302,10 +302,10 @@ TEST_F(ImageEnIOTest, PathsThatAreNotRegularFilesGiveNothingAndNeverBlock) {
   for (const QString& path :
        {fifo, dir_.filePath("folder.jpg"), dir_.filePath("missing.jpg"), QString(), device}) {
     SCOPED_TRACE(path.toStdString());
-    TImageEnIO io;
+    PhotoReader io;
     ExpectFields(ReadAfterPreviousPhoto(io, path), kNotRead);
   }
-  TImageEnIO io;
+  PhotoReader io;
   ExpectFields(io.ReadFile(non_utf8), kCamera);
   // QDir cannot name it to remove it with the folder.
   EXPECT_EQ(::unlink(PathToNative(non_utf8).c_str()), 0);
@@ -334,7 +334,7 @@ TEST_F(ImageEnIOTest, ListsMarkersInFileOrderWithoutTheFirstApp0) {
   EXPECT_EQ(list[3].Data, ExifPayload(BuildTiff(CameraTiff())));
   EXPECT_EQ(list[4].Marker, 0xE0);
   EXPECT_EQ(list[4].Data.substr(0, 5), std::string("JFIF\0", 5));
-  TImageEnIO io;
+  PhotoReader io;
   EXPECT_EQ(io.ReadFile(Write("markers.jpg", photo)).Taken, kOriginal);
 }
 
@@ -365,7 +365,7 @@ TEST_F(ImageEnIOTest, HeadersEndWithinTheirLimits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TImageEnIO io;
+    PhotoReader io;
     const PhotoFacts facts = io.ReadBuffer(c.photo, "a.jpg");
     EXPECT_EQ(facts.FileType, c.file_type);
     EXPECT_EQ(facts.Taken, kOriginal);
@@ -377,7 +377,7 @@ TEST_F(ImageEnIOTest, HeadersEndWithinTheirLimits) {
 
 TEST_F(ImageEnIOTest, CountsLibraryWarningsAndPrintsNothing) {
   const std::string stray = InsertBeforeSegment(MakeJpeg(64, 48), 0xC0, "junk");
-  TImageEnIO io;
+  PhotoReader io;
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
   EXPECT_EQ(io.ReadFile(Write("stray.jpg", stray)).FileType, 3);

@@ -43,7 +43,7 @@ TEST(SortPhotos, EachPhotoIsSeenAsAReadOfItsOwnWouldSeeIt) {
   PhotoList photos;
   std::vector<std::string> expected;
   for (const FoundPhoto& photo : photos.job.Photos()) {
-    TImageEnIO alone;
+    PhotoReader alone;
     expected.push_back(Seen(alone.ReadFile(photo.Path)));
   }
 

@@ -11,7 +11,7 @@
 
 namespace kestrova {
 
-static_assert(TImageEnIO::kJpegFormat == FileFormatCode::kJpegFormat);
+static_assert(PhotoReader::kJpegFormat == FileFormatCode::kJpegFormat);
 
 namespace {
 
@@ -43,7 +43,7 @@ class ExifMarkerTaker final : public JpegMarkerSink {
 
 }  // namespace
 
-PhotoFacts TImageEnIO::ReadFile(const QString& path) {
+PhotoFacts PhotoReader::ReadFile(const QString& path) {
   if (const std::optional<PhotoType> other = OtherType(path)) {
     return ReadWith(kNoFormat, other, [&] { return OpenPhotoFile(path); });
   }
@@ -62,7 +62,7 @@ PhotoFacts TImageEnIO::ReadFile(const QString& path) {
   return ReadWith(format, std::nullopt, [&] { return std::move(input); });
 }
 
-PhotoFacts TImageEnIO::ReadBuffer(std::string_view bytes, const QString& name) {
+PhotoFacts PhotoReader::ReadBuffer(std::string_view bytes, const QString& name) {
   const auto from_memory = [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); };
   if (const std::optional<PhotoType> other = OtherType(name)) {
     return ReadWith(kNoFormat, other, from_memory);
@@ -77,7 +77,7 @@ PhotoFacts TImageEnIO::ReadBuffer(std::string_view bytes, const QString& name) {
 }
 
 template <typename Open>
-PhotoFacts TImageEnIO::ReadWith(int format, std::optional<PhotoType> other, Open open) {
+PhotoFacts PhotoReader::ReadWith(int format, std::optional<PhotoType> other, Open open) {
   PhotoFacts facts;
   facts.FileType = format;
   facts.Type = other.value_or(PhotoType::kJpeg);
@@ -103,7 +103,7 @@ PhotoFacts TImageEnIO::ReadWith(int format, std::optional<PhotoType> other, Open
   return facts;
 }
 
-bool TImageEnIO::ReadJpegFacts(PhotoInput& input, PhotoFacts& facts) {
+bool PhotoReader::ReadJpegFacts(PhotoInput& input, PhotoFacts& facts) {
   const size_t filled = ReadFirstBlock(input, source_block_);
   const std::optional<size_t> start = FindJpegStart(std::span(source_block_.data(), filled));
   if (!start) return false;

@@ -15,7 +15,7 @@ class PhotoInput;
 
 // Reads a photo's size and EXIF fields without decoding the picture. Never raises to its
 // caller, never prints; the outcome is told by the facts alone.
-class TImageEnIO {
+class PhotoReader {
  public:
   static constexpr int kJpegFormat = 3;
 

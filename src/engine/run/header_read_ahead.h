@@ -39,8 +39,8 @@ class HeaderReadAhead {
 
   const QList<FoundPhoto>& photos_;
   const size_t depth_;
-  TImageEnIO reader_;  // the reading thread's own
-  std::mutex mutex_;   // guards the five below
+  PhotoReader reader_;  // the reading thread's own
+  std::mutex mutex_;    // guards the five below
   std::condition_variable photosReady_;
   std::condition_variable spaceFreed_;
   std::deque<Read> ready_;

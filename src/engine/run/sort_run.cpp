@@ -53,7 +53,7 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
 
   // Reading ahead only pays where it runs beside the copying, on another core.
   std::optional<HeaderReadAhead> ahead;
-  std::optional<TImageEnIO> reader;
+  std::optional<PhotoReader> reader;
   if (n > 1 && std::thread::hardware_concurrency() > 1) {
     ahead.emplace(job.Photos(), kReadAhead);
   } else {
