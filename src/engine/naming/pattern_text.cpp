@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -75,10 +76,15 @@ Tokens Tokenize(const QString& text, const Vocabulary& words) {
   return tokens;
 }
 
-size_t PartCount(const Tokens& tokens) {
-  size_t parts = 0;
-  for (const Token& token : tokens.list) parts += token.part ? 1 : 0;
-  return parts;
+// The words of `text`, or why they are no pattern: an unknown word, or more than `most`
+// parts (`tooMany` says so).
+Tokens WordsOf(const QString& text, const Vocabulary& words, size_t most, const QString& tooMany) {
+  Tokens tokens = Tokenize(text, words);
+  if (!tokens.error.isEmpty()) return tokens;
+  const auto parts = std::count_if(tokens.list.begin(), tokens.list.end(),
+                                   [](const Token& token) { return token.part; });
+  if (static_cast<size_t>(parts) > most) tokens.error = tooMany;
+  return tokens;
 }
 
 template <size_t N>
@@ -133,13 +139,9 @@ QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Ch
 
 PatternParse<FolderPattern> ParseFolderPattern(const QString& text) {
   PatternParse<FolderPattern> result;
-  const Tokens tokens = Tokenize(text, FolderWords());
+  const Tokens tokens = WordsOf(text, FolderWords(), 6, QStringLiteral("more than six parts"));
   if (!tokens.error.isEmpty()) {
     result.Error = tokens.error;
-    return result;
-  }
-  if (PartCount(tokens) > 6) {
-    result.Error = QStringLiteral("more than six parts");
     return result;
   }
   // Part, separator, part, ...: page 2's row of eleven boxes.
@@ -178,13 +180,9 @@ PatternParse<FolderPattern> ParseFolderPattern(const QString& text) {
 
 PatternParse<NamePattern> ParseNamePattern(const QString& text) {
   PatternParse<NamePattern> result;
-  const Tokens tokens = Tokenize(text, NameWords());
+  const Tokens tokens = WordsOf(text, NameWords(), 4, QStringLiteral("more than four parts"));
   if (!tokens.error.isEmpty()) {
     result.Error = tokens.error;
-    return result;
-  }
-  if (PartCount(tokens) > 4) {
-    result.Error = QStringLiteral("more than four parts");
     return result;
   }
   // Each word into the first place after the previous one that can hold it: if any order-
