@@ -65,8 +65,8 @@ struct RunParts {
 void SortRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
   RunParts run(photos, destination, copy);
   QuitAtEnd host;
-  auto* thread = new TSortingThread(run.job, SortOptions{}, host);
-  thread->start();
+  SortWorker worker(run.job, SortOptions{}, host);
+  worker.Start();
   host.loop.exec();
   if (host.failed != 0) std::fprintf(stderr, "%d photos failed\n", host.failed);
 }

@@ -25,11 +25,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "pages/destination_page.h"
 #include "pages/picture_button.h"
 #include "pages/source_folders_page.h"
-#include "platform/disk_scanner_walk.h"
+#include "platform/folder_walk.h"
 #include "platform/path_codec.h"
 #include "platform/unique_fd.h"
 #include "support/recording_dialogs.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-using kestrova::TMainForm;
+using kestrova::MainWindow;
 
 constexpr int kFilesPerFolder = 100;
 constexpr int kRepeats = 3;
@@ -185,7 +185,7 @@ struct ScanResult {
 };
 
 ScanResult ScanThroughPage1(kestrova::test::RecordingDialogs& dialogs, const QString& root) {
-  TMainForm main(true);
+  MainWindow main(true);
   main.show();
   // A first scan of an empty folder lays out and paints the dialog once.
   const QString empty = root + "/../empty";
@@ -210,7 +210,7 @@ ScanResult ScanThroughPage1(kestrova::test::RecordingDialogs& dialogs, const QSt
 // date: all go to "Not Sorted"). Returns the run's seconds and longest block of the loop.
 std::pair<double, qint64> MoveThroughPage3(kestrova::test::RecordingDialogs& dialogs,
                                            const QString& root, const QString& destination) {
-  TMainForm main(true);
+  MainWindow main(true);
   main.show();
   dialogs.folders.push_back(root);
   main.Form11->AddFolderBtn->click();

@@ -26,7 +26,7 @@
 #include "bench_timing.h"
 #include "engine/readers/photo_metadata_reader.h"
 #include "engine/run/sort_run.h"
-#include "platform/disk_scanner_walk.h"
+#include "platform/folder_walk.h"
 #include "platform/path_codec.h"
 #include "platform/photo_types.h"
 #include "platform/unique_fd.h"

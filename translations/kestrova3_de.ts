@@ -432,6 +432,13 @@ Beispiele:
     </message>
 </context>
 <context>
+    <name>kestrova::CountingDialog</name>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::FileNameGroup</name>
     <message>
         <source>Leading separator</source>
@@ -685,7 +692,7 @@ Beispiele:
     </message>
 </context>
 <context>
-    <name>kestrova::TForm1</name>
+    <name>kestrova::SourceFoldersPage</name>
     <message>
         <source>Step 1. Select folders with photos to be sorted</source>
         <translation>Schritt 1. Ordner mit den zu sortierenden Fotos wählen</translation>
@@ -736,14 +743,14 @@ Beispiele:
     </message>
 </context>
 <context>
-    <name>kestrova::TForm2</name>
+    <name>kestrova::OptionsPage</name>
     <message>
         <source>Step 2. Sort and rename options</source>
         <translation>Schritt 2. Sortier- und Umbenennungsoptionen</translation>
     </message>
 </context>
 <context>
-    <name>kestrova::TForm3</name>
+    <name>kestrova::DestinationPage</name>
     <message>
         <source>Step 3. Select output folder &amp; save</source>
         <translation>Schritt 3. Zielordner wählen &amp; speichern</translation>
@@ -806,41 +813,7 @@ Beispiele:
     </message>
 </context>
 <context>
-    <name>kestrova::TForm5</name>
-    <message>
-        <source>Searching files...</source>
-        <translation>Dateien werden gesucht...</translation>
-    </message>
-    <message>
-        <source>Searching... Please wait...</source>
-        <translation>Suche... Bitte warten...</translation>
-    </message>
-    <message>
-        <source>Photos found</source>
-        <translation>Gefundene Fotos</translation>
-    </message>
-    <message>
-        <source>found</source>
-        <translation>gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>kestrova::TForm6</name>
-    <message>
-        <source>Sorting photos...</source>
-        <translation>Fotos werden sortiert...</translation>
-    </message>
-    <message>
-        <source>Sorting... Please wait...</source>
-        <translation>Sortieren... Bitte warten...</translation>
-    </message>
-    <message>
-        <source>sorted</source>
-        <translation>sortiert</translation>
-    </message>
-</context>
-<context>
-    <name>kestrova::TMainForm</name>
+    <name>kestrova::MainWindow</name>
     <message>
         <source>Kestrova 3 - perfect order of your photos</source>
         <translation>Kestrova 3 - perfekte Ordnung für Ihre Fotos</translation>
@@ -852,6 +825,30 @@ Beispiele:
     <message>
         <source>The journal of this run cannot be written in %1: %2</source>
         <translation>Das Protokoll dieses Laufs kann nicht in %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Searching files...</source>
+        <translation>Dateien werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Searching... Please wait...</source>
+        <translation>Suche... Bitte warten...</translation>
+    </message>
+    <message>
+        <source>found</source>
+        <translation>gefunden</translation>
+    </message>
+    <message>
+        <source>Sorting photos...</source>
+        <translation>Fotos werden sortiert...</translation>
+    </message>
+    <message>
+        <source>Sorting... Please wait...</source>
+        <translation>Sortieren... Bitte warten...</translation>
+    </message>
+    <message>
+        <source>sorted</source>
+        <translation>sortiert</translation>
     </message>
 </context>
 <context>

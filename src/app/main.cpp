@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "app/qt_app_look.h"
 #include "app/single_instance.h"
 #include "app/translation_loader.h"
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
   kestrova::QtDialogs dialogs(kestrova::kApplicationTitle);
   kestrova::SetDialogs(&dialogs);
 
-  kestrova::TMainForm mainForm(lock.Owned());
+  kestrova::MainWindow mainForm(lock.Owned());
   if (mainForm.Terminated()) return 1;
   mainForm.show();
   return QApplication::exec();

@@ -1,7 +1,7 @@
 #include "cli/photo_scan.h"
 
-#include "platform/disk_scanner_mask.h"
-#include "platform/disk_scanner_walk.h"
+#include "platform/search_masks.h"
+#include "platform/folder_walk.h"
 #include "platform/path_codec.h"
 
 namespace kestrova {

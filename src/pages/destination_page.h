@@ -8,7 +8,6 @@
 #include "engine/run/sort_run.h"
 
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -19,62 +18,34 @@ namespace kestrova {
 struct SortJob;
 class RunJournal;
 class PictureButton;
-class HelpIcon;
+class SortWorker;
 class WizardRunHost;
 
 // Page 3: the destination, copy or move, and the start of a run.
-class TForm3 : public QWidget {
+class DestinationPage : public QWidget {
   Q_OBJECT
  public:
-  TForm3(SortJob& job, QWidget* parent);
+  DestinationPage(SortJob& job, QWidget* parent);
+  // A run still going is stopped after the photo in hand and waited for.
+  ~DestinationPage() override;
 
-  QLabel* Image2 = nullptr;
-  HelpIcon* Image5 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QLineEdit* destinationEdit = nullptr;
-  PictureButton* FolderToSaveBtn1 = nullptr;
-  PictureButton* ClearBtn = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  QCheckBox* SkipDuplicatesBox = nullptr;
-  QRadioButton* copyButton = nullptr;
-  QRadioButton* moveButton = nullptr;
-  QLabel* Image3 = nullptr;
-  QLabel* Image4 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLabel* Label2 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  PictureButton* BackBtn2 = nullptr;
-  PictureButton* StartSortingBtn = nullptr;
-
-  // Shows the destination's free space, measured in megabytes, in Label3. Used on
-  // entering the page and after a folder is chosen.
+  // Shows the job's destination folder; used on entering the page.
+  void ShowDestination();
+  // Shows the destination's free space, measured in megabytes. Used on entering the page
+  // and after a folder is chosen.
   void ShowFreeSpace(double megabytes);
   // Start is possible exactly when the measured free space (job.FreeSpaceBytes) covers
   // what the run writes there: each photo once, for a move only those from other file
   // systems. Made again when copy or move is chosen.
-  void FreeSpaceTest();
-  // Label5: the total size of the listed photos.
+  void TestFreeSpace();
+  // The total size of the listed photos.
   void ShowTotalSize();
-  // The buttons a run must keep the user off: start, back, folder and clear.
-  void SetRunButtonsEnabled(bool enabled);
   // Starts a run of the job with options taken from the pages; the worker writes down each
   // file it publishes in `journal`.
   void StartRun(SortOptions options, std::shared_ptr<RunJournal> journal);
   // What every later run is given besides its job, options and journal: an observer of
   // each photo, a hook on each file operation. Tests hold a run at a chosen photo with it.
   void SetRunSetup(SortRunSetup setup) { runSetup_ = std::move(setup); }
-
- public slots:
-  void FolderToSaveBtn1Click();
-  void ClearBtnClick();
-  void StartSortingBtnClick();
-  void StartSorting();
-  void BackBtn2Click();
-  void Image5Click();
 
  signals:
   void BackAsked();
@@ -91,12 +62,35 @@ class TForm3 : public QWidget {
   void RunFinished(bool desktopShortcutWanted);
 
  private:
+  void BuildControls();
+  void OnChooseFolder();
+  void OnClear();
+  void OnStart();
+  // The buttons a run must keep the user off: start, back, folder and clear.
+  void SetRunButtonsEnabled(bool enabled);
   void ShowRunProgress(int sortedCount, int percent);
   void EndRun(bool openFolder);
 
   SortJob& job_;
   WizardRunHost* runHost_;
   SortRunSetup runSetup_;
+  // The last run's worker; its thread has ended or ends right after the run's end.
+  std::unique_ptr<SortWorker> worker_;
+
+  QLineEdit* destinationField_ = nullptr;
+  PictureButton* chooseFolderButton_ = nullptr;
+  PictureButton* clearButton_ = nullptr;
+  QCheckBox* shortcutBox_ = nullptr;
+  // Unticked at every start: a run that leaves photos behind must be asked for each time.
+  QCheckBox* skipDuplicatesBox_ = nullptr;
+  QRadioButton* copyButton_ = nullptr;
+  QRadioButton* moveButton_ = nullptr;
+  QLabel* freeSpaceLabel_ = nullptr;
+  QLabel* totalSizeLabel_ = nullptr;
+  QLabel* notEnoughSpaceLabel_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  PictureButton* backButton_ = nullptr;
+  PictureButton* startButton_ = nullptr;
 };
 
 }  // namespace kestrova

@@ -64,6 +64,15 @@ int WidthOf(int position) {
   return KindAt(position) == Kind::Part ? 77 : 59;
 }
 
+QString ObjectNameAt(int position) {
+  if (position == kLeading) return QStringLiteral("leadingSeparatorBox");
+  if (position == kTrailing) return QStringLiteral("trailingSeparatorBox");
+  const int number = (position + 1) / 2;
+  return QString::fromLatin1(KindAt(position) == Kind::Part ? "namePartBox%1"
+                                                            : "nameSeparatorBox%1")
+      .arg(number);
+}
+
 QString AccessibleNameAt(int position) {
   if (position == kLeading) return FileNameGroup::tr("Leading separator");
   if (position == kTrailing) return FileNameGroup::tr("Trailing separator");
@@ -86,84 +95,71 @@ QString Placeholder() {
 }  // namespace
 
 FileNameGroup::FileNameGroup(QWidget* parent) : QGroupBox(tr(" Rename files "), parent) {
-  setObjectName(QStringLiteral("GroupBox2"));
+  setObjectName(QStringLiteral("fileNameGroup"));
 
-  CheckBox2 = new QCheckBox(tr("Rename images"), this);
-  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-  CheckBox2->setAccessibleName(CheckBox2->text());
-  Label4 = NewLabel(QStringLiteral("Label4"), tr("Custom text:"), this);
-  Label4->setStyleSheet(QStringLiteral("font-weight: bold;"));
-  Edit3 = new QLineEdit(this);
-  Edit3->setObjectName(QStringLiteral("Edit3"));
-  Edit3->setAccessibleName(tr("Custom text"));
-  Edit3->setFixedWidth(201);
-  Edit3->installEventFilter(this);
-  Label4->setBuddy(Edit3);
-  Label1 = NewLabel(QStringLiteral("Label1"), tr("(eg. MyPhoto, BillsPhoto)"), this);
+  renameBox_ = new QCheckBox(tr("Rename images"), this);
+  renameBox_->setObjectName(QStringLiteral("renameBox"));
+  renameBox_->setAccessibleName(renameBox_->text());
+  QLabel* customTextLabel = NewLabel(QStringLiteral("customTextLabel"), tr("Custom text:"), this);
+  customTextLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  customTextField_ = new QLineEdit(this);
+  customTextField_->setObjectName(QStringLiteral("customTextField"));
+  customTextField_->setAccessibleName(tr("Custom text"));
+  customTextField_->setFixedWidth(201);
+  customTextField_->installEventFilter(this);
+  customTextLabel->setBuddy(customTextField_);
+  QLabel* example =
+      NewLabel(QStringLiteral("customTextExample"), tr("(eg. MyPhoto, BillsPhoto)"), this);
 
-  Label2 = NewLabel(QStringLiteral("Label2"), tr("Presets:"), this);
+  QLabel* presetsLabel = NewLabel(QStringLiteral("namePresetsLabel"), tr("Presets:"), this);
   QStringList presetItems{QString()};
   for (const NamePreset& preset : kNamePresetRows) presetItems << Shown(preset.text);
-  ComboBox13 =
-      NewDropDown(QStringLiteral("ComboBox13"), tr("File name presets"), presetItems, this);
-  Label2->setBuddy(ComboBox13);
+  presetBox_ =
+      NewDropDown(QStringLiteral("namePresetBox"), tr("File name presets"), presetItems, this);
+  presetsLabel->setBuddy(presetBox_);
 
-  Label3 = NewLabel(QStringLiteral("Label3"), tr("Choose your own filenames structure:"), this);
+  QLabel* ownLabel = NewLabel(QStringLiteral("ownNameStructureLabel"),
+                              tr("Choose your own filenames structure:"), this);
   for (int position = 0; position < kRowSize; ++position) {
-    QComboBox* box = NewDropDown(QStringLiteral("ComboBox%1").arg(position + 14),
-                                 AccessibleNameAt(position), ItemsOf(KindAt(position)), this);
+    QComboBox* box = NewDropDown(ObjectNameAt(position), AccessibleNameAt(position),
+                                 ItemsOf(KindAt(position)), this);
     box->setFixedWidth(WidthOf(position));
-    row_.at(position) = box;
+    rowBoxes_.at(position) = box;
+    connect(box, &QComboBox::activated, this,
+            [this, position](int index) { OnRowBoxChosen(position, index); });
   }
-  ComboBox14 = row_[0];
-  ComboBox15 = row_[1];
-  ComboBox16 = row_[2];
-  ComboBox17 = row_[3];
-  ComboBox18 = row_[4];
-  ComboBox19 = row_[5];
-  ComboBox20 = row_[6];
-  ComboBox21 = row_[7];
-  ComboBox22 = row_[8];
 
-  Edit1 = NewStructureField(QStringLiteral("Edit1"), tr("New filenames structure preview"), this);
-  ShowStructure(Edit1, Placeholder());
+  previewField_ = NewStructureField(QStringLiteral("nameStructurePreview"),
+                                    tr("New filenames structure preview"), this);
+  ShowStructure(previewField_, Placeholder());
 
   auto* firstLine = new QHBoxLayout;
-  firstLine->addWidget(CheckBox2);
+  firstLine->addWidget(renameBox_);
   firstLine->addSpacing(16);
-  firstLine->addWidget(Label4);
-  firstLine->addWidget(Edit3);
-  firstLine->addWidget(Label1);
+  firstLine->addWidget(customTextLabel);
+  firstLine->addWidget(customTextField_);
+  firstLine->addWidget(example);
   firstLine->addStretch();
   auto* rowLayout = new QHBoxLayout;
   rowLayout->setSpacing(4);
-  for (QComboBox* box : row_) rowLayout->addWidget(box);
+  for (QComboBox* box : rowBoxes_) rowLayout->addWidget(box);
   rowLayout->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(firstLine);
-  layout->addWidget(Label2);
-  layout->addWidget(ComboBox13);
-  layout->addWidget(Label3);
+  layout->addWidget(presetsLabel);
+  layout->addWidget(presetBox_);
+  layout->addWidget(ownLabel);
   layout->addLayout(rowLayout);
-  layout->addWidget(Edit1);
+  layout->addWidget(previewField_);
   layout->addStretch();
 
-  connect(ComboBox13, &QComboBox::activated, this, &FileNameGroup::ComboBox13Select);
-  connect(ComboBox14, &QComboBox::activated, this, &FileNameGroup::ComboBox14Select);
-  connect(ComboBox15, &QComboBox::activated, this, &FileNameGroup::ComboBox15Select);
-  connect(ComboBox16, &QComboBox::activated, this, &FileNameGroup::ComboBox16Select);
-  connect(ComboBox17, &QComboBox::activated, this, &FileNameGroup::ComboBox17Select);
-  connect(ComboBox18, &QComboBox::activated, this, &FileNameGroup::ComboBox18Select);
-  connect(ComboBox19, &QComboBox::activated, this, &FileNameGroup::ComboBox19Select);
-  connect(ComboBox20, &QComboBox::activated, this, &FileNameGroup::ComboBox20Select);
-  connect(ComboBox21, &QComboBox::activated, this, &FileNameGroup::ComboBox21Select);
-  connect(ComboBox22, &QComboBox::activated, this, &FileNameGroup::ComboBox22Select);
+  connect(presetBox_, &QComboBox::activated, this, &FileNameGroup::OnPresetChosen);
 }
 
 QString FileNameGroup::FilenamesStructurePreview() const {
   QString text;
   for (int position = 0; position < kRowSize; ++position) {
-    const QComboBox* box = row_.at(position);
+    const QComboBox* box = rowBoxes_.at(position);
     if (box->currentIndex() < 0) continue;
     const bool space =
         KindAt(position) == Kind::InnerSeparator && box->currentIndex() == kSpaceItem;
@@ -174,64 +170,51 @@ QString FileNameGroup::FilenamesStructurePreview() const {
 
 void FileNameGroup::FillOptions(SortOptions& options) const {
   options.Rename.reset();
-  if (!CheckBox2->isChecked()) return;
+  if (!renameBox_->isChecked()) return;
   NameRow row{};
   for (int position = 0; position < kRowSize; ++position) {
-    row.at(position) = row_.at(position)->currentIndex();
+    row.at(position) = rowBoxes_.at(position)->currentIndex();
   }
-  options.Rename = NamePatternOf(row, Edit3->text());
-}
-
-bool FileNameGroup::Edit3KeyPress(const QKeyEvent& event) const {
-  const QString typed = event.text();
-  return std::any_of(typed.begin(), typed.end(), IsRefused);
+  options.Rename = NamePatternOf(row, customTextField_->text());
 }
 
 bool FileNameGroup::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Edit3 && event->type() == QEvent::KeyPress) {
-    return Edit3KeyPress(static_cast<const QKeyEvent&>(*event));
+  // A typed character that is refused is cancelled; pasted text is not filtered.
+  if (watched == customTextField_ && event->type() == QEvent::KeyPress) {
+    const QString typed = static_cast<const QKeyEvent*>(event)->text();
+    return std::any_of(typed.begin(), typed.end(), IsRefused);
   }
   return QGroupBox::eventFilter(watched, event);
 }
 
-void FileNameGroup::ComboBox13Select(int index) {
+void FileNameGroup::OnPresetChosen(int index) {
   if (index <= 0) {
     EmptyAll();
     return;
   }
   const NamePreset& preset = kNamePresetRows.at(index - 1);
   for (int position = 0; position < kRowSize; ++position) {
-    row_.at(position)->setCurrentIndex(preset.row.at(position));
+    rowBoxes_.at(position)->setCurrentIndex(preset.row.at(position));
   }
-  ShowStructure(Edit1, ComboBox13->itemText(index));
+  ShowStructure(previewField_, presetBox_->itemText(index));
 }
 
-void FileNameGroup::ComboBox14Select(int index) { RowSelect(0, index); }
-void FileNameGroup::ComboBox15Select(int index) { RowSelect(1, index); }
-void FileNameGroup::ComboBox16Select(int index) { RowSelect(2, index); }
-void FileNameGroup::ComboBox17Select(int index) { RowSelect(3, index); }
-void FileNameGroup::ComboBox18Select(int index) { RowSelect(4, index); }
-void FileNameGroup::ComboBox19Select(int index) { RowSelect(5, index); }
-void FileNameGroup::ComboBox20Select(int index) { RowSelect(6, index); }
-void FileNameGroup::ComboBox21Select(int index) { RowSelect(7, index); }
-void FileNameGroup::ComboBox22Select(int index) { RowSelect(8, index); }
-
-void FileNameGroup::RowSelect(int position, int index) {
+void FileNameGroup::OnRowBoxChosen(int position, int index) {
   if (index <= 0) {
     if (position == kLeading) {
       EmptyAll();
       return;
     }
-    row_.at(position)->setCurrentIndex(-1);
+    rowBoxes_.at(position)->setCurrentIndex(-1);
   }
-  ComboBox13->setCurrentIndex(-1);
-  ShowStructure(Edit1, FilenamesStructurePreview());
+  presetBox_->setCurrentIndex(-1);
+  ShowStructure(previewField_, FilenamesStructurePreview());
 }
 
 void FileNameGroup::EmptyAll() {
-  ComboBox13->setCurrentIndex(-1);
-  for (QComboBox* box : row_) box->setCurrentIndex(-1);
-  ShowStructure(Edit1, Placeholder());
+  presetBox_->setCurrentIndex(-1);
+  for (QComboBox* box : rowBoxes_) box->setCurrentIndex(-1);
+  ShowStructure(previewField_, Placeholder());
 }
 
 }  // namespace kestrova

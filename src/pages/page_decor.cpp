@@ -1,14 +1,17 @@
 #include "pages/page_decor.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QSvgRenderer>
 
 #include "pages/look_resources.h"
+#include "platform/dialogs.h"
 
 namespace kestrova {
 namespace {
@@ -71,6 +74,7 @@ HelpIcon::HelpIcon(const QString& objectName, const QPoint& position, QWidget* p
   setGeometry(QRect(position, QSize(24, 24)));
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
+  connect(this, &HelpIcon::clicked, this, [] { TheDialogs().OpenHelp(); });
 }
 
 bool HelpIcon::HasArt() const { return art_->isValid(); }
@@ -103,6 +107,14 @@ void HelpIcon::paintEvent(QPaintEvent* /*event*/) {
   QStyleOptionFocusRect focus;
   focus.initFrom(this);
   style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+void CentreOnScreen(QWidget& window) {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+  }
 }
 
 }  // namespace kestrova

@@ -24,7 +24,8 @@ class PageHeader : public QLabel {
   QSvgRenderer* art_;
 };
 
-// The 24 x 24 help icon at a page's top right; clicking it opens the help page. It is in
+// The 24 x 24 help icon at a page's top right; clicking it opens the help page (and
+// emits clicked). It is in
 // the Tab order and answers Space and Enter, so the keyboard reaches help too. A page
 // makes it after its other controls, so that it is the last Tab stop and the page opens
 // with the focus on its first control rather than on help.
@@ -46,5 +47,8 @@ class HelpIcon : public QLabel {
  private:
   QSvgRenderer* art_;
 };
+
+// Moves a window to the middle of the primary screen, frame included.
+void CentreOnScreen(QWidget& window);
 
 }  // namespace kestrova

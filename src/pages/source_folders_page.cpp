@@ -10,7 +10,7 @@
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
 #include "platform/dialogs.h"
-#include "platform/disk_scanner.h"
+#include "platform/folder_scanner.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova {
@@ -30,84 +30,78 @@ QString WithoutTrailingSeparator(QString folder) {
 
 }  // namespace
 
-TForm1::TForm1(SortJob& job, QWidget* parent) : QWidget(parent), job_(job) {
-  setObjectName(QStringLiteral("Form11"));
+SourceFoldersPage::SourceFoldersPage(SortJob& job, QWidget* parent) : QWidget(parent), job_(job) {
+  setObjectName(QStringLiteral("sourceFoldersPage"));
   BuildControls();
   BuildGrid();
-  Image3 = new HelpIcon(QStringLiteral("Image3"), QPoint(637, 3), this);
+  new HelpIcon(QStringLiteral("helpIcon"), QPoint(637, 3), this);
 
-  dcDiskScanner1 = new TdcDiskScanner(this);
-  dcDiskScanner1->setObjectName(QStringLiteral("dcDiskScanner1"));
-  dcDiskScanner1->SearchMask = PhotoSearchMaskFor(kJpegOnly);
-  dcDiskScanner1->IncludeSubfolders = CheckBox1->isChecked();
-  dcDiskScanner1->OnFileFound = [this](TdcDiskScanner& sender, const QString& fileName,
-                                       long double fileSize) {
-    dcDiskScanner1FileFound(sender, fileName, fileSize);
-  };
-  dcDiskScanner1->OnScanDone = [this](TdcDiskScanner& sender, int32_t totalFiles,
-                                      long double totalSize) {
-    dcDiskScanner1ScanDone(sender, totalFiles, totalSize);
-  };
+  scanner_ = new FolderScanner(this);
+  scanner_->setObjectName(QStringLiteral("folderScanner"));
+  scanner_->SearchMask = PhotoSearchMaskFor(kJpegOnly);
+  scanner_->IncludeSubfolders = includeSubfoldersBox_->isChecked();
+  scanner_->OnFileFound = [this](const QString& path, uint64_t size) { OnPhotoFound(path, size); };
+  scanner_->OnScanDone = [this](int32_t /*files*/, uint64_t /*bytes*/) { OnScanDone(); };
 
-  connect(Image3, &HelpIcon::clicked, this, &TForm1::Image3Click);
-  connect(AddFolderBtn, &QPushButton::clicked, this, &TForm1::AddFolderBtnClick);
-  connect(DelCheckedBtn, &QPushButton::clicked, this, &TForm1::DelCheckedBtnClick);
-  connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
-  connect(OtherTypesBox, &QCheckBox::clicked, this, &TForm1::OtherTypesBoxClick);
-  connect(NextStepBtn1, &QPushButton::clicked, this, &TForm1::NextStepBtn1Click);
+  connect(addFolderButton_, &QPushButton::clicked, this, &SourceFoldersPage::OnAddFolder);
+  connect(deleteTickedButton_, &QPushButton::clicked, this, &SourceFoldersPage::OnDeleteTicked);
+  connect(includeSubfoldersBox_, &QCheckBox::clicked, this,
+          [this] { scanner_->IncludeSubfolders = !scanner_->IncludeSubfolders; });
+  connect(otherTypesBox_, &QCheckBox::clicked, this,
+          [this] { scanner_->SearchMask = PhotoSearchMaskFor(Types()); });
+  connect(nextButton_, &QPushButton::clicked, this, &SourceFoldersPage::NextAsked);
 }
 
-void TForm1::BuildControls() {
-  Image2 = new PageHeader(QStringLiteral("Image2"),
-                          tr("Step 1. Select folders with photos to be sorted"),
-                          QRect(8, 0, 560, 28), this);
+void SourceFoldersPage::BuildControls() {
+  new PageHeader(QStringLiteral("pageHeader"),
+                 tr("Step 1. Select folders with photos to be sorted"), QRect(8, 0, 560, 28), this);
 
-  GroupBox1 = new QGroupBox(tr(" Select photos to sort "), this);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  GroupBox1->setAccessibleName(tr("Select photos to sort"));
-  GroupBox1->setGeometry(8, 40, 649, 457);
+  photosGroup_ = new QGroupBox(tr(" Select photos to sort "), this);
+  photosGroup_->setObjectName(QStringLiteral("photosGroup"));
+  photosGroup_->setAccessibleName(tr("Select photos to sort"));
+  photosGroup_->setGeometry(8, 40, 649, 457);
 
-  AddFolderBtn = new PictureButton(QStringLiteral("AddFolderBtn"), "Add folder",
-                                   QRect(16, 32, 182, 41), GroupBox1);
-  Label2 = new QLabel(tr("Already selected folders:"), GroupBox1);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setAccessibleName(Label2->text());
-  Label2->move(18, 92);
-  Label2->adjustSize();
+  addFolderButton_ = new PictureButton(QStringLiteral("addFolderButton"), "Add folder",
+                                       QRect(16, 32, 182, 41), photosGroup_);
+  auto* listedLabel = new QLabel(tr("Already selected folders:"), photosGroup_);
+  listedLabel->setObjectName(QStringLiteral("listedFoldersLabel"));
+  listedLabel->setAccessibleName(listedLabel->text());
+  listedLabel->move(18, 92);
+  listedLabel->adjustSize();
 
-  CheckBox2 = new QCheckBox(tr("Keep folder structure"), GroupBox1);
-  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-  CheckBox2->setAccessibleName(CheckBox2->text());
-  CheckBox2->setToolTip(tr("Takes name of last folder in every path from table above"));
-  CheckBox2->move(18, 420);
-  CheckBox2->adjustSize();
+  keepStructureBox_ = new QCheckBox(tr("Keep folder structure"), photosGroup_);
+  keepStructureBox_->setObjectName(QStringLiteral("keepStructureBox"));
+  keepStructureBox_->setAccessibleName(keepStructureBox_->text());
+  keepStructureBox_->setToolTip(tr("Takes name of last folder in every path from table above"));
+  keepStructureBox_->move(18, 420);
+  keepStructureBox_->adjustSize();
 
-  OtherTypesBox = new QCheckBox(tr("Also sort RAW, HEIC and video files"), GroupBox1);
-  OtherTypesBox->setObjectName(QStringLiteral("OtherTypesBox"));
-  OtherTypesBox->setAccessibleName(OtherTypesBox->text());
-  OtherTypesBox->setToolTip(
+  otherTypesBox_ = new QCheckBox(tr("Also sort RAW, HEIC and video files"), photosGroup_);
+  otherTypesBox_->setObjectName(QStringLiteral("otherTypesBox"));
+  otherTypesBox_->setAccessibleName(otherTypesBox_->text());
+  otherTypesBox_->setToolTip(
       tr("HEIC, AVIF, camera raw, PNG, WebP, TIFF, MOV and MP4 files, with their .xmp, .THM "
          "and .AAE files. Choose before adding folders."));
-  OtherTypesBox->adjustSize();
+  otherTypesBox_->adjustSize();
   // Beside "Keep folder structure": the row below the list has no room for a second line.
-  OtherTypesBox->move(CheckBox2->geometry().right() + 24, 420);
+  otherTypesBox_->move(keepStructureBox_->geometry().right() + 24, 420);
 
-  CheckBox1 = new QCheckBox(tr("Include subfolders"), GroupBox1);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  CheckBox1->setAccessibleName(CheckBox1->text());
-  CheckBox1->setChecked(true);
-  CheckBox1->hide();
+  includeSubfoldersBox_ = new QCheckBox(tr("Include subfolders"), photosGroup_);
+  includeSubfoldersBox_->setObjectName(QStringLiteral("includeSubfoldersBox"));
+  includeSubfoldersBox_->setAccessibleName(includeSubfoldersBox_->text());
+  includeSubfoldersBox_->setChecked(true);
+  includeSubfoldersBox_->hide();
 
-  DelCheckedBtn = new PictureButton(QStringLiteral("DelCheckedBtn"), "Delete selected",
-                                    QRect(494, 418, 139, 25), GroupBox1);
-  NextStepBtn1 = new PictureButton(QStringLiteral("NextStepBtn1"), "Next step",
-                                   QRect(483, 503, 179, 41), this);
+  deleteTickedButton_ = new PictureButton(QStringLiteral("deleteTickedButton"), "Delete selected",
+                                          QRect(494, 418, 139, 25), photosGroup_);
+  nextButton_ =
+      new PictureButton(QStringLiteral("nextButton"), "Next step", QRect(483, 503, 179, 41), this);
 }
 
-void TForm1::BuildGrid() {
-  AdvStringGrid1 = new QTableWidget(kFirstDataRows, 4, GroupBox1);
-  QTableWidget* grid = AdvStringGrid1;
-  grid->setObjectName(QStringLiteral("AdvStringGrid1"));
+void SourceFoldersPage::BuildGrid() {
+  folderGrid_ = new QTableWidget(kFirstDataRows, 4, photosGroup_);
+  QTableWidget* grid = folderGrid_;
+  grid->setObjectName(QStringLiteral("folderGrid"));
   grid->setAccessibleName(tr("Already selected folders"));
   grid->setGeometry(16, 114, 617, 292);
   grid->setHorizontalHeaderLabels({QString(), tr("Path"), tr("Number of photos"), QString()});
@@ -133,60 +127,66 @@ void TForm1::BuildGrid() {
   WriteRowNumbers();
 }
 
-void TForm1::AppendGridRow() {
-  AdvStringGrid1->insertRow(AdvStringGrid1->rowCount());
+void SourceFoldersPage::AppendGridRow() {
+  folderGrid_->insertRow(folderGrid_->rowCount());
   WriteRowNumbers();
 }
 
-void TForm1::WriteRowNumbers() {
-  for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
+void SourceFoldersPage::WriteRowNumbers() {
+  for (int row = 0; row < folderGrid_->rowCount(); ++row) {
     auto* item = new QTableWidgetItem(RowNumberText(row + 1));
     item->setFlags(Qt::ItemIsEnabled);
-    item->setBackground(AdvStringGrid1->palette().button());
-    AdvStringGrid1->setItem(row, kNumberColumn, item);
+    item->setBackground(folderGrid_->palette().button());
+    folderGrid_->setItem(row, kNumberColumn, item);
   }
 }
 
-void TForm1::SetTextCell(int row, int column, const QString& text) {
+void SourceFoldersPage::SetTextCell(int row, int column, const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  AdvStringGrid1->setItem(row, column, item);
+  folderGrid_->setItem(row, column, item);
 }
 
-void TForm1::PutCheckBox(int folder) {
-  if (AdvStringGrid1->item(folder, kCheckColumn) != nullptr) return;  // keeps its tick
+void SourceFoldersPage::PutCheckBox(int folder) {
+  if (folderGrid_->item(folder, kCheckColumn) != nullptr) return;  // keeps its tick
   auto* box = new QTableWidgetItem;
   box->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
   box->setCheckState(Qt::Unchecked);
-  AdvStringGrid1->setItem(folder, kCheckColumn, box);
+  folderGrid_->setItem(folder, kCheckColumn, box);
 }
 
-QStringList TForm1::GridPaths() const {
+QStringList SourceFoldersPage::ListedPaths() const {
   QStringList paths;
-  for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
-    const QTableWidgetItem* item = AdvStringGrid1->item(row, kPathColumn);
+  for (int row = 0; row < folderGrid_->rowCount(); ++row) {
+    const QTableWidgetItem* item = folderGrid_->item(row, kPathColumn);
     paths << (item != nullptr ? item->text() : QString());
   }
   return paths;
 }
 
-PhotoTypes TForm1::Types() const { return OtherTypesBox->isChecked() ? kAllPhotoTypes : kJpegOnly; }
+PhotoTypes SourceFoldersPage::Types() const {
+  return otherTypesBox_->isChecked() ? kAllPhotoTypes : kJpegOnly;
+}
 
-void TForm1::OtherTypesBoxClick() { dcDiskScanner1->SearchMask = PhotoSearchMaskFor(Types()); }
+bool SourceFoldersPage::KeepsFolderStructure() const { return keepStructureBox_->isChecked(); }
 
-void TForm1::EnableOtherTypesBox() { OtherTypesBox->setEnabled(job_.SourceFolders().isEmpty()); }
+void SourceFoldersPage::StopScan() { scanner_->Stop(); }
 
-void TForm1::EmptyGrid() {
-  for (int row = 0; row < AdvStringGrid1->rowCount(); ++row) {
-    for (int column = 0; column < AdvStringGrid1->columnCount(); ++column) {
-      std::unique_ptr<QTableWidgetItem> emptied(AdvStringGrid1->takeItem(row, column));
+void SourceFoldersPage::EnableOtherTypesBox() {
+  otherTypesBox_->setEnabled(job_.SourceFolders().isEmpty());
+}
+
+void SourceFoldersPage::EmptyGrid() {
+  for (int row = 0; row < folderGrid_->rowCount(); ++row) {
+    for (int column = 0; column < folderGrid_->columnCount(); ++column) {
+      std::unique_ptr<QTableWidgetItem> emptied(folderGrid_->takeItem(row, column));
     }
   }
   WriteRowNumbers();
   EnableOtherTypesBox();
 }
 
-void TForm1::AddFolderBtnClick() {
+void SourceFoldersPage::OnAddFolder() {
   SortJob& job = job_;
   if (!IsExistingFolder(job.LastSourceFolder)) job.LastSourceFolder.clear();
   const QString chosen =
@@ -205,42 +205,40 @@ void TForm1::AddFolderBtnClick() {
   }
 
   emit FoundCountChanged(ScanCount());
-  dcDiskScanner1->Folder = chosen;
-  dcDiskScanner1->Execute();
+  scanner_->Folder = chosen;
+  scanner_->Execute();
   // A scan that is over already has nothing left to wait for.
-  if (dcDiskScanner1->Scanning()) emit ScanStarted();
+  if (scanner_->Scanning()) emit ScanStarted();
 }
 
-int TForm1::ScanCount() const {
+int SourceFoldersPage::ScanCount() const {
   const QList<SourceFolder>& folders = job_.SourceFolders();
   return folders.isEmpty() ? 0 : static_cast<int>(folders.constLast().PhotoCount);
 }
 
-void TForm1::dcDiskScanner1FileFound(TdcDiskScanner& /*Sender*/, const QString& FileName,
-                                     long double FileSize) {
-  job_.AddFoundPhoto(FileName, static_cast<uint64_t>(FileSize));
+void SourceFoldersPage::OnPhotoFound(const QString& path, uint64_t size) {
+  job_.AddFoundPhoto(path, size);
   emit FoundCountChanged(ScanCount());
 }
 
-void TForm1::dcDiskScanner1ScanDone(TdcDiskScanner& /*Sender*/, int32_t /*TotalFiles*/,
-                                    long double /*TotalSize*/) {
+void SourceFoldersPage::OnScanDone() {
   SetTextCell(static_cast<int>(job_.SourceFolders().size()) - 1, kCountColumn,
               QString::number(ScanCount()));
   emit ScanFinished();
   emit TotalSizeChanged();
 }
 
-QList<bool> TForm1::TickedFolders() const {
+QList<bool> SourceFoldersPage::TickedFolders() const {
   const qsizetype folders = job_.SourceFolders().size();
   QList<bool> ticked(folders, false);
-  for (int row = 0; row < folders && row < AdvStringGrid1->rowCount(); ++row) {
-    const QTableWidgetItem* box = AdvStringGrid1->item(row, kCheckColumn);
+  for (int row = 0; row < folders && row < folderGrid_->rowCount(); ++row) {
+    const QTableWidgetItem* box = folderGrid_->item(row, kCheckColumn);
     ticked[row] = box != nullptr && box->checkState() == Qt::Checked;
   }
   return ticked;
 }
 
-void TForm1::DelCheckedBtnClick() {
+void SourceFoldersPage::OnDeleteTicked() {
   // Each folder goes with the photos its own scan found, so that a photo a listed
   // subfolder (or parent) found too stays: the rows left and their counts still say
   // exactly what a run will sort.
@@ -255,13 +253,5 @@ void TForm1::DelCheckedBtnClick() {
   }
   EnableOtherTypesBox();
 }
-
-void TForm1::Image3Click() { TheDialogs().OpenHelp(); }
-
-void TForm1::CheckBox1Click() {
-  dcDiskScanner1->IncludeSubfolders = !dcDiskScanner1->IncludeSubfolders;
-}
-
-void TForm1::NextStepBtn1Click() { emit NextAsked(); }
 
 }  // namespace kestrova

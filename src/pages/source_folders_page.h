@@ -9,58 +9,37 @@
 
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QTableWidget;
 
 namespace kestrova {
 
 class PictureButton;
-class PageHeader;
-class HelpIcon;
-class TdcDiskScanner;
+class FolderScanner;
 
 // Page 1: the photo folders. Adding a folder scans it at once for JPEG files; the grid
 // lists each folder with its number of photos, and ticked folders can be removed with
 // their photos.
 //
-// AdvStringGrid1: the horizontal header is the grid's header row ("", "Path", "Number of
-// photos", ""), so data row r of the grid (r from 1) is table row r - 1. Column 0 holds
-// the row numbers (eight blanks, then r), column 1 the folder, column 2 its count,
+// The folder grid: the horizontal header is the grid's header row ("", "Path", "Number
+// of photos", ""), so data row r of the grid (r from 1) is table row r - 1. Column 0
+// holds the row numbers (eight blanks, then r), column 1 the folder, column 2 its count,
 // column 3 a check box on folder rows only. 12 data rows at start; never fewer.
-class TForm1 : public QWidget {
+class SourceFoldersPage : public QWidget {
   Q_OBJECT
  public:
-  TForm1(SortJob& job, QWidget* parent);
-
-  PageHeader* Image2 = nullptr;
-  HelpIcon* Image3 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  PictureButton* AddFolderBtn = nullptr;
-  QLabel* Label2 = nullptr;
-  QTableWidget* AdvStringGrid1 = nullptr;
-  QCheckBox* CheckBox2 = nullptr;  // "Keep folder structure", read by the run
-  QCheckBox* CheckBox1 = nullptr;  // "Include subfolders", never visible
-  // "Also sort RAW, HEIC and video files": unticked at every start, never saved. It sets
-  // the types of the scans to come, so it can be changed only while no folder is listed.
-  QCheckBox* OtherTypesBox = nullptr;
-  PictureButton* DelCheckedBtn = nullptr;
-  PictureButton* NextStepBtn1 = nullptr;
-  TdcDiskScanner* dcDiskScanner1 = nullptr;
+  SourceFoldersPage(SortJob& job, QWidget* parent);
 
   // The "Path" texts of every data row from row 1 downward; "" for a row without folder.
-  QStringList GridPaths() const;
+  QStringList ListedPaths() const;
   // The types the listed folders were searched for.
   PhotoTypes Types() const;
+  // "Keep folder structure" is ticked.
+  bool KeepsFolderStructure() const;
   // Every data row emptied (check boxes included); rows and row numbers stay. The end of
   // a run calls it, as the removal of the last folders does.
   void EmptyGrid();
-
- public slots:
-  void AddFolderBtnClick();
-  void DelCheckedBtnClick();
-  void Image3Click();
-  void CheckBox1Click();
-  void NextStepBtn1Click();
+  // Stops the running scan; its end still comes.
+  void StopScan();
 
  signals:
   // The photos the running scan has found so far.
@@ -72,11 +51,6 @@ class TForm1 : public QWidget {
   void TotalSizeChanged();
   void NextAsked();
 
- public:
-  void dcDiskScanner1FileFound(TdcDiskScanner& Sender, const QString& FileName,
-                               long double FileSize);
-  void dcDiskScanner1ScanDone(TdcDiskScanner& Sender, int32_t TotalFiles, long double TotalSize);
-
  private:
   void BuildControls();
   void BuildGrid();
@@ -84,7 +58,10 @@ class TForm1 : public QWidget {
   void WriteRowNumbers();
   void SetTextCell(int row, int column, const QString& text);
   void PutCheckBox(int folder);
-  void OtherTypesBoxClick();
+  void OnAddFolder();
+  void OnDeleteTicked();
+  void OnPhotoFound(const QString& path, uint64_t size);
+  void OnScanDone();
   // The types can change only while no scan's photos are listed.
   void EnableOtherTypesBox();
   // For each listed folder, whether its row is ticked.
@@ -93,6 +70,18 @@ class TForm1 : public QWidget {
   int ScanCount() const;
 
   SortJob& job_;
+  QGroupBox* photosGroup_ = nullptr;
+  PictureButton* addFolderButton_ = nullptr;
+  QTableWidget* folderGrid_ = nullptr;
+  QCheckBox* keepStructureBox_ = nullptr;
+  // "Include subfolders": never visible, always ticked.
+  QCheckBox* includeSubfoldersBox_ = nullptr;
+  // "Also sort RAW, HEIC and video files": unticked at every start, never saved. It sets
+  // the types of the scans to come, so it can be changed only while no folder is listed.
+  QCheckBox* otherTypesBox_ = nullptr;
+  PictureButton* deleteTickedButton_ = nullptr;
+  PictureButton* nextButton_ = nullptr;
+  FolderScanner* scanner_ = nullptr;
 };
 
 }  // namespace kestrova

@@ -124,7 +124,7 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
   std::vector<Outcome> outcomes;
   SortRunSetup setup;
   setup.SkipDuplicates = arguments.contains("--skip-duplicates");
-  // The journal that TMainForm makes for a run.
+  // The journal that MainWindow makes for a run.
   std::string error;
   setup.Journal = RunJournal::Create(PathToNative(runs), PathToNative(destination), job.Transfer,
                                      PathsToNative(job.SourceFolderPaths()), error);
@@ -133,7 +133,8 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
                         QString::fromLatin1(PhotoStatusName(result.Status)), result.NoExif});
   };
   QuitAtEnd host;
-  (new TSortingThread(job, options, host, std::move(setup)))->start();
+  SortWorker worker(job, options, host, std::move(setup));
+  worker.Start();
   host.loop.exec();
   return outcomes;
 }
@@ -226,7 +227,7 @@ QString WithoutTheFreeFigure(QString text) {
 }
 
 // Both front ends test the same job against the free space alike: page 3 through the
-// measurement and test that TMainForm makes, kestrova-sort before its run.
+// measurement and test that MainWindow makes, kestrova-sort before its run.
 TEST(RunParity, WizardAndCommandLineTestTheFreeSpaceAlike) {
   QTemporaryDir dir;
   const double free = FreeBytesFor(dir.path());

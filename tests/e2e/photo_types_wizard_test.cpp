@@ -11,7 +11,7 @@
 #include <QTranslator>
 #include <ctime>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "app/translation_loader.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
@@ -22,6 +22,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
+#include "support/wizard_parts.h"
 
 namespace kestrova {
 namespace {
@@ -80,23 +81,23 @@ class PhotoTypesWizard : public testing::Test {
 
   void AddTheSource() {
     dialogs.folders = {source};
-    Click(form.Form11->AddFolderBtn);
+    Click(test::Find<QPushButton>(*test::Page1(form), "addFolderButton"));
   }
 
   // On from page 1 to a finished move with the default folders and names.
   void MoveToTheDestination() {
-    Click(form.Form11->NextStepBtn1);
-    Click(form.Form21->NexSteptBtn2);
+    Click(test::Find<QPushButton>(*test::Page1(form), "nextButton"));
+    Click(test::Find<QPushButton>(*test::Page2(form), "nextButton"));
     dialogs.folders = {destination};
-    Click(form.Form31->FolderToSaveBtn1);
-    Click(form.Form31->moveButton);
+    Click(test::Find<QPushButton>(*test::Page3(form), "chooseFolderButton"));
+    Click(test::Find<QRadioButton>(*test::Page3(form), "moveButton"));
     dialogs.answers = {false};
-    Click(form.Form31->StartSortingBtn);
+    Click(test::Find<QPushButton>(*test::Page3(form), "startButton"));
   }
 
   test::TempHome home;
   test::RecordingDialogs dialogs;
-  TMainForm form{true};
+  MainWindow form{true};
   QString source, destination;
   Tree files;
   QByteArray old_zone_;
@@ -104,10 +105,10 @@ class PhotoTypesWizard : public testing::Test {
 };
 
 TEST_F(PhotoTypesWizard, UntickedSortsTheJpegAloneAsAlways) {
-  QCheckBox* box = form.Form11->OtherTypesBox;
+  QCheckBox* box = test::Find<QCheckBox>(*test::Page1(form), "otherTypesBox");
   EXPECT_FALSE(box->isChecked()) << "unticked at every start";
   AddTheSource();
-  EXPECT_EQ(form.Form11->AdvStringGrid1->item(0, 2)->text(), "1");
+  EXPECT_EQ(test::Find<QTableWidget>(*test::Page1(form), "folderGrid")->item(0, 2)->text(), "1");
   MoveToTheDestination();
   EXPECT_EQ(ReadTree(destination), (Tree{{"2011/05/03/IMG_1.JPG", files.at("IMG_1.JPG")}}));
   Tree left = files;
@@ -122,13 +123,13 @@ TEST_F(PhotoTypesWizard, TheBoxShowsWholeBelowTheListInEnglishAndGerman) {
       ASSERT_TRUE(InstallTranslations(*QCoreApplication::instance(),
                                       QLocale(QLocale::German, QLocale::Germany)));
     }
-    const TMainForm shown(true);
-    const TForm1& page = *shown.Form11;
-    const QRect box = page.OtherTypesBox->geometry();
-    EXPECT_TRUE(page.GroupBox1->contentsRect().contains(box));
-    EXPECT_GT(box.top(), page.AdvStringGrid1->geometry().bottom());
-    EXPECT_FALSE(box.intersects(page.CheckBox2->geometry()));
-    EXPECT_FALSE(box.intersects(page.DelCheckedBtn->geometry()));
+    const MainWindow shown(true);
+    const SourceFoldersPage& page = *test::Page1(shown);
+    const QRect box = test::Find<QCheckBox>(page, "otherTypesBox")->geometry();
+    EXPECT_TRUE(test::Find<QGroupBox>(page, "photosGroup")->contentsRect().contains(box));
+    EXPECT_GT(box.top(), test::Find<QTableWidget>(page, "folderGrid")->geometry().bottom());
+    EXPECT_FALSE(box.intersects(test::Find<QCheckBox>(page, "keepStructureBox")->geometry()));
+    EXPECT_FALSE(box.intersects(test::Find<QPushButton>(page, "deleteTickedButton")->geometry()));
   }
   // Every other test of this process expects the English texts.
   for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
@@ -138,11 +139,12 @@ TEST_F(PhotoTypesWizard, TheBoxShowsWholeBelowTheListInEnglishAndGerman) {
 }
 
 TEST_F(PhotoTypesWizard, TickedSortsEveryTypeWithItsSidecars) {
-  QCheckBox* box = form.Form11->OtherTypesBox;
+  QCheckBox* box = test::Find<QCheckBox>(*test::Page1(form), "otherTypesBox");
   Click(box);
   ASSERT_TRUE(box->isChecked());
   AddTheSource();
-  EXPECT_EQ(form.Form11->AdvStringGrid1->item(0, 2)->text(), "8") << "sidecars are no photos";
+  EXPECT_EQ(test::Find<QTableWidget>(*test::Page1(form), "folderGrid")->item(0, 2)->text(), "8")
+      << "sidecars are no photos";
   EXPECT_FALSE(box->isEnabled()) << "the listed counts hold for the types searched";
   MoveToTheDestination();
 

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "app/translation_loader.h"
 #include "pages/destination_page.h"
 #include "pages/folder_pattern_group.h"
@@ -17,6 +17,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
+#include "support/wizard_parts.h"
 
 namespace kestrova {
 namespace {
@@ -39,16 +40,18 @@ class TranslatedWizardTest : public ::testing::Test {
 TEST_F(TranslatedWizardTest, GermanShowsGermanTextsAndKeepsThePictures) {
   ASSERT_TRUE(InstallTranslations(*QCoreApplication::instance(),
                                   QLocale(QLocale::German, QLocale::Germany)));
-  TMainForm form(true);
+  MainWindow form(true);
   EXPECT_EQ(form.windowTitle(), "Kestrova 3 - perfekte Ordnung für Ihre Fotos");
   for (const auto& [button, words] :
-       {std::pair{form.Form11->AddFolderBtn, "Ordner hinzufügen"},
-        std::pair{form.Form11->NextStepBtn1, "Weiter"},
-        std::pair{form.Form31->StartSortingBtn, "Sortieren starten"}}) {
+       {std::pair{test::Find<QPushButton>(*test::Page1(form), "addFolderButton"),
+                  "Ordner hinzufügen"},
+        std::pair{test::Find<QPushButton>(*test::Page1(form), "nextButton"), "Weiter"},
+        std::pair{test::Find<QPushButton>(*test::Page3(form), "startButton"),
+                  "Sortieren starten"}}) {
     EXPECT_EQ(button->text(), QString::fromUtf8(words));
     EXPECT_FALSE(button->icon().isNull()) << words;
   }
-  EXPECT_EQ(form.Form21->GroupBox1->ComboBox2->itemText(1), "Jahr");
+  EXPECT_EQ(test::Find<QComboBox>(*test::Page2(form), "folderPartBox1")->itemText(1), "Jahr");
 
   RunSummary summary;
   summary.transfer = Transfer::Move;
@@ -59,10 +62,10 @@ TEST_F(TranslatedWizardTest, GermanShowsGermanTextsAndKeepsThePictures) {
 TEST_F(TranslatedWizardTest, LanguageWithoutTranslationKeepsEnglish) {
   EXPECT_FALSE(InstallTranslations(*QCoreApplication::instance(),
                                    QLocale(QLocale::French, QLocale::France)));
-  TMainForm form(true);
+  MainWindow form(true);
   EXPECT_EQ(form.windowTitle(), "Kestrova 3 - perfect order of your photos");
-  EXPECT_EQ(form.Form11->NextStepBtn1->text(), "Next step");
-  EXPECT_EQ(form.Form21->GroupBox1->ComboBox2->itemText(1), "Year");
+  EXPECT_EQ(test::Find<QPushButton>(*test::Page1(form), "nextButton")->text(), "Next step");
+  EXPECT_EQ(test::Find<QComboBox>(*test::Page2(form), "folderPartBox1")->itemText(1), "Year");
 }
 
 }  // namespace

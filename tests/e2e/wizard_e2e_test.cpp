@@ -15,12 +15,12 @@
 #include <QTest>
 #include <algorithm>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "cli/sort_process.h"
+#include "pages/counting_dialog.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
-#include "pages/sorting_dialog.h"
 #include "pages/source_folders_page.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
@@ -28,6 +28,7 @@
 #include "support/recording_dialogs.h"
 #include "support/run_hold.h"
 #include "support/temp_home.h"
+#include "support/wizard_parts.h"
 
 namespace kestrova {
 namespace {
@@ -67,47 +68,47 @@ class Wizard : public testing::Test {
     box->view()->setCurrentIndex(box->model()->index(index, 0));
     QTest::keyClick(box->view(), Qt::Key_Return);
   }
-  QComboBox* Box(int number) {
-    return form.Form21->findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(number));
-  }
+  QComboBox* Box(const char* name) { return test::Find<QComboBox>(*test::Page2(form), name); }
 
   // Page 1 to page 3: both folders added, the second removed again, a folder preset and
   // a name preset with custom text, the destination chosen.
   void FillTheWizard() {
     dialogs.folders = {kept, dropped};
-    Click(form.Form11->AddFolderBtn);
-    Click(form.Form11->AddFolderBtn);
+    Click(test::Find<QPushButton>(*test::Page1(form), "addFolderButton"));
+    Click(test::Find<QPushButton>(*test::Page1(form), "addFolderButton"));
     ASSERT_EQ(form.Job().SourceFolderPaths(), (QStringList{kept, dropped}));
-    form.Form11->AdvStringGrid1->item(1, 3)->setCheckState(Qt::Checked);
-    Click(form.Form11->DelCheckedBtn);
+    test::Find<QTableWidget>(*test::Page1(form), "folderGrid")
+        ->item(1, 3)
+        ->setCheckState(Qt::Checked);
+    Click(test::Find<QPushButton>(*test::Page1(form), "deleteTickedButton"));
     ASSERT_EQ(form.Job().SourceFolderPaths(), QStringList{kept});
     ASSERT_EQ(form.Job().Photos().size(), 5);
-    Click(form.Form11->NextStepBtn1);
+    Click(test::Find<QPushButton>(*test::Page1(form), "nextButton"));
 
-    Pick(Box(1), 7);   // "Year-Month-Day/"
-    Pick(Box(13), 5);  // "CustomText Date_Time"
-    form.Form21->findChild<QCheckBox*>("CheckBox2")->click();
-    QTest::keyClicks(form.Form21->findChild<QLineEdit*>("Edit3"), "My-Trip");
-    Click(form.Form21->NexSteptBtn2);
+    Pick(Box("folderPresetBox"), 7);  // "Year-Month-Day/"
+    Pick(Box("namePresetBox"), 5);    // "CustomText Date_Time"
+    test::Find<QCheckBox>(*test::Page2(form), "renameBox")->click();
+    QTest::keyClicks(test::Find<QLineEdit>(*test::Page2(form), "customTextField"), "My-Trip");
+    Click(test::Find<QPushButton>(*test::Page2(form), "nextButton"));
 
     dialogs.folders = {destination};
     QDir().mkpath(destination);
-    Click(form.Form31->FolderToSaveBtn1);
-    ASSERT_TRUE(form.Form31->StartSortingBtn->isEnabled());
+    Click(test::Find<QPushButton>(*test::Page3(form), "chooseFolderButton"));
+    ASSERT_TRUE(test::Find<QPushButton>(*test::Page3(form), "startButton")->isEnabled());
   }
 
   void ExpectBackOnPageOneWithEmptyJob() {
     EXPECT_TRUE(form.Job().Photos().isEmpty());
     EXPECT_TRUE(form.Job().SourceFolders().isEmpty());
     EXPECT_EQ(form.Job().TotalPhotoBytes(), 0U);
-    EXPECT_FALSE(form.Form11->isHidden());
-    EXPECT_TRUE(form.Form31->isHidden());
-    EXPECT_EQ(form.Form11->GridPaths().join(""), "");
+    EXPECT_FALSE(test::Page1(form)->isHidden());
+    EXPECT_TRUE(test::Page3(form)->isHidden());
+    EXPECT_EQ(test::Page1(form)->ListedPaths().join(""), "");
   }
 
   test::TempHome home;
   test::RecordingDialogs dialogs;
-  TMainForm form{true};
+  MainWindow form{true};
   QString kept, dropped, destination;
 };
 
@@ -118,7 +119,7 @@ TEST_F(Wizard, CopyPutsEveryPhotoWhereThePatternSays) {
   const Tree sources = ReadTree(kept);
   FillTheWizard();
   dialogs.answers = {true};
-  Click(form.Form31->StartSortingBtn);
+  Click(test::Find<QPushButton>(*test::Page3(form), "startButton"));
 
   EXPECT_EQ(dialogs.shown.mid(dialogs.shown.size() - 3),
             (QStringList{kNoExif, kQuestion, "open: " + destination}));
@@ -137,9 +138,9 @@ TEST_F(Wizard, CopyPutsEveryPhotoWhereThePatternSays) {
 TEST_F(Wizard, MoveLeavesTheSourceFolderWithItsDecoyOnly) {
   const Tree sources = ReadTree(kept);
   FillTheWizard();
-  Click(form.Form31->moveButton);
+  Click(test::Find<QRadioButton>(*test::Page3(form), "moveButton"));
   dialogs.answers = {false};
-  Click(form.Form31->StartSortingBtn);
+  Click(test::Find<QPushButton>(*test::Page3(form), "startButton"));
 
   EXPECT_EQ(dialogs.shown.mid(dialogs.shown.size() - 2), (QStringList{kNoExif, kQuestion}));
   EXPECT_EQ(ReadTree(destination).size(), 5U);
@@ -162,7 +163,7 @@ TEST_F(Wizard, KestrovaSortWithThePatternTextsMakesTheSameTree) {
 
   FillTheWizard();
   dialogs.answers = {false};
-  Click(form.Form31->StartSortingBtn);
+  Click(test::Find<QPushButton>(*test::Page3(form), "startButton"));
   EXPECT_EQ(ReadTree(destination).size(), 5U);
   EXPECT_EQ(ReadTree(destination), ReadTree(byCommandLine));
 }
@@ -170,15 +171,17 @@ TEST_F(Wizard, KestrovaSortWithThePatternTextsMakesTheSameTree) {
 TEST_F(Wizard, StopAfterTheSecondPhotoLeavesTheRestInPlace) {
   const Tree sources = ReadTree(kept);
   FillTheWizard();
-  Click(form.Form31->moveButton);
+  Click(test::Find<QRadioButton>(*test::Page3(form), "moveButton"));
   // The second photo stays in hand until Stop is clicked, once the counter shows the first.
-  form.Form31->SetRunSetup(test::HoldPhotoUntilStop(1, form.Job()));
-  QObject::connect(form.Form31, &TForm3::SortedCountChanged, [this](int count) {
-    if (count == 1) QTest::mouseClick(form.Form6->AdvGlowButton1, Qt::LeftButton);
+  test::Page3(form)->SetRunSetup(test::HoldPhotoUntilStop(1, form.Job()));
+  QObject::connect(test::Page3(form), &DestinationPage::SortedCountChanged, [this](int count) {
+    if (count == 1)
+      QTest::mouseClick(test::Find<QPushButton>(*test::SortingDialog(form), "stopButton"),
+                        Qt::LeftButton);
   });
-  Click(form.Form31->StartSortingBtn);
+  Click(test::Find<QPushButton>(*test::Page3(form), "startButton"));
 
-  EXPECT_EQ(form.Form6->SortedNumLabel->text(), "2");
+  EXPECT_EQ(test::Find<QLabel>(*test::SortingDialog(form), "countLabel")->text(), "2");
   EXPECT_EQ(ReadTree(destination).size(), 2U);
   EXPECT_EQ(ReadTree(kept).size(), sources.size() - 2);
   EXPECT_EQ(dialogs.shown.last(), kQuestion);
@@ -189,29 +192,30 @@ TEST_F(Wizard, StopAfterTheSecondPhotoLeavesTheRestInPlace) {
 // still handles each photo once.
 TEST_F(Wizard, AFolderAndItsSubfolderListedSortEachPhotoOnce) {
   std::vector<int> bar;
-  QObject::connect(form.Form31->ProgressBar1, &QProgressBar::valueChanged,
-                   [&bar](int value) { bar.push_back(value); });
+  QObject::connect(test::Find<QProgressBar>(*test::Page3(form), "progressBar"),
+                   &QProgressBar::valueChanged, [&bar](int value) { bar.push_back(value); });
   for (const bool copy : {true, false}) {
     SCOPED_TRACE(copy ? "copy" : "move");
     QDir(destination).removeRecursively();
     const Tree sources = ReadTree(kept);
     dialogs.shown.clear();
     dialogs.folders = {kept, kept + "/Trip"};
-    Click(form.Form11->AddFolderBtn);
-    Click(form.Form11->AddFolderBtn);
+    Click(test::Find<QPushButton>(*test::Page1(form), "addFolderButton"));
+    Click(test::Find<QPushButton>(*test::Page1(form), "addFolderButton"));
     ASSERT_EQ(form.Job().Photos().size(), 6);
-    EXPECT_EQ(form.Form11->AdvStringGrid1->item(1, 2)->text(), "1");
-    Click(form.Form11->NextStepBtn1);
-    Click(form.Form21->NexSteptBtn2);
+    EXPECT_EQ(test::Find<QTableWidget>(*test::Page1(form), "folderGrid")->item(1, 2)->text(), "1");
+    Click(test::Find<QPushButton>(*test::Page1(form), "nextButton"));
+    Click(test::Find<QPushButton>(*test::Page2(form), "nextButton"));
     dialogs.folders = {destination};
     QDir().mkpath(destination);
-    Click(form.Form31->FolderToSaveBtn1);
-    Click(copy ? form.Form31->copyButton : form.Form31->moveButton);
+    Click(test::Find<QPushButton>(*test::Page3(form), "chooseFolderButton"));
+    Click(copy ? test::Find<QRadioButton>(*test::Page3(form), "copyButton")
+               : test::Find<QRadioButton>(*test::Page3(form), "moveButton"));
     bar.clear();
     dialogs.answers = {false};
-    Click(form.Form31->StartSortingBtn);
+    Click(test::Find<QPushButton>(*test::Page3(form), "startButton"));
 
-    EXPECT_EQ(form.Form6->SortedNumLabel->text(), "5");
+    EXPECT_EQ(test::Find<QLabel>(*test::SortingDialog(form), "countLabel")->text(), "5");
     // Updates may be merged; the bar ends at 100, then goes back to 0.
     ASSERT_GE(bar.size(), 2U);
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end() - 1));

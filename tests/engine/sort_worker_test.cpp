@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -48,27 +49,28 @@ struct WorkerRun {
       result.Status = step(static_cast<int>(i)) ? PhotoStatus::Copied : PhotoStatus::Failed;
       return result;
     };
-    auto* thread = new TSortingThread(job, SortOptions{}, host, std::move(setup));
-    thread->start();
+    worker = std::make_unique<SortWorker>(job, SortOptions{}, host, std::move(setup));
+    worker->Start();
     if (beforeLoop) beforeLoop();
     host.loop.exec();
   }
   SortJob job;
   RecordingHost host;
+  std::unique_ptr<SortWorker> worker;
   std::vector<int> handled;
 };
 
-TEST(SortingThread, ProgressIsRoundedHalfToEven) {
-  EXPECT_EQ(TSortingThread::ProgressFor(1, 4), 33);
-  EXPECT_EQ(TSortingThread::ProgressFor(2, 4), 67);
-  EXPECT_EQ(TSortingThread::ProgressFor(1, 3), 50);
-  EXPECT_EQ(TSortingThread::ProgressFor(1, 9), 12);  // 12.5
-  EXPECT_EQ(TSortingThread::ProgressFor(3, 9), 38);  // 37.5
-  EXPECT_EQ(TSortingThread::ProgressFor(0, 2), 0);
-  EXPECT_EQ(TSortingThread::ProgressFor(99999, 100000), 100);
+TEST(SortWorker, ProgressIsRoundedHalfToEven) {
+  EXPECT_EQ(SortWorker::ProgressFor(1, 4), 33);
+  EXPECT_EQ(SortWorker::ProgressFor(2, 4), 67);
+  EXPECT_EQ(SortWorker::ProgressFor(1, 3), 50);
+  EXPECT_EQ(SortWorker::ProgressFor(1, 9), 12);  // 12.5
+  EXPECT_EQ(SortWorker::ProgressFor(3, 9), 38);  // 37.5
+  EXPECT_EQ(SortWorker::ProgressFor(0, 2), 0);
+  EXPECT_EQ(SortWorker::ProgressFor(99999, 100000), 100);
 }
 
-TEST(SortingThread, ProgressRisesAndEndsAtTheTotal) {
+TEST(SortWorker, ProgressRisesAndEndsAtTheTotal) {
   WorkerRun run(4);
   run.Start([&](int i) {
     run.handled.push_back(i);
@@ -86,7 +88,7 @@ TEST(SortingThread, ProgressRisesAndEndsAtTheTotal) {
 }
 
 // The worker goes on while the main thread is busy; the counter then jumps to the latest.
-TEST(SortingThread, TheWorkerDoesNotWaitForTheProgressToBeShown) {
+TEST(SortWorker, TheWorkerDoesNotWaitForTheProgressToBeShown) {
   constexpr int kPhotos = 50;
   WorkerRun run(kPhotos);
   std::atomic<int> done{0};
@@ -108,14 +110,14 @@ TEST(SortingThread, TheWorkerDoesNotWaitForTheProgressToBeShown) {
   EXPECT_EQ(run.host.percents.back(), 100);
 }
 
-TEST(SortingThread, OnePhotoPublishesNoPercent) {
+TEST(SortWorker, OnePhotoPublishesNoPercent) {
   WorkerRun run(1);
   run.Start([](int) { return true; });
   EXPECT_EQ(run.host.counts, std::vector<int>{1});
   EXPECT_EQ(run.host.percents, std::vector<int>{-1});
 }
 
-TEST(SortingThread, StopDuringTheThirdPhotoFinishesItAndSkipsTheRest) {
+TEST(SortWorker, StopDuringTheThirdPhotoFinishesItAndSkipsTheRest) {
   WorkerRun run(10);
   run.Start([&](int i) {
     run.handled.push_back(i);
@@ -126,7 +128,7 @@ TEST(SortingThread, StopDuringTheThirdPhotoFinishesItAndSkipsTheRest) {
   EXPECT_EQ(run.host.counts.back(), 3);
 }
 
-TEST(SortingThread, FailuresAreCountedAndTheRunGoesOn) {
+TEST(SortWorker, FailuresAreCountedAndTheRunGoesOn) {
   WorkerRun run(5);
   run.job.Transfer = Transfer::Move;
   run.job.NoExifCount = 1;
@@ -140,7 +142,7 @@ TEST(SortingThread, FailuresAreCountedAndTheRunGoesOn) {
   EXPECT_TRUE(run.host.summary.noExif);
 }
 
-TEST(SortingThread, AnErrorEndsTheLoopAndCountsWhatWasLeft) {
+TEST(SortWorker, AnErrorEndsTheLoopAndCountsWhatWasLeft) {
   WorkerRun run(6);
   run.Start([&](int i) -> bool {
     run.handled.push_back(i);
@@ -150,6 +152,25 @@ TEST(SortingThread, AnErrorEndsTheLoopAndCountsWhatWasLeft) {
   EXPECT_EQ(run.handled, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(run.host.summary.failed, 3);
   EXPECT_EQ(run.host.counts.back(), 3);
+}
+
+// The window closes while the run goes on: the worker stops after the photo in hand and
+// ends without the main thread, which never runs another event.
+TEST(SortWorker, DestroyedDuringTheRunStopsItWithoutTheMainThread) {
+  WorkerRun run(1000);
+  std::atomic<int> done{0};
+  SortRunSetup setup;
+  setup.Handle = [&](SortJob&, qsizetype, const PhotoFacts&) {
+    ++done;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return PhotoStepResult{};
+  };
+  run.worker = std::make_unique<SortWorker>(run.job, SortOptions{}, run.host, std::move(setup));
+  run.worker->Start();
+  while (done < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  run.worker.reset();
+  EXPECT_LT(done, 1000);
+  EXPECT_TRUE(run.host.counts.empty());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "app/space_checker.h"
 #include "job/sort_job.h"
 #include "pages/options_page.h"
@@ -22,24 +22,31 @@
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
+#include "support/widgets.h"
 
 namespace kestrova {
 namespace {
 
-class DestinationPage : public testing::Test {
+class DestinationPageTest : public testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    page = form.Form31;
-    form.Form11->hide();
+    page = test::FindOnly<DestinationPage>(form);
+    test::FindOnly<SourceFoldersPage>(form)->hide();
     page->show();
+    startButton = test::Find<QPushButton>(*page, "startButton");
+    notEnoughSpace = test::Find<QLabel>(*page, "notEnoughSpaceLabel");
+    freeSpace = test::Find<QLabel>(*page, "freeSpaceLabel");
+    destination = test::Find<QLineEdit>(*page, "destinationField");
+    copyButton = test::Find<QRadioButton>(*page, "copyButton");
+    moveButton = test::Find<QRadioButton>(*page, "moveButton");
   }
   void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
   void Enter(const QString& destination) {
     form.Job().DestinationFolder = destination;
-    page->destinationEdit->setText(destination);
+    page->ShowDestination();
     if (!destination.isEmpty()) page->ShowFreeSpace(SpaceChecker(form.Job(), destination));
-    page->FreeSpaceTest();
+    page->TestFreeSpace();
   }
   // A photo of `bytes` listed as page 1 lists it, in a folder that need not exist.
   void ListPhotoAt(const QString& path, double bytes) {
@@ -63,144 +70,150 @@ class DestinationPage : public testing::Test {
     return 10 * 1000;
   }
   bool Refused() const {
-    return !page->StartSortingBtn->isEnabled() && page->Label6->isVisible() &&
-           page->Label6->text() == "Not enough free space on disk";
+    return !startButton->isEnabled() && notEnoughSpace->isVisible() &&
+           notEnoughSpace->text() == "Not enough free space on disk";
   }
 
   test::TempHome home;
   test::RecordingDialogs dialogs;
-  TMainForm form{true};
-  TForm3* page = nullptr;
+  MainWindow form{true};
+  DestinationPage* page = nullptr;
+  QPushButton* startButton = nullptr;
+  QLabel* notEnoughSpace = nullptr;
+  QLabel* freeSpace = nullptr;
+  QLineEdit* destination = nullptr;
+  QRadioButton* copyButton = nullptr;
+  QRadioButton* moveButton = nullptr;
 };
 
-TEST_F(DestinationPage, StartsWithCopySelectedAndNoWarning) {
-  EXPECT_TRUE(page->copyButton->isChecked());
-  EXPECT_FALSE(page->moveButton->isChecked());
-  EXPECT_FALSE(page->CheckBox1->isChecked());
-  EXPECT_TRUE(page->Label6->isHidden());
-  EXPECT_EQ(page->Label5->text(), "0 MB");
-  EXPECT_EQ(page->Label3->text(), "");
-  EXPECT_FALSE(page->destinationEdit->isEnabled());
+TEST_F(DestinationPageTest, StartsWithCopySelectedAndNoWarning) {
+  EXPECT_TRUE(copyButton->isChecked());
+  EXPECT_FALSE(moveButton->isChecked());
+  EXPECT_FALSE(test::Find<QCheckBox>(*page, "shortcutBox")->isChecked());
+  EXPECT_TRUE(notEnoughSpace->isHidden());
+  EXPECT_EQ(test::Find<QLabel>(*page, "totalSizeLabel")->text(), "0 MB");
+  EXPECT_EQ(freeSpace->text(), "");
+  EXPECT_FALSE(destination->isEnabled());
 }
 
-TEST_F(DestinationPage, TotalEqualToFreeSpaceEnablesStart) {
+TEST_F(DestinationPageTest, TotalEqualToFreeSpaceEnablesStart) {
   Enter(home.Path());
   ListPhoto(form.Job().FreeSpaceBytes);
-  page->FreeSpaceTest();
-  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
-  EXPECT_TRUE(page->Label6->isHidden());
+  page->TestFreeSpace();
+  EXPECT_TRUE(startButton->isEnabled());
+  EXPECT_TRUE(notEnoughSpace->isHidden());
   ListPhoto(1);
-  page->FreeSpaceTest();
-  EXPECT_FALSE(page->StartSortingBtn->isEnabled());
-  EXPECT_FALSE(page->Label6->isHidden());
-  EXPECT_EQ(page->Label6->text(), "Not enough free space on disk");
+  page->TestFreeSpace();
+  EXPECT_FALSE(startButton->isEnabled());
+  EXPECT_FALSE(notEnoughSpace->isHidden());
+  EXPECT_EQ(notEnoughSpace->text(), "Not enough free space on disk");
 }
 
-TEST_F(DestinationPage, UnmeasurableDestinationDisablesStartEvenWithoutPhotos) {
+TEST_F(DestinationPageTest, UnmeasurableDestinationDisablesStartEvenWithoutPhotos) {
   Enter("relative/folder");
   EXPECT_EQ(form.Job().FreeSpaceBytes, -1);
-  EXPECT_FALSE(page->StartSortingBtn->isEnabled());
-  EXPECT_FALSE(page->Label6->isHidden());
+  EXPECT_FALSE(startButton->isEnabled());
+  EXPECT_FALSE(notEnoughSpace->isHidden());
 }
 
-TEST_F(DestinationPage, ClearHidesWarningWithoutEnablingStart) {
+TEST_F(DestinationPageTest, ClearHidesWarningWithoutEnablingStart) {
   Enter("relative/folder");
-  Click(page->ClearBtn);
+  Click(test::Find<QPushButton>(*page, "clearButton"));
   EXPECT_EQ(form.Job().DestinationFolder, "");
-  EXPECT_EQ(page->destinationEdit->text(), "");
-  EXPECT_EQ(page->Label3->text(), "");
-  EXPECT_TRUE(page->Label6->isHidden());
-  EXPECT_FALSE(page->StartSortingBtn->isEnabled());
+  EXPECT_EQ(destination->text(), "");
+  EXPECT_EQ(freeSpace->text(), "");
+  EXPECT_TRUE(notEnoughSpace->isHidden());
+  EXPECT_FALSE(startButton->isEnabled());
 }
 
-TEST_F(DestinationPage, ChosenFolderIsShownMeasuredAndTested) {
+TEST_F(DestinationPageTest, ChosenFolderIsShownMeasuredAndTested) {
   Enter("relative/folder");
   const QString chosen = home.Path() + "/out";
   QDir().mkpath(chosen);
   dialogs.folders.push_back(chosen);
-  Click(page->FolderToSaveBtn1);
+  Click(test::Find<QPushButton>(*page, "chooseFolderButton"));
   EXPECT_EQ(dialogs.browserOfferedNewFolder, QList<bool>{true});
   EXPECT_EQ(form.Job().DestinationFolder, chosen);
-  EXPECT_EQ(page->destinationEdit->text(), chosen);
-  EXPECT_TRUE(page->Label3->text().endsWith(" MB"));
-  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
+  EXPECT_EQ(destination->text(), chosen);
+  EXPECT_TRUE(freeSpace->text().endsWith(" MB"));
+  EXPECT_TRUE(startButton->isEnabled());
 }
 
-TEST_F(DestinationPage, CancelledBrowserKeepsDestinationAndTestsAgain) {
+TEST_F(DestinationPageTest, CancelledBrowserKeepsDestinationAndTestsAgain) {
   Enter(home.Path());
-  const QString freeText = page->Label3->text();
+  const QString freeText = freeSpace->text();
   ListPhoto(form.Job().FreeSpaceBytes + 1);
-  Click(page->FolderToSaveBtn1);
+  Click(test::Find<QPushButton>(*page, "chooseFolderButton"));
   EXPECT_EQ(dialogs.browserStartFolders, QStringList{home.Path()});
   EXPECT_EQ(form.Job().DestinationFolder, home.Path());
-  EXPECT_EQ(page->Label3->text(), freeText);
-  EXPECT_FALSE(page->StartSortingBtn->isEnabled());
+  EXPECT_EQ(freeSpace->text(), freeText);
+  EXPECT_FALSE(startButton->isEnabled());
 }
 
 // The free space stands at one byte short of the photos: a nearly full disk.
-TEST_F(DestinationPage, AMoveWithinTheDiskNeedsNoSpaceACopyDoes) {
+TEST_F(DestinationPageTest, AMoveWithinTheDiskNeedsNoSpaceACopyDoes) {
   const double photos = ListCard({"Card"});
   Enter(home.Path() + "/Sorted");
   form.Job().FreeSpaceBytes = photos - 1;
-  Click(page->moveButton);
-  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
-  EXPECT_TRUE(page->Label6->isHidden());
-  Click(page->copyButton);
+  Click(moveButton);
+  EXPECT_TRUE(startButton->isEnabled());
+  EXPECT_TRUE(notEnoughSpace->isHidden());
+  Click(copyButton);
   EXPECT_TRUE(Refused());
-  Click(page->moveButton);
-  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
-  EXPECT_TRUE(page->Label6->isHidden());
+  Click(moveButton);
+  EXPECT_TRUE(startButton->isEnabled());
+  EXPECT_TRUE(notEnoughSpace->isHidden());
 }
 
-TEST_F(DestinationPage, AFolderAndItsSubfolderCountTheirPhotosOnce) {
+TEST_F(DestinationPageTest, AFolderAndItsSubfolderCountTheirPhotosOnce) {
   for (const QStringList& folders : {QStringList{"Card", "Card/day"}, {"Card/day", "Card"}}) {
     SCOPED_TRACE(folders.join(", ").toStdString());
     form.Job().ClearAfterRun();
     const double photos = ListCard(folders);
     Enter(home.Path() + "/Sorted");
     form.Job().FreeSpaceBytes = photos;
-    page->FreeSpaceTest();
-    EXPECT_TRUE(page->StartSortingBtn->isEnabled());
-    EXPECT_TRUE(page->Label6->isHidden());
+    page->TestFreeSpace();
+    EXPECT_TRUE(startButton->isEnabled());
+    EXPECT_TRUE(notEnoughSpace->isHidden());
     form.Job().FreeSpaceBytes = photos - 1;
-    page->FreeSpaceTest();
+    page->TestFreeSpace();
     EXPECT_TRUE(Refused());
   }
 }
 
-TEST_F(DestinationPage, StartWithoutPhotosTellsAndReturnsToPageOne) {
+TEST_F(DestinationPageTest, StartWithoutPhotosTellsAndReturnsToPageOne) {
   Enter(home.Path());
-  Click(page->StartSortingBtn);
+  Click(startButton);
   EXPECT_EQ(dialogs.shown, QStringList{"information: No files to sort! Please select folders "
                                        "with \"jpeg\" files"});
   EXPECT_TRUE(page->isHidden());
-  EXPECT_FALSE(form.Form11->isHidden());
+  EXPECT_FALSE(test::FindOnly<SourceFoldersPage>(form)->isHidden());
 }
 
-TEST_F(DestinationPage, StartWithoutDestinationTellsAndStays) {
+TEST_F(DestinationPageTest, StartWithoutDestinationTellsAndStays) {
   form.Job().AddFoundPhoto("/x/a.jpg", 1);
   Enter(home.Path());
-  Click(page->ClearBtn);
-  Click(page->StartSortingBtn);
+  Click(test::Find<QPushButton>(*page, "clearButton"));
+  Click(startButton);
   EXPECT_EQ(dialogs.shown, QStringList{"information: Please select folder for processed photos"});
   EXPECT_FALSE(page->isHidden());
 }
 
-TEST_F(DestinationPage, UnwritableSettingsStopsTheStart) {
+TEST_F(DestinationPageTest, UnwritableSettingsStopsTheStart) {
   form.Job().AddFoundPhoto("/x/a.jpg", 1);
   Enter(home.Path());
   QFile::remove(home.ConfigFolder() + "/Kestrova 3/Settings.kvf");
-  page->moveButton->setChecked(true);
-  Click(page->StartSortingBtn);
+  moveButton->setChecked(true);
+  Click(startButton);
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_TRUE(dialogs.shown[0].startsWith("error: Cannot open file"));
   EXPECT_EQ(form.Job().Transfer, Transfer::Move);
-  EXPECT_TRUE(page->StartSortingBtn->isEnabled());
-  EXPECT_TRUE(page->BackBtn2->isEnabled());
+  EXPECT_TRUE(startButton->isEnabled());
+  EXPECT_TRUE(test::Find<QPushButton>(*page, "backButton")->isEnabled());
 }
 
-TEST_F(DestinationPage, HelpIconOpensHelp) {
-  QTest::mouseClick(page->Image5, Qt::LeftButton);
+TEST_F(DestinationPageTest, HelpIconOpensHelp) {
+  QTest::mouseClick(test::Find<QWidget>(*page, "helpIcon"), Qt::LeftButton);
   EXPECT_EQ(dialogs.shown, QStringList{"help"});
 }
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "app/qt_app_look.h"
 #include "pages/look_fixture.h"
 #include "pages/page_decor.h"
@@ -26,7 +26,7 @@ bool HasInk(const QImage& image) {
 class Look : public test::WithProgramLook {};
 
 TEST_F(Look, EveryPictureButtonHasANameAndAPictureThatFit) {
-  TMainForm form(true);
+  MainWindow form(true);
   const auto buttons = form.findChildren<PictureButton*>();
   ASSERT_FALSE(buttons.isEmpty());
   for (PictureButton* button : buttons) {
@@ -42,7 +42,7 @@ TEST_F(Look, EveryPictureButtonHasANameAndAPictureThatFit) {
 }
 
 TEST_F(Look, HeadersAndHelpIconsShowTheirArtAndKeepTheirNames) {
-  TMainForm form(true);
+  MainWindow form(true);
   const auto headers = form.findChildren<PageHeader*>();
   const auto helpIcons = form.findChildren<HelpIcon*>();
   ASSERT_FALSE(headers.isEmpty());

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -19,27 +20,28 @@ class NameTest : public Form2Test {
   // Every row box given an item: ")", Camera, "_", Date, "(", Time, Space, Text, "-".
   void FillRow() const {
     const Row items{4, 5, 3, 3, 4, 4, 1, 2, 1};
-    for (int position = 0; position < 9; ++position) Pick(14 + position, items[position]);
+    for (int position = 0; position < 9; ++position) Pick(NameBox(position), items[position]);
   }
 };
 
 TEST_F(NameTest, NewPageShowsNothingChosen) {
   EXPECT_EQ(names.title(), " Rename files ");
-  EXPECT_EQ(Indexes(13, 22), Row(10, kNone));
-  EXPECT_EQ(names.Edit1->text(), kPlaceholder);
+  EXPECT_EQ(NamePreset()->currentIndex(), kNone);
+  EXPECT_EQ(NameRow(), Row(9, kNone));
+  EXPECT_EQ(NamePreview()->text(), kPlaceholder);
   EXPECT_EQ(kPlaceholder.size(), 85);
-  EXPECT_FALSE(names.Edit1->isEnabled());
-  EXPECT_TRUE(names.Edit1->isReadOnly());
-  EXPECT_FALSE(names.CheckBox2->isChecked());
-  EXPECT_TRUE(names.Edit3->text().isEmpty());
-  EXPECT_EQ(names.Edit3->width(), 201);
-  EXPECT_EQ(names.CheckBox2->text(), "Rename images");
+  EXPECT_FALSE(NamePreview()->isEnabled());
+  EXPECT_TRUE(NamePreview()->isReadOnly());
+  EXPECT_FALSE(RenameBox()->isChecked());
+  EXPECT_TRUE(CustomText()->text().isEmpty());
+  EXPECT_EQ(CustomText()->width(), 201);
+  EXPECT_EQ(RenameBox()->text(), "Rename images");
   const std::vector<std::pair<const char*, const char*>> labels{
-      {"Label4", "Custom text:"},
-      {"Label1", "(eg. MyPhoto, BillsPhoto)"},
-      {"Label2", "Presets:"},
-      {"Label3", "Choose your own filenames structure:"}};
-  for (const auto& [name, text] : labels) EXPECT_EQ(names.findChild<QLabel*>(name)->text(), text);
+      {"customTextLabel", "Custom text:"},
+      {"customTextExample", "(eg. MyPhoto, BillsPhoto)"},
+      {"namePresetsLabel", "Presets:"},
+      {"ownNameStructureLabel", "Choose your own filenames structure:"}};
+  for (const auto& [name, text] : labels) EXPECT_EQ(Find<QLabel>(names, name)->text(), text);
 
   const QStringList outer{"", "-", "_", "(", ")"};
   const QStringList inner{"", "Space", "-", "_", "(", ")"};
@@ -48,8 +50,8 @@ TEST_F(NameTest, NewPageShowsNothingChosen) {
       {&outer, 43}, {&parts, 77}, {&inner, 59}, {&parts, 77}, {&inner, 59},
       {&parts, 77}, {&inner, 59}, {&parts, 77}, {&outer, 44}};
   for (int position = 0; position < 9; ++position) {
-    SCOPED_TRACE(14 + position);
-    QComboBox* box = Box(14 + position);
+    SCOPED_TRACE(position);
+    QComboBox* box = NameBox(position);
     QStringList items;
     for (int item = 0; item < box->count(); ++item) items << box->itemText(item);
     EXPECT_EQ(items, *row[position].first);
@@ -59,13 +61,13 @@ TEST_F(NameTest, NewPageShowsNothingChosen) {
   }
 }
 
-struct NamePreset {
+struct PresetCase {
   int item;
   const char* text;
   Row row;
 };
 
-const std::vector<NamePreset> kNamePresets{
+const std::vector<PresetCase> kNamePresets{
     {1, "FileName(Date)", {kNone, 1, 4, 3, 5, kNone, kNone, kNone, kNone}},
     {2, "(Date)FileName", {3, 3, 5, 1, kNone, kNone, kNone, kNone, kNone}},
     {3, "CustomText_FileName_Date", {kNone, 2, 3, 1, 3, 3, kNone, kNone, kNone}},
@@ -82,91 +84,93 @@ const std::vector<NamePreset> kNamePresets{
 };
 
 TEST_F(NameTest, EachPresetSetsTheRowAndShowsItsOwnText) {
-  ASSERT_EQ(Box(13)->count(), 14);
-  for (const NamePreset& preset : kNamePresets) {
+  ASSERT_EQ(NamePreset()->count(), 14);
+  for (const PresetCase& preset : kNamePresets) {
     SCOPED_TRACE(preset.text);
     FillRow();
-    Pick(13, preset.item);
-    EXPECT_EQ(Box(13)->itemText(preset.item), preset.text);
-    EXPECT_EQ(Box(13)->currentIndex(), preset.item);
-    EXPECT_EQ(Indexes(14, 22), preset.row);
-    EXPECT_EQ(names.Edit1->text(), preset.text);
+    Pick(NamePreset(), preset.item);
+    EXPECT_EQ(NamePreset()->itemText(preset.item), preset.text);
+    EXPECT_EQ(NamePreset()->currentIndex(), preset.item);
+    EXPECT_EQ(NameRow(), preset.row);
+    EXPECT_EQ(NamePreview()->text(), preset.text);
   }
   EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(NameTest, ChoiceInTheRowDropsThePresetAndShowsTheRow) {
-  Pick(13, 3);
-  Pick(16, 2);
-  EXPECT_EQ(Box(13)->currentIndex(), kNone);
-  EXPECT_EQ(names.Edit1->text(), "Text-FileName_Date");
+  Pick(NamePreset(), 3);
+  Pick(NameBox(2), 2);
+  EXPECT_EQ(NamePreset()->currentIndex(), kNone);
+  EXPECT_EQ(NamePreview()->text(), "Text-FileName_Date");
 
   // No invariant: gaps are allowed, and Space previews as one blank.
-  Pick(13, 0);
-  Pick(15, 5);
-  Pick(19, 3);
-  EXPECT_EQ(names.Edit1->text(), "CameraDate");
-  Pick(16, 1);
-  EXPECT_EQ(names.Edit1->text(), "Camera Date");
-  Pick(22, 4);
-  EXPECT_EQ(names.Edit1->text(), "Camera Date)");
+  Pick(NamePreset(), 0);
+  Pick(NameBox(1), 5);
+  Pick(NameBox(5), 3);
+  EXPECT_EQ(NamePreview()->text(), "CameraDate");
+  Pick(NameBox(2), 1);
+  EXPECT_EQ(NamePreview()->text(), "Camera Date");
+  Pick(NameBox(8), 4);
+  EXPECT_EQ(NamePreview()->text(), "Camera Date)");
   EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(NameTest, EmptyItemEmptiesOnlyItsBoxExceptTheLeadingOne) {
   const Row filled{4, 5, 3, 3, 4, 4, 1, 2, 1};
-  // The field after the empty item in ComboBox<n>, from the filled row.
+  // The field after the empty item in the box at each position, from the filled row.
   const std::vector<std::pair<int, QString>> cases{
-      {14, kPlaceholder},
-      {15, ")_Date(Time Text-"},
-      {16, ")CameraDate(Time Text-"},
-      {17, ")Camera_(Time Text-"},
-      {18, ")Camera_DateTime Text-"},
-      {19, ")Camera_Date( Text-"},
-      {20, ")Camera_Date(TimeText-"},
-      {21, ")Camera_Date(Time -"},
-      {22, ")Camera_Date(Time Text"},
+      {0, kPlaceholder},
+      {1, ")_Date(Time Text-"},
+      {2, ")CameraDate(Time Text-"},
+      {3, ")Camera_(Time Text-"},
+      {4, ")Camera_DateTime Text-"},
+      {5, ")Camera_Date( Text-"},
+      {6, ")Camera_Date(TimeText-"},
+      {7, ")Camera_Date(Time -"},
+      {8, ")Camera_Date(Time Text"},
   };
-  for (const auto& [number, field] : cases) {
-    SCOPED_TRACE(number);
+  for (const auto& [position, field] : cases) {
+    SCOPED_TRACE(position);
     FillRow();
-    Pick(number, 0);
-    Row expected = number == 14 ? Row(9, kNone) : filled;
-    expected[number - 14] = kNone;
-    EXPECT_EQ(Indexes(14, 22), expected);
-    EXPECT_EQ(Box(13)->currentIndex(), kNone);
-    EXPECT_EQ(names.Edit1->text(), field);
+    Pick(NameBox(position), 0);
+    Row expected = position == 0 ? Row(9, kNone) : filled;
+    expected[position] = kNone;
+    EXPECT_EQ(NameRow(), expected);
+    EXPECT_EQ(NamePreset()->currentIndex(), kNone);
+    EXPECT_EQ(NamePreview()->text(), field);
   }
 
-  Pick(13, 1);
-  Pick(15, 0);
-  EXPECT_EQ(Box(13)->currentIndex(), kNone);
-  EXPECT_EQ(Indexes(14, 22), (Row{kNone, kNone, 4, 3, 5, kNone, kNone, kNone, kNone}));
-  EXPECT_EQ(names.Edit1->text(), "(Date)");
+  Pick(NamePreset(), 1);
+  Pick(NameBox(1), 0);
+  EXPECT_EQ(NamePreset()->currentIndex(), kNone);
+  EXPECT_EQ(NameRow(), (Row{kNone, kNone, 4, 3, 5, kNone, kNone, kNone, kNone}));
+  EXPECT_EQ(NamePreview()->text(), "(Date)");
 }
 
 TEST_F(NameTest, EmptyLeadingSeparatorResetsEvenWhenAlreadyEmpty) {
-  Pick(13, 1);
-  ASSERT_EQ(Box(14)->currentIndex(), kNone);
-  Pick(14, 0);
-  EXPECT_EQ(Indexes(13, 22), Row(10, kNone));
-  EXPECT_EQ(names.Edit1->text(), kPlaceholder);
+  Pick(NamePreset(), 1);
+  ASSERT_EQ(NameBox(0)->currentIndex(), kNone);
+  Pick(NameBox(0), 0);
+  EXPECT_EQ(NamePreset()->currentIndex(), kNone);
+  EXPECT_EQ(NameRow(), Row(9, kNone));
+  EXPECT_EQ(NamePreview()->text(), kPlaceholder);
 }
 
 TEST_F(NameTest, EmptyPresetEmptiesEverythingIncludingItself) {
-  Pick(13, 13);
-  Pick(13, 0);
-  EXPECT_EQ(Indexes(13, 22), Row(10, kNone));
-  EXPECT_EQ(names.Edit1->text(), kPlaceholder);
+  Pick(NamePreset(), 13);
+  Pick(NamePreset(), 0);
+  EXPECT_EQ(NamePreset()->currentIndex(), kNone);
+  EXPECT_EQ(NameRow(), Row(9, kNone));
+  EXPECT_EQ(NamePreview()->text(), kPlaceholder);
 }
 
 TEST_F(NameTest, RenameImagesChangesNeitherRowNorField) {
-  Pick(13, 5);
-  QTest::mouseClick(names.CheckBox2, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_TRUE(names.CheckBox2->isChecked());
-  EXPECT_EQ(Box(13)->currentIndex(), 5);
-  EXPECT_EQ(Indexes(14, 22), kNamePresets[4].row);
-  EXPECT_EQ(names.Edit1->text(), "CustomText Date_Time");
+  Pick(NamePreset(), 5);
+  QTest::mouseClick(RenameBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(RenameBox()->isChecked());
+  EXPECT_EQ(NamePreset()->currentIndex(), 5);
+  EXPECT_EQ(NameRow(), kNamePresets[4].row);
+  EXPECT_EQ(NamePreview()->text(), "CustomText Date_Time");
 }
 
 TEST_F(NameTest, CustomTextRefusesTheTenCharactersWhenTyped) {
@@ -178,19 +182,19 @@ TEST_F(NameTest, CustomTextRefusesTheTenCharactersWhenTyped) {
   };
   for (const auto& [typed, kept] : cases) {
     SCOPED_TRACE(typed.toStdString());
-    names.Edit3->clear();
-    QTest::keyClicks(names.Edit3, typed);
-    EXPECT_EQ(names.Edit3->text(), kept);
+    CustomText()->clear();
+    QTest::keyClicks(CustomText(), typed);
+    EXPECT_EQ(CustomText()->text(), kept);
   }
-  QTest::keyClick(names.Edit3, Qt::Key_Backspace);
-  EXPECT_EQ(names.Edit3->text(), "Pere Noel (2024) + 'ok");
+  QTest::keyClick(CustomText(), Qt::Key_Backspace);
+  EXPECT_EQ(CustomText()->text(), "Pere Noel (2024) + 'ok");
   EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(NameTest, PastedCustomTextIsTakenUnchanged) {
   QApplication::clipboard()->setText("a-b:c");
-  QTest::keyClick(names.Edit3, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(names.Edit3->text(), "a-b:c");
+  QTest::keyClick(CustomText(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(CustomText()->text(), "a-b:c");
 }
 
 }  // namespace

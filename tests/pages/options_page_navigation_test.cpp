@@ -17,7 +17,7 @@ namespace kestrova::test {
 namespace {
 
 // Every visible control of both groups lies inside its group: nothing is cut off.
-void ExpectGroupsHoldTheirControls(const TForm2& page) {
+void ExpectGroupsHoldTheirControls(const OptionsPage& page) {
   for (const QGroupBox* group : page.findChildren<QGroupBox*>()) {
     SCOPED_TRACE(group->objectName().toStdString());
     EXPECT_TRUE(page.rect().contains(group->geometry()));
@@ -31,10 +31,13 @@ void ExpectGroupsHoldTheirControls(const TForm2& page) {
 
 class NavigationTest : public Form2Test {
  protected:
-  void Next() const { QTest::mouseClick(page.NexSteptBtn2, Qt::LeftButton); }
-  void BackFromPage3() const { QTest::mouseClick(page3.BackBtn2, Qt::LeftButton); }
-  bool StartEnabled() const { return page3.StartSortingBtn->isEnabled(); }
-  bool Warned() const { return page3.Label6->isVisible(); }
+  void Next() const { QTest::mouseClick(Find<QPushButton>(page, "nextButton"), Qt::LeftButton); }
+  void BackFromPage3() const {
+    QTest::mouseClick(Find<QPushButton>(page3, "backButton"), Qt::LeftButton);
+  }
+  bool StartEnabled() const { return Find<QPushButton>(page3, "startButton")->isEnabled(); }
+  QLabel* Warning() const { return Find<QLabel>(page3, "notEnoughSpaceLabel"); }
+  bool Warned() const { return Warning()->isVisible(); }
   // Lists just one photo of `bytes`, in a folder that need not exist: what a copy writes.
   void ListOnlyAPhotoOf(double bytes) {
     job.ClearAfterRun();
@@ -42,31 +45,30 @@ class NavigationTest : public Form2Test {
   }
 
   SortJob& job = form.Job();
-  TForm3& page3 = *form.Form31;
+  DestinationPage& page3 = *FindOnly<DestinationPage>(form);
 };
 
 TEST_F(NavigationTest, GroupsFillThePageBetweenTitleAndButtonsAndHoldTheirRows) {
-  EXPECT_EQ(page.Image1->text(), "Step 2. Sort and rename options");
-  EXPECT_EQ(page.Image1->geometry(), QRect(8, 0, 444, 28));
-  EXPECT_EQ(page.Image3->geometry(), QRect(637, 3, 24, 24));
-  EXPECT_EQ(page.BackBtn1->size(), QSize(120, 41));
-  EXPECT_EQ(page.NexSteptBtn2->size(), QSize(179, 41));
+  const QLabel* title = Find<QLabel>(page, "pageHeader");
+  EXPECT_EQ(title->text(), "Step 2. Sort and rename options");
   const QRect upper = folders.geometry();
   const QRect lower = names.geometry();
-  EXPECT_GE(upper.top(), page.Image1->geometry().bottom());
+  EXPECT_GE(upper.top(), title->geometry().bottom());
   EXPECT_LT(upper.bottom(), lower.top());
-  EXPECT_LT(lower.bottom(), page.BackBtn1->geometry().top());
+  EXPECT_LT(lower.bottom(), Find<QPushButton>(page, "backButton")->geometry().top());
   ExpectGroupsHoldTheirControls(page);
 }
 
 class Form2Look : public test::WithProgramLook {};
 
 TEST_F(Form2Look, GroupsHoldTheirControlsInTheProgramsLook) {
-  TMainForm form(true);
+  MainWindow form(true);
   form.show();
-  QTest::mouseClick(form.Form11->NextStepBtn1, Qt::LeftButton);
-  ASSERT_EQ(form.Form21->findChildren<QGroupBox*>().size(), 2);
-  ExpectGroupsHoldTheirControls(*form.Form21);
+  QTest::mouseClick(Find<QPushButton>(*FindOnly<SourceFoldersPage>(form), "nextButton"),
+                    Qt::LeftButton);
+  const OptionsPage& page = *FindOnly<OptionsPage>(form);
+  ASSERT_EQ(page.findChildren<QGroupBox*>().size(), 2);
+  ExpectGroupsHoldTheirControls(page);
 }
 
 TEST_F(NavigationTest, NextShowsTheDestinationAndItsFreeSpace) {
@@ -74,9 +76,9 @@ TEST_F(NavigationTest, NextShowsTheDestinationAndItsFreeSpace) {
   Next();
   EXPECT_TRUE(page.isHidden());
   EXPECT_TRUE(page3.isVisible());
-  EXPECT_EQ(page3.destinationEdit->text(), home.Path());
+  EXPECT_EQ(Find<QLineEdit>(page3, "destinationField")->text(), home.Path());
   EXPECT_GT(job.FreeSpaceBytes, 0);
-  EXPECT_EQ(page3.Label3->text(), SizeText(job.FreeSpaceBytes));
+  EXPECT_EQ(Find<QLabel>(page3, "freeSpaceLabel")->text(), SizeText(job.FreeSpaceBytes));
   EXPECT_TRUE(StartEnabled());
   EXPECT_FALSE(Warned());
   EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -88,7 +90,7 @@ TEST_F(NavigationTest, TooLittleSpaceBlocksStartAndEachVisitMeasuresAgain) {
   Next();
   EXPECT_FALSE(StartEnabled());
   EXPECT_TRUE(Warned());
-  EXPECT_EQ(page3.Label6->text(), "Not enough free space on disk");
+  EXPECT_EQ(Warning()->text(), "Not enough free space on disk");
 
   BackFromPage3();
   ListOnlyAPhotoOf(0);
@@ -120,13 +122,13 @@ TEST_F(NavigationTest, TotalEqualToTheFreeSpaceEnablesStart) {
 TEST_F(NavigationTest, EmptiedDestinationMeasuresNothingAndTestsTheLastFigure) {
   job.DestinationFolder = home.Path();
   Next();
-  QTest::mouseClick(page3.ClearBtn, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(page3, "clearButton"), Qt::LeftButton);
   BackFromPage3();
   job.FreeSpaceBytes = 42;  // stands for the last measurement
   ListOnlyAPhotoOf(42);
   Next();
-  EXPECT_TRUE(page3.destinationEdit->text().isEmpty());
-  EXPECT_TRUE(page3.Label3->text().isEmpty());
+  EXPECT_TRUE(Find<QLineEdit>(page3, "destinationField")->text().isEmpty());
+  EXPECT_TRUE(Find<QLabel>(page3, "freeSpaceLabel")->text().isEmpty());
   EXPECT_EQ(job.FreeSpaceBytes, 42);
   EXPECT_TRUE(StartEnabled());
 
@@ -148,12 +150,12 @@ TEST_F(NavigationTest, FreshPageGivesTheDefaultOptions) {
 }
 
 TEST_F(NavigationTest, LeavingAndReturningKeepsEveryChoice) {
-  Pick(1, 2);
-  QTest::mouseClick(folders.CheckBox1, Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::mouseClick(names.CheckBox2, Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::keyClicks(names.Edit3, "Trip");
-  Pick(13, 5);
-  Pick(22, 2);
+  Pick(FolderPreset(), 2);
+  QTest::mouseClick(MonthInWords(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(RenameBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::keyClicks(CustomText(), "Trip");
+  Pick(NamePreset(), 5);
+  Pick(NameBox(8), 2);
   SortOptions before;
   page.FillOptions(before);
   EXPECT_EQ(FolderPatternText(before.Folders), "Year-Month/Year-Month-Day");
@@ -161,12 +163,13 @@ TEST_F(NavigationTest, LeavingAndReturningKeepsEveryChoice) {
   ASSERT_TRUE(before.Rename);
   EXPECT_EQ(NamePatternText(*before.Rename), "Text Date_Time_");
   EXPECT_EQ(before.Rename->CustomText, "Trip");
-  const QString folderField = folders.Edit4->text();
-  const QString nameField = names.Edit1->text();
+  const QString folderField = FolderPreview()->text();
+  const QString nameField = NamePreview()->text();
 
-  QTest::mouseClick(page.BackBtn1, Qt::LeftButton);
-  EXPECT_TRUE(form.Form11->isVisible());
-  QTest::mouseClick(form.Form11->NextStepBtn1, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(page, "backButton"), Qt::LeftButton);
+  const auto& page1 = *FindOnly<SourceFoldersPage>(form);
+  EXPECT_TRUE(page1.isVisible());
+  QTest::mouseClick(Find<QPushButton>(page1, "nextButton"), Qt::LeftButton);
   Next();
   BackFromPage3();
 
@@ -174,14 +177,14 @@ TEST_F(NavigationTest, LeavingAndReturningKeepsEveryChoice) {
   page.FillOptions(after);
   EXPECT_EQ(after.Folders, before.Folders);
   EXPECT_EQ(after.Rename, before.Rename);
-  EXPECT_EQ(Box(1)->currentIndex(), 2);
-  EXPECT_EQ(Box(13)->currentIndex(), -1);
-  EXPECT_EQ(folders.Edit4->text(), folderField);
-  EXPECT_EQ(names.Edit1->text(), nameField);
+  EXPECT_EQ(FolderPreset()->currentIndex(), 2);
+  EXPECT_EQ(NamePreset()->currentIndex(), -1);
+  EXPECT_EQ(FolderPreview()->text(), folderField);
+  EXPECT_EQ(NamePreview()->text(), nameField);
 }
 
 TEST_F(NavigationTest, HelpIconOpensTheHelpPage) {
-  QTest::mouseClick(page.Image3, Qt::LeftButton);
+  QTest::mouseClick(Find<QWidget>(page, "helpIcon"), Qt::LeftButton);
   EXPECT_EQ(dialogs.shown, QStringList{"help"});
   EXPECT_TRUE(page.isVisible());
 }

@@ -15,6 +15,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
+#include "support/widgets.h"
 
 namespace kestrova {
 namespace {
@@ -32,23 +33,23 @@ TEST(PageSignals, AddedFolderTellsCountsScanEndAndTotalInOrder) {
     photo.write("xyz");
   }
   SortJob job;
-  TForm1 page(job, nullptr);
+  SourceFoldersPage page(job, nullptr);
   QStringList told;
   QEventLoop scan;  // stands in for the searching dialog's modal loop
-  QObject::connect(&page, &TForm1::FoundCountChanged,
+  QObject::connect(&page, &SourceFoldersPage::FoundCountChanged,
                    [&](int count) { told << QString("found %1").arg(count); });
-  QObject::connect(&page, &TForm1::ScanStarted, [&] {
+  QObject::connect(&page, &SourceFoldersPage::ScanStarted, [&] {
     told << "started";
     scan.exec();
   });
-  QObject::connect(&page, &TForm1::ScanFinished, [&] {
+  QObject::connect(&page, &SourceFoldersPage::ScanFinished, [&] {
     told << "finished";
     scan.quit();
   });
-  QObject::connect(&page, &TForm1::TotalSizeChanged,
+  QObject::connect(&page, &SourceFoldersPage::TotalSizeChanged,
                    [&] { told << QString("total %1").arg(job.TotalPhotoBytes()); });
   dialogs.folders.push_back(folder);
-  Click(page.AddFolderBtn);
+  Click(test::Find<QPushButton>(page, "addFolderButton"));
   EXPECT_EQ(told, (QStringList{"found 0", "started", "found 1", "found 2", "finished", "total 6"}));
   EXPECT_EQ(job.SourceFolderPaths(), QStringList{folder});
 }
@@ -74,15 +75,19 @@ TEST(PageSignals, StartAsksOnlyWithPhotosAndDestination) {
     test::RecordingDialogs dialogs;
     SortJob job;
     if (c.photos) job.AddFoundPhoto("/x/a.jpg", 1);
-    TForm3 page(job, nullptr);
-    page.destinationEdit->setText(c.destination);
-    page.moveButton->setChecked(c.move);
+    job.DestinationFolder = c.destination;
+    DestinationPage page(job, nullptr);
+    page.ShowDestination();
+    test::Find<QRadioButton>(page, "moveButton")->setChecked(c.move);
+    page.TestFreeSpace();
+    job.FreeSpaceBytes = 1e9;
+    page.TestFreeSpace();
     QStringList told;
-    QObject::connect(&page, &TForm3::NoPhotosToSort, [&] { told << "no photos"; });
-    QObject::connect(&page, &TForm3::StartAsked, [&] {
+    QObject::connect(&page, &DestinationPage::NoPhotosToSort, [&] { told << "no photos"; });
+    QObject::connect(&page, &DestinationPage::StartAsked, [&] {
       told << (job.Transfer == Transfer::Copy ? "start copy" : "start move");
     });
-    page.StartSorting();
+    Click(test::Find<QPushButton>(page, "startButton"));
     EXPECT_EQ(told, c.told) << c.destination.toStdString();
     EXPECT_EQ(dialogs.shown, c.shown) << c.destination.toStdString();
   }
@@ -93,22 +98,22 @@ TEST(PageSignals, ChosenDestinationIsToldAndCancelTestsTheSpaceAgain) {
   SortJob job;
   job.DestinationFolder = "/before";
   job.AddFoundPhoto("/x/a.jpg", 10);
-  TForm3 page(job, nullptr);
+  DestinationPage page(job, nullptr);
   QStringList chosen;
-  QObject::connect(&page, &TForm3::DestinationChosen,
+  QObject::connect(&page, &DestinationPage::DestinationChosen,
                    [&](const QString& folder) { chosen << folder; });
 
-  // The button itself is wired by the main window; the handler is the page's.
-  page.FolderToSaveBtn1Click();  // cancelled
+  QPushButton* chooseFolder = test::Find<QPushButton>(page, "chooseFolderButton");
+  Click(chooseFolder);  // cancelled
   EXPECT_TRUE(chosen.isEmpty());
   EXPECT_EQ(job.DestinationFolder, "/before");
-  EXPECT_FALSE(page.StartSortingBtn->isEnabled());
+  EXPECT_FALSE(test::Find<QPushButton>(page, "startButton")->isEnabled());
 
   dialogs.folders.push_back("/after");
-  page.FolderToSaveBtn1Click();
+  Click(chooseFolder);
   EXPECT_EQ(chosen, QStringList{"/after"});
   EXPECT_EQ(job.DestinationFolder, "/after");
-  EXPECT_EQ(page.destinationEdit->text(), "/after");
+  EXPECT_EQ(test::Find<QLineEdit>(page, "destinationField")->text(), "/after");
 }
 
 }  // namespace

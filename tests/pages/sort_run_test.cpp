@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <set>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "cli/sort_process.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
-#include "pages/sorting_dialog.h"
+#include "pages/counting_dialog.h"
 #include "pages/source_folders_page.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
@@ -28,6 +28,7 @@
 #include "support/recording_dialogs.h"
 #include "support/run_hold.h"
 #include "support/temp_home.h"
+#include "support/wizard_parts.h"
 
 namespace kestrova {
 namespace {
@@ -40,14 +41,14 @@ class SortRun : public testing::Test {
     destination = home.Path() + "/sorted";
     QDir().mkpath(source);
     form.show();
-    form.Form11->hide();
-    form.Form31->show();
+    test::Page1(form)->hide();
+    test::Page3(form)->show();
     SortJob& job = form.Job();
     job.DestinationFolder = destination;
-    form.Form31->destinationEdit->setText(destination);
-    form.Form31->ProgressBar1->setValue(5);
-    QObject::connect(form.Form31->ProgressBar1, &QProgressBar::valueChanged,
-                     [this](int value) { bar.push_back(value); });
+    test::Page3(form)->ShowDestination();
+    test::Find<QProgressBar>(*test::Page3(form), "progressBar")->setValue(5);
+    QObject::connect(test::Find<QProgressBar>(*test::Page3(form), "progressBar"),
+                     &QProgressBar::valueChanged, [this](int value) { bar.push_back(value); });
   }
 
   void AddPhoto(const QString& name, const test::PhotoRecipe& recipe) {
@@ -71,7 +72,9 @@ class SortRun : public testing::Test {
     }
   }
 
-  void Start() { QTest::mouseClick(form.Form31->StartSortingBtn, Qt::LeftButton); }
+  void Start() {
+    QTest::mouseClick(test::Find<QPushButton>(*test::Page3(form), "startButton"), Qt::LeftButton);
+  }
 
   // The bar went up through `steps` (updates may be merged), to 100, then back to 0.
   void ExpectBarRoseThrough(const std::set<int>& steps) {
@@ -84,7 +87,7 @@ class SortRun : public testing::Test {
 
   test::TempHome home;
   test::RecordingDialogs dialogs;
-  TMainForm form{true};
+  MainWindow form{true};
   QString source;
   QString destination;
   std::vector<int> bar;
@@ -97,7 +100,7 @@ TEST_F(SortRun, FourPhotosCountStepTheBarAndEndOnPageOne) {
   dialogs.answers.push_back(true);
   Start();
   ExpectBarRoseThrough({0, 33, 67});
-  EXPECT_EQ(form.Form6->SortedNumLabel->text(), "4");
+  EXPECT_EQ(test::Find<QLabel>(*test::SortingDialog(form), "countLabel")->text(), "4");
   EXPECT_EQ(dialogs.shown, (QStringList{kQuestion, "open: " + destination}));
   for (int day = 1; day <= 4; ++day) {
     EXPECT_TRUE(QFileInfo::exists(QString("%1/2011/05/%2/IMG_%3.JPG")
@@ -111,37 +114,40 @@ TEST_F(SortRun, FourPhotosCountStepTheBarAndEndOnPageOne) {
   EXPECT_EQ(job.TotalPhotoBytes(), 0U);
   EXPECT_FALSE(job.StopRequested);
   EXPECT_EQ(job.DestinationFolder, destination);
-  EXPECT_TRUE(form.Form31->isHidden());
-  EXPECT_FALSE(form.Form11->isHidden());
-  EXPECT_FALSE(form.Form6->isVisible());
-  for (QWidget* button : {static_cast<QWidget*>(form.Form31->StartSortingBtn),
-                          static_cast<QWidget*>(form.Form31->BackBtn2),
-                          static_cast<QWidget*>(form.Form31->FolderToSaveBtn1),
-                          static_cast<QWidget*>(form.Form31->ClearBtn)}) {
+  EXPECT_TRUE(test::Page3(form)->isHidden());
+  EXPECT_FALSE(test::Page1(form)->isHidden());
+  EXPECT_FALSE(test::SortingDialog(form)->isVisible());
+  for (QWidget* button :
+       {static_cast<QWidget*>(test::Find<QPushButton>(*test::Page3(form), "startButton")),
+        static_cast<QWidget*>(test::Find<QPushButton>(*test::Page3(form), "backButton")),
+        static_cast<QWidget*>(test::Find<QPushButton>(*test::Page3(form), "chooseFolderButton")),
+        static_cast<QWidget*>(test::Find<QPushButton>(*test::Page3(form), "clearButton"))}) {
     EXPECT_TRUE(button->isEnabled());
   }
-  EXPECT_EQ(form.Form31->Label5->text(), "0 MB");
+  EXPECT_EQ(test::Find<QLabel>(*test::Page3(form), "totalSizeLabel")->text(), "0 MB");
 }
 
 TEST_F(SortRun, OnePhotoShowsOnlyTheEndOfTheBar) {
   AddDatedPhotos(1);
   Start();
   EXPECT_EQ(bar, (std::vector<int>{100, 0}));
-  EXPECT_EQ(form.Form6->SortedNumLabel->text(), "1");
+  EXPECT_EQ(test::Find<QLabel>(*test::SortingDialog(form), "countLabel")->text(), "1");
   EXPECT_EQ(dialogs.shown, QStringList{kQuestion});
-  EXPECT_FALSE(form.Form11->isHidden());
+  EXPECT_FALSE(test::Page1(form)->isHidden());
 }
 
 TEST_F(SortRun, StopDuringTheThirdOfTenLeavesTheRestUntouched) {
   AddDatedPhotos(10);
   // The third photo stays in hand until Stop is clicked, once the counter shows the second.
-  form.Form31->SetRunSetup(test::HoldPhotoUntilStop(2, form.Job()));
-  QObject::connect(form.Form31, &TForm3::SortedCountChanged, [this](int count) {
-    if (count == 2) QTest::mouseClick(form.Form6->AdvGlowButton1, Qt::LeftButton);
+  test::Page3(form)->SetRunSetup(test::HoldPhotoUntilStop(2, form.Job()));
+  QObject::connect(test::Page3(form), &DestinationPage::SortedCountChanged, [this](int count) {
+    if (count == 2)
+      QTest::mouseClick(test::Find<QPushButton>(*test::SortingDialog(form), "stopButton"),
+                        Qt::LeftButton);
   });
-  form.Form31->moveButton->setChecked(true);
+  test::Find<QRadioButton>(*test::Page3(form), "moveButton")->setChecked(true);
   Start();
-  EXPECT_EQ(form.Form6->SortedNumLabel->text(), "3");
+  EXPECT_EQ(test::Find<QLabel>(*test::SortingDialog(form), "countLabel")->text(), "3");
   ExpectBarRoseThrough({0, 11, 22});
   for (int i = 1; i <= 10; ++i) {
     EXPECT_EQ(QFileInfo::exists(QString("%1/IMG_%2.JPG").arg(source).arg(i, 4, 10, QChar('0'))),
@@ -176,18 +182,18 @@ TEST_F(SortRun, FailedCopiesAreCountedAndTold) {
 TEST_F(SortRun, ShortcutIsMadeAfterPageOneShows) {
   AddDatedPhotos(1);
   QDir().mkpath(home.DesktopFolder());
-  form.Form31->CheckBox1->setChecked(true);
+  test::Find<QCheckBox>(*test::Page3(form), "shortcutBox")->setChecked(true);
   Start();
   EXPECT_EQ(QFileInfo(home.DesktopFolder() + "/Sorted Photos").symLinkTarget(), destination);
 }
 
 TEST_F(SortRun, GridIsEmptiedWithItsRowsKept) {
   AddDatedPhotos(1);
-  QTableWidget* grid = form.Form11->AdvStringGrid1;
+  QTableWidget* grid = test::Find<QTableWidget>(*test::Page1(form), "folderGrid");
   const int rows = grid->rowCount();
   Start();
   EXPECT_EQ(grid->rowCount(), rows);
-  EXPECT_EQ(form.Form11->GridPaths().join(""), "");
+  EXPECT_EQ(test::Page1(form)->ListedPaths().join(""), "");
 }
 
 // Each name holds only its own photo's data: a 640x480 photo of a camera that stores "GR"
@@ -195,10 +201,15 @@ TEST_F(SortRun, GridIsEmptiedWithItsRowsKept) {
 // camera that writes a zero and more bytes after its model.
 TEST_F(SortRun, NamePartsComeFromThePhotoAlone) {
   // No folder structure; the name pattern Camera_FileName Resolution, or no part at all.
-  for (int box = 2; box <= 12; ++box) {
-    form.Form21->findChild<QComboBox*>(QString("ComboBox%1").arg(box))->setCurrentIndex(0);
+  const OptionsPage& options = *test::Page2(form);
+  for (int part = 1; part <= 6; ++part) {
+    test::Find<QComboBox>(options, QString("folderPartBox%1").arg(part).toLatin1())
+        ->setCurrentIndex(0);
   }
-  form.Form21->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+  test::Find<QCheckBox>(options, "renameBox")->setChecked(true);
+  const QStringList nameRow{"leadingSeparatorBox", "namePartBox1",      "nameSeparatorBox1",
+                            "namePartBox2",        "nameSeparatorBox2", "namePartBox3",
+                            "nameSeparatorBox3",   "namePartBox4",      "trailingSeparatorBox"};
   const struct {
     std::array<int, 9> boxes;
     QStringList names;
@@ -208,7 +219,7 @@ TEST_F(SortRun, NamePartsComeFromThePhotoAlone) {
   };
   for (const auto& c : cases) {
     for (size_t box = 0; box < c.boxes.size(); ++box) {
-      form.Form21->findChild<QComboBox*>(QString("ComboBox%1").arg(14 + box))
+      test::Find<QComboBox>(options, nameRow[static_cast<int>(box)].toLatin1())
           ->setCurrentIndex(c.boxes[box]);
     }
     AddPhoto("a.jpg", {.width = 640, .height = 480, .model = "GR"});
@@ -223,12 +234,13 @@ TEST_F(SortRun, NamePartsComeFromThePhotoAlone) {
 }
 
 TEST_F(SortRun, PhotosAlreadyInTheDestinationAreLeftAndTold) {
-  EXPECT_FALSE(form.Form31->SkipDuplicatesBox->isChecked()) << "unticked at every start";
+  EXPECT_FALSE(test::Find<QCheckBox>(*test::Page3(form), "skipDuplicatesBox")->isChecked())
+      << "unticked at every start";
   AddDatedPhotos(2);
   Start();
   const test::Tree sorted = test::ReadTree(destination);
   AddDatedPhotos(2);
-  form.Form31->SkipDuplicatesBox->setChecked(true);
+  test::Find<QCheckBox>(*test::Page3(form), "skipDuplicatesBox")->setChecked(true);
   dialogs.shown.clear();
   Start();
   EXPECT_EQ(dialogs.shown,
@@ -239,18 +251,19 @@ TEST_F(SortRun, PhotosAlreadyInTheDestinationAreLeftAndTold) {
 TEST_F(SortRun, ADestinationThatIsASourceIsRefused) {
   AddDatedPhotos(1);
   const test::Tree before = test::ReadTree(home.Path());
-  form.Form31->destinationEdit->setText(source + "/");
+  form.Job().DestinationFolder = source + "/";
+  test::Page3(form)->ShowDestination();
   Start();
   EXPECT_EQ(dialogs.shown, QStringList{"error: The folder for processed photos is one of the "
                                        "source folders. Please select another folder"});
   EXPECT_EQ(test::ReadTree(home.Path()), before);
-  EXPECT_TRUE(form.Form31->StartSortingBtn->isEnabled());
+  EXPECT_TRUE(test::Find<QPushButton>(*test::Page3(form), "startButton")->isEnabled());
 }
 
 TEST_F(SortRun, PhotosInADestinationInsideTheSourceAreLeftOutAndTold) {
   destination = source + "/sorted";
   form.Job().DestinationFolder = destination;
-  form.Form31->destinationEdit->setText(destination);
+  test::Page3(form)->ShowDestination();
   AddDatedPhotos(1);
   QDir().mkpath(destination + "/2011/05/01");
   // The copy an earlier run made, which the scan of the card listed too.
@@ -293,7 +306,7 @@ TEST_F(SortRun, AMoveRunUndoneByKestrovaSortLeavesBothTreesAsBefore) {
   const test::Tree card = test::ReadTree(source);
   const std::map<QString, int64_t> cardTimes = TimesBelow(source);
   const test::Tree sorted = test::ReadTree(destination);
-  form.Form31->moveButton->setChecked(true);
+  test::Find<QRadioButton>(*test::Page3(form), "moveButton")->setChecked(true);
   Start();
   ASSERT_TRUE(test::ReadTree(source).empty());
 

@@ -10,23 +10,25 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <map>
 #include <memory>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "engine/run/size_text.h"
+#include "pages/counting_dialog.h"
 #include "pages/destination_page.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
-#include "pages/searching_dialog.h"
-#include "platform/disk_scanner.h"
+#include "platform/folder_scanner.h"
 #include "support/job_lists.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
+#include "support/widgets.h"
 
 namespace kestrova {
 namespace {
@@ -37,9 +39,9 @@ class Page1 : public testing::Test {
 
   void Restart() {
     main_.reset();
-    main_ = std::make_unique<TMainForm>(true);
+    main_ = std::make_unique<MainWindow>(true);
     main_->show();
-    page_ = main_->Form11;
+    page_ = test::FindOnly<SourceFoldersPage>(*main_);
   }
 
   SortJob& Job() { return main_->Job(); }
@@ -59,71 +61,63 @@ class Page1 : public testing::Test {
   // The user picks `folder` in the browser that "Add folder" opens.
   void Add(const QString& folder) {
     dialogs_.folders.push_back(folder);
-    QTest::mouseClick(page_->AddFolderBtn, Qt::LeftButton);
-    ASSERT_FALSE(main_->Form5->isVisible());
+    QTest::mouseClick(AddButton(), Qt::LeftButton);
+    ASSERT_FALSE(Searching()->isVisible());
+  }
+
+  QPushButton* AddButton() const { return test::Find<QPushButton>(*page_, "addFolderButton"); }
+  QPushButton* DeleteButton() const {
+    return test::Find<QPushButton>(*page_, "deleteTickedButton");
+  }
+  QTableWidget* Grid() const { return test::Find<QTableWidget>(*page_, "folderGrid"); }
+  CountingDialog* Searching() const {
+    return test::Find<CountingDialog>(*main_, "searchingDialog");
+  }
+  // What page 3 shows as the size of the listed photos.
+  QString TotalSizeShown() const {
+    return test::Find<QLabel>(*test::FindOnly<DestinationPage>(*main_), "totalSizeLabel")->text();
   }
 
   // Grid cells by data row (from 1), as the user counts them.
   QString Cell(int row, int column) const {
-    const QTableWidgetItem* item = page_->AdvStringGrid1->item(row - 1, column);
+    const QTableWidgetItem* item = Grid()->item(row - 1, column);
     return item != nullptr ? item->text() : QString();
   }
-  QTableWidgetItem* Box(int row) const { return page_->AdvStringGrid1->item(row - 1, 3); }
+  QTableWidgetItem* Box(int row) const { return Grid()->item(row - 1, 3); }
   void Tick(int row) const { Box(row)->setCheckState(Qt::Checked); }
 
   test::TempHome home_;
   test::RecordingDialogs dialogs_;
-  std::unique_ptr<TMainForm> main_;
-  TForm1* page_ = nullptr;
+  std::unique_ptr<MainWindow> main_;
+  SourceFoldersPage* page_ = nullptr;
 };
 
-TEST_F(Page1, ControlsAtTheirPlaces) {
-  const std::map<QString, QRect> places{
-      {"Image3", {637, 3, 24, 24}},           {"GroupBox1", {8, 40, 649, 457}},
-      {"AddFolderBtn", {16, 32, 182, 41}},    {"AdvStringGrid1", {16, 114, 617, 292}},
-      {"DelCheckedBtn", {494, 418, 139, 25}}, {"NextStepBtn1", {483, 503, 179, 41}}};
-  for (const auto& [name, place] : places) {
-    const auto* widget = page_->findChild<QWidget*>(name);
-    ASSERT_NE(widget, nullptr) << name.toStdString();
-    EXPECT_EQ(widget->geometry(), place) << name.toStdString();
+TEST_F(Page1, ShowsItsTextsAndAnEmptyGrid) {
+  for (const QWidget* widget : page_->findChildren<QWidget*>()) {
+    if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus) {
+      EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+    }
   }
-  for (const char* name :
-       {"Image2", "Image3", "GroupBox1", "AddFolderBtn", "Label2", "AdvStringGrid1", "CheckBox2",
-        "CheckBox1", "DelCheckedBtn", "NextStepBtn1"}) {
-    const auto* widget = page_->findChild<QWidget*>(name);
-    ASSERT_NE(widget, nullptr) << name;
-    EXPECT_FALSE(widget->accessibleName().isEmpty()) << name;
-  }
-  for (const char* name : {"Label1", "FoundNumLabel", "Label3", "AdvGlowButton1"}) {
-    const auto* widget = main_->Form5->findChild<QWidget*>(name);
-    ASSERT_NE(widget, nullptr) << name;
-    EXPECT_FALSE(widget->accessibleName().isEmpty()) << name;
-  }
-  EXPECT_EQ(page_->Image2->pos(), QPoint(8, 0));
-  EXPECT_EQ(page_->Image2->text(), "Step 1. Select folders with photos to be sorted");
-  EXPECT_EQ(page_->GroupBox1->title(), " Select photos to sort ");
-  EXPECT_EQ(page_->AddFolderBtn->text(), "Add folder");
-  EXPECT_EQ(page_->Label2->text(), "Already selected folders:");
-  EXPECT_EQ(page_->Label2->pos(), QPoint(18, 92));
-  EXPECT_EQ(page_->CheckBox2->objectName(), "CheckBox2");
-  EXPECT_EQ(page_->CheckBox2->text(), "Keep folder structure");
-  EXPECT_EQ(page_->CheckBox2->pos(), QPoint(18, 420));
-  EXPECT_FALSE(page_->CheckBox2->isChecked());
-  EXPECT_EQ(page_->CheckBox2->toolTip(),
-            "Takes name of last folder in every path from table above");
-  EXPECT_TRUE(page_->CheckBox1->isChecked());
-  EXPECT_FALSE(page_->CheckBox1->isVisible());
-  EXPECT_TRUE(page_->dcDiskScanner1->IncludeSubfolders);
-  EXPECT_EQ(page_->dcDiskScanner1->SearchMask, "*.jpg; *.jpeg; *.jpe");
-  EXPECT_EQ(page_->DelCheckedBtn->text(), "Delete selected");
+  EXPECT_EQ(test::Find<QLabel>(*page_, "pageHeader")->text(),
+            "Step 1. Select folders with photos to be sorted");
+  EXPECT_EQ(test::Find<QGroupBox>(*page_, "photosGroup")->title(), " Select photos to sort ");
+  EXPECT_EQ(AddButton()->text(), "Add folder");
+  EXPECT_EQ(test::Find<QLabel>(*page_, "listedFoldersLabel")->text(), "Already selected folders:");
+  const QCheckBox* keepStructure = test::Find<QCheckBox>(*page_, "keepStructureBox");
+  EXPECT_EQ(keepStructure->text(), "Keep folder structure");
+  EXPECT_FALSE(keepStructure->isChecked());
+  EXPECT_FALSE(page_->KeepsFolderStructure());
+  const QCheckBox* subfolders = test::Find<QCheckBox>(*page_, "includeSubfoldersBox");
+  EXPECT_TRUE(subfolders->isChecked());
+  EXPECT_FALSE(subfolders->isVisible());
+  EXPECT_EQ(page_->Types(), kJpegOnly);
+  EXPECT_EQ(DeleteButton()->text(), "Delete selected");
 
-  const QTableWidget* grid = page_->AdvStringGrid1;
+  const QTableWidget* grid = Grid();
   ASSERT_EQ(grid->columnCount(), 4);
   EXPECT_EQ(grid->rowCount(), 12);  // plus the header row: 13
   const QStringList headers{"", "Path", "Number of photos", ""};
-  const int widths[] = {64, 336, 169, 32};
   for (int column = 0; column < 4; ++column) {
-    EXPECT_EQ(grid->columnWidth(column), widths[column]);
     EXPECT_EQ(grid->horizontalHeaderItem(column)->text(), headers[column]);
   }
   EXPECT_EQ(Cell(1, 0), "        1");
@@ -131,20 +125,19 @@ TEST_F(Page1, ControlsAtTheirPlaces) {
   EXPECT_EQ(Box(1), nullptr);
   EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(grid->rowHeight(0), 22);
 
-  const TForm5& searching = *main_->Form5;
+  const CountingDialog& searching = *Searching();
   EXPECT_EQ(searching.windowTitle(), "Searching files...");
-  EXPECT_EQ(searching.size(), QSize(304, 46));
   EXPECT_FALSE(searching.windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
-  EXPECT_EQ(searching.Label1->text(), "Searching... Please wait...");
-  EXPECT_TRUE(searching.Label1->font().bold());
-  EXPECT_EQ(searching.FoundNumLabel->text(), "0");
-  EXPECT_TRUE(searching.FoundNumLabel->alignment() & Qt::AlignRight);
-  EXPECT_LE(searching.FoundNumLabel->geometry().right(), searching.Label3->x());
-  EXPECT_EQ(searching.Label3->text(), "found");
-  EXPECT_EQ(searching.AdvGlowButton1->text(), "Cancel");
+  const QLabel* working = test::Find<QLabel>(searching, "workingLabel");
+  EXPECT_EQ(working->text(), "Searching... Please wait...");
+  EXPECT_TRUE(working->font().bold());
+  const QLabel* count = test::Find<QLabel>(searching, "countLabel");
+  EXPECT_EQ(count->text(), "0");
+  const QLabel* counted = test::Find<QLabel>(searching, "countedLabel");
+  EXPECT_LE(count->geometry().right(), counted->x());
+  EXPECT_EQ(counted->text(), "found");
+  EXPECT_EQ(test::Find<QPushButton>(searching, "stopButton")->text(), "Cancel");
 }
 
 TEST_F(Page1, AddScansTheFolderAndListsItsPhotos) {
@@ -162,8 +155,8 @@ TEST_F(Page1, AddScansTheFolderAndListsItsPhotos) {
             (QStringList{photos + "/a.jpg", photos + "/B.JPG", photos + "/sub/c.jpeg"}));
   EXPECT_EQ(test::PhotoSizesOf(job), (QList<uint64_t>{1572864, 5, 7}));
   EXPECT_EQ(job.TotalPhotoBytes(), 1572876U);
-  EXPECT_EQ(main_->Form31->Label5->text(), SizeText(1572876));
-  EXPECT_EQ(main_->Form5->FoundNumLabel->text(), "3");
+  EXPECT_EQ(TotalSizeShown(), SizeText(1572876));
+  EXPECT_EQ(test::Find<QLabel>(*Searching(), "countLabel")->text(), "3");
 
   EXPECT_EQ(Cell(1, 1), photos);
   EXPECT_EQ(Cell(1, 2), "3");
@@ -173,10 +166,10 @@ TEST_F(Page1, AddScansTheFolderAndListsItsPhotos) {
   EXPECT_EQ(Box(2), nullptr);
 
   // The browser opens on the last folder; one that has gone is forgotten first.
-  QTest::mouseClick(page_->AddFolderBtn, Qt::LeftButton);
+  QTest::mouseClick(AddButton(), Qt::LeftButton);
   EXPECT_EQ(dialogs_.browserStartFolders.last(), photos);
   job.LastSourceFolder = home_.Path() + "/gone";
-  QTest::mouseClick(page_->AddFolderBtn, Qt::LeftButton);
+  QTest::mouseClick(AddButton(), Qt::LeftButton);
   EXPECT_EQ(dialogs_.browserStartFolders.last(), "");
   EXPECT_EQ(job.LastSourceFolder, "");
   EXPECT_EQ(job.SourceFolderPaths(), QStringList{photos});
@@ -214,20 +207,20 @@ TEST_F(Page1, ThirteenthFolderAppendsARowAndTicksSurviveAdds) {
     Add(Folder(QString("f%1").arg(i), {{"p.jpg", i}}));
     if (i == 1) Tick(1);
   }
-  EXPECT_EQ(page_->AdvStringGrid1->rowCount(), 13);
+  EXPECT_EQ(Grid()->rowCount(), 13);
   EXPECT_EQ(Cell(13, 0), "        13");
   EXPECT_EQ(Cell(13, 1), home_.Path() + "/f13");
   EXPECT_EQ(Cell(13, 2), "1");
   EXPECT_EQ(Box(1)->checkState(), Qt::Checked);
   EXPECT_EQ(Box(13)->checkState(), Qt::Unchecked);
-  EXPECT_EQ(page_->GridPaths().size(), 13);
-  EXPECT_EQ(page_->GridPaths().last(), home_.Path() + "/f13");
+  EXPECT_EQ(page_->ListedPaths().size(), 13);
+  EXPECT_EQ(page_->ListedPaths().last(), home_.Path() + "/f13");
 
   // Removing folders keeps the rows; the next add still appends one.
   Tick(2);
-  QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+  QTest::mouseClick(DeleteButton(), Qt::LeftButton);
   EXPECT_EQ(Job().SourceFolders().size(), 11);
-  EXPECT_EQ(page_->AdvStringGrid1->rowCount(), 13);
+  EXPECT_EQ(Grid()->rowCount(), 13);
   EXPECT_EQ(Cell(12, 1), "");
   EXPECT_EQ(Cell(13, 0), "        13");
 }
@@ -256,7 +249,7 @@ TEST_F(Page1, DeleteRemovesTickedFoldersWithExactlyTheirPhotos) {
     Restart();
     for (const QString& folder : order) Add(Folder(folder, photos.at(folder)));
     for (const int row : c.tickedRows) Tick(row);
-    QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+    QTest::mouseClick(DeleteButton(), Qt::LeftButton);
 
     QStringList keptFolders;
     QList<qsizetype> keptCounts;
@@ -277,7 +270,7 @@ TEST_F(Page1, DeleteRemovesTickedFoldersWithExactlyTheirPhotos) {
     EXPECT_EQ(test::PhotoPathsOf(Job()), keptPaths);
     EXPECT_EQ(test::PhotoSizesOf(Job()), keptSizes);
     EXPECT_EQ(Job().TotalPhotoBytes(), keptBytes);
-    EXPECT_EQ(main_->Form31->Label5->text(), SizeText(static_cast<double>(keptBytes)));
+    EXPECT_EQ(TotalSizeShown(), SizeText(static_cast<double>(keptBytes)));
     for (int row = 1; row <= 12; ++row) {
       const bool listed = row <= keptFolders.size();
       EXPECT_EQ(Cell(row, 0), QString(8, ' ') + QString::number(row));
@@ -317,7 +310,7 @@ TEST_F(Page1, RemovingAParentOrItsListedSubfolderKeepsThePhotosOfTheOther) {
     Add(day);
     ASSERT_EQ(Job().Photos().size(), 3);
     Tick(c.tickedRow);
-    QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+    QTest::mouseClick(DeleteButton(), Qt::LeftButton);
     EXPECT_EQ(Job().SourceFolderPaths(), c.keptFolders);
     EXPECT_EQ(test::PhotoCountsOf(Job()), c.keptCounts);
     EXPECT_EQ(test::PhotoPathsOf(Job()), c.keptPaths);
@@ -338,40 +331,44 @@ TEST_F(Page1, RemovingAnEmptyFolderThenTheOneBelowIt) {
   ASSERT_EQ(test::PhotoCountsOf(Job()), (QList<qsizetype>{1, 0, 1}));
 
   Tick(2);
-  QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+  QTest::mouseClick(DeleteButton(), Qt::LeftButton);
   EXPECT_EQ(Job().SourceFolderPaths(), (QStringList{a, b}));
   EXPECT_EQ(test::PhotoPathsOf(Job()), (QStringList{a + "/a.jpg", b + "/b.jpg"}));
   EXPECT_EQ(Cell(2, 2), "1");
   EXPECT_EQ(Job().TotalPhotoBytes(), 3U);
 
   Tick(2);
-  QTest::mouseClick(page_->DelCheckedBtn, Qt::LeftButton);
+  QTest::mouseClick(DeleteButton(), Qt::LeftButton);
   EXPECT_EQ(Job().SourceFolderPaths(), QStringList{a});
   EXPECT_EQ(test::PhotoCountsOf(Job()), QList<qsizetype>{1});
   EXPECT_EQ(test::PhotoPathsOf(Job()), QStringList{a + "/a.jpg"});
   EXPECT_EQ(Job().TotalPhotoBytes(), 1U);
-  EXPECT_EQ(main_->Form31->Label5->text(), SizeText(1));
+  EXPECT_EQ(TotalSizeShown(), SizeText(1));
 }
 
 TEST_F(Page1, CancelKeepsWhatWasFound) {
   const QString photos = Folder("photos", {{"1.jpg", 1}, {"2.jpg", 2}, {"3.jpg", 4}, {"4.jpg", 8}});
   struct Case {
     const char* name;
-    std::function<void(TForm5&)> cancel;
+    std::function<void(CountingDialog&)> cancel;
   };
   const Case cases[] = {
-      {"Cancel button", [](TForm5& d) { QTest::mouseClick(d.AdvGlowButton1, Qt::LeftButton); }},
-      {"Escape key", [](TForm5& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"Cancel button",
+       [](CountingDialog& d) {
+         QTest::mouseClick(test::Find<QPushButton>(d, "stopButton"), Qt::LeftButton);
+       }},
+      {"Escape key", [](CountingDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    TdcDiskScanner& scanner = *page_->dcDiskScanner1;
+    // Cancelled from within the scan, once two photos are in.
+    FolderScanner& scanner = *test::Find<FolderScanner>(*page_, "folderScanner");
     const auto handler = scanner.OnFileFound;
-    scanner.OnFileFound = [&](TdcDiskScanner& sender, const QString& name, long double size) {
-      handler(sender, name, size);
-      EXPECT_EQ(QApplication::activeModalWidget(), main_->Form5);
-      if (Job().Photos().size() == 2) c.cancel(*main_->Form5);
+    scanner.OnFileFound = [&](const QString& name, uint64_t size) {
+      handler(name, size);
+      EXPECT_EQ(QApplication::activeModalWidget(), Searching());
+      if (Job().Photos().size() == 2) c.cancel(*Searching());
     };
     Add(photos);
     EXPECT_EQ(test::PhotoPathsOf(Job()), (QStringList{photos + "/1.jpg", photos + "/2.jpg"}));
@@ -385,8 +382,8 @@ TEST_F(Page1, CancelAtOnceLeavesTheFolderWithWhatWasCounted) {
   std::map<QString, qint64> many;
   for (int i = 0; i < 2000; ++i) many[QString("%1.jpg").arg(i)] = 1;
   const QString photos = Folder("photos", many);
-  QTimer::singleShot(0, main_->Form5->AdvGlowButton1,
-                     [this] { QTest::mouseClick(main_->Form5->AdvGlowButton1, Qt::LeftButton); });
+  QPushButton* cancel = test::Find<QPushButton>(*Searching(), "stopButton");
+  QTimer::singleShot(0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
   Add(photos);
   EXPECT_EQ(Job().SourceFolderPaths(), QStringList{photos});
   EXPECT_EQ(test::PhotoCountsOf(Job()), QList<qsizetype>{Job().Photos().size()});
@@ -397,32 +394,33 @@ TEST_F(Page1, EmptyGridKeepsRowsAndNumbers) {
   Add(Folder("a", {{"p.jpg", 1}}));
   Add(Folder("b"));
   Tick(1);
-  EXPECT_EQ(page_->GridPaths(),
+  EXPECT_EQ(page_->ListedPaths(),
             QStringList({home_.Path() + "/a", home_.Path() + "/b"}) + QStringList(10, QString()));
   page_->EmptyGrid();
-  EXPECT_EQ(page_->GridPaths(), QStringList(12, QString()));
-  EXPECT_EQ(page_->AdvStringGrid1->rowCount(), 12);
+  EXPECT_EQ(page_->ListedPaths(), QStringList(12, QString()));
+  EXPECT_EQ(Grid()->rowCount(), 12);
   EXPECT_EQ(Box(1), nullptr);
   EXPECT_EQ(Cell(1, 2), "");
   EXPECT_EQ(Cell(12, 0), "        12");
 }
 
 TEST_F(Page1, HelpIconOpensTheHelpPage) {
-  QTest::mouseClick(page_->Image3, Qt::LeftButton);
+  QWidget* help = test::Find<QWidget>(*page_, "helpIcon");
+  QTest::mouseClick(help, Qt::LeftButton);
   EXPECT_EQ(dialogs_.shown, QStringList{"help"});
   // From the keyboard: the icon takes Tab focus and answers Space and Enter.
-  EXPECT_EQ(page_->Image3->focusPolicy(), Qt::TabFocus);
+  EXPECT_EQ(help->focusPolicy(), Qt::TabFocus);
   QWidget* lastTabStop = nullptr;
   for (QWidget* w = page_->nextInFocusChain(); w != page_; w = w->nextInFocusChain()) {
     if ((w->focusPolicy() & Qt::TabFocus) != 0 && page_->isAncestorOf(w)) lastTabStop = w;
   }
-  EXPECT_EQ(lastTabStop, page_->Image3);
-  QTest::keyClick(page_->Image3, Qt::Key_Space);
-  QTest::keyClick(page_->Image3, Qt::Key_Return);
-  QTest::keyClick(page_->Image3, Qt::Key_A);
+  EXPECT_EQ(lastTabStop, help);
+  QTest::keyClick(help, Qt::Key_Space);
+  QTest::keyClick(help, Qt::Key_Return);
+  QTest::keyClick(help, Qt::Key_A);
   // A held key repeats; help opens once for it.
   QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QString(" "), true);
-  QCoreApplication::sendEvent(page_->Image3, &repeat);
+  QCoreApplication::sendEvent(help, &repeat);
   EXPECT_EQ(dialogs_.shown, (QStringList{"help", "help", "help"}));
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/disk_scanner_mask.h"
+#include "platform/search_masks.h"
 #include "support/qt_printers.h"
 
 namespace kestrova {

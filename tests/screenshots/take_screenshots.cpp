@@ -6,19 +6,20 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "app/qt_app_look.h"
 #include "app/translation_loader.h"
+#include "pages/counting_dialog.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
-#include "pages/searching_dialog.h"
-#include "pages/sorting_dialog.h"
 #include "pages/source_folders_page.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
+#include "support/wizard_parts.h"
 
 namespace {
 
@@ -43,19 +44,19 @@ int main(int argc, char** argv) {
   kestrova::ApplyLook(app);
   kestrova::test::TempHome home;
   kestrova::test::RecordingDialogs dialogs;
-  kestrova::TMainForm form(true);
+  kestrova::MainWindow form(true);
   form.show();
 
   bool saved = Save(&form, out + "/page1" + suffix);
-  form.Form11->NextStepBtn1->click();
+  kestrova::test::Find<QPushButton>(*kestrova::test::Page1(form), "nextButton")->click();
   saved = Save(&form, out + "/page2" + suffix) && saved;
-  form.Form21->NexSteptBtn2->click();
+  kestrova::test::Find<QPushButton>(*kestrova::test::Page2(form), "nextButton")->click();
   saved = Save(&form, out + "/page3" + suffix) && saved;
-  form.Form5->show();
-  saved = Save(form.Form5, out + "/searching" + suffix) && saved;
-  form.Form5->hide();
-  form.Form6->show();
-  saved = Save(form.Form6, out + "/sorting" + suffix) && saved;
-  form.Form6->hide();
+  kestrova::test::SearchingDialog(form)->show();
+  saved = Save(kestrova::test::SearchingDialog(form), out + "/searching" + suffix) && saved;
+  kestrova::test::SearchingDialog(form)->hide();
+  kestrova::test::SortingDialog(form)->show();
+  saved = Save(kestrova::test::SortingDialog(form), out + "/sorting" + suffix) && saved;
+  kestrova::test::SortingDialog(form)->hide();
   return saved ? 0 : 1;
 }

@@ -26,7 +26,7 @@ class JpegMarkerSink {
 };
 
 // One APPn or COM marker: its code byte and a copy of its payload.
-struct TIEMarker {
+struct JpegMarker {
   uint8_t Marker = 0;
   std::string Data;
 };
@@ -40,7 +40,7 @@ class JpegMarkerList final : public JpegMarkerSink {
     markers.push_back({.Marker = code, .Data = std::string(payload)});
   }
 
-  std::vector<TIEMarker> markers;
+  std::vector<JpegMarker> markers;
 };
 
 struct JpegHeader {

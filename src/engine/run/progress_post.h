@@ -6,7 +6,7 @@
 #include <functional>
 #include <mutex>
 
-#include "engine/run/main_thread_calls.h"
+#include "platform/main_thread_calls.h"
 
 namespace kestrova {
 

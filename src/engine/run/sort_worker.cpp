@@ -6,19 +6,29 @@
 
 namespace kestrova {
 
-TSortingThread::TSortingThread(SortJob& job, SortOptions options, SortRunHost& host,
-                               SortRunSetup setup)
+SortWorker::SortWorker(SortJob& job, SortOptions options, SortRunHost& host, SortRunSetup setup)
     : job_(job),
       options_(std::move(options)),
       host_(host),
       setup_(std::move(setup)),
       progress_(host.Calls(), [&host](int sortedCount, int percent) {
         host.ShowProgress(sortedCount, percent);
-      }) {
-  connect(this, &QThread::finished, this, &QObject::deleteLater);
+      }) {}
+
+SortWorker::~SortWorker() {
+  if (!thread_.joinable()) return;
+  if (!ended_) {
+    job_.StopRequested = true;
+    host_.Calls().Abandon();
+  }
+  thread_.join();
 }
 
-int TSortingThread::ProgressFor(int i, int n) {
+void SortWorker::Start() {
+  thread_ = std::thread([this] { Run(); });
+}
+
+int SortWorker::ProgressFor(int i, int n) {
   const int64_t numerator = static_cast<int64_t>(i) * 100;
   const int64_t denominator = n - 1;
   int64_t quotient = numerator / denominator;
@@ -29,9 +39,7 @@ int TSortingThread::ProgressFor(int i, int n) {
   return static_cast<int>(quotient);
 }
 
-void TSortingThread::run() { Execute(); }
-
-void TSortingThread::Execute() {
+void SortWorker::Run() {
   const int n = static_cast<int>(job_.Photos().size());
   setup_.PhotoDone = [this, n, observer = std::move(setup_.PhotoDone)](
                          qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts) {
@@ -49,20 +57,19 @@ void TSortingThread::Execute() {
   summary.failed = counts.Failed + (counts.EndedByError ? counts.NotHandled : 0);
   summary.noExif = counts.NoExif;
   summary.duplicates = counts.Duplicates;
-  SortingCompleteProc(summary);
+  FinishOnMainThread(summary);
 }
 
-void TSortingThread::SetProgress(int sortedCount, int percent) {
+void SortWorker::SetProgress(int sortedCount, int percent) {
   progress_.Offer(sortedCount, percent);
 }
 
-void TSortingThread::SortingCompleteProc(const RunSummary& summary) {
-  OnMainThread([this, summary] {
+void SortWorker::FinishOnMainThread(const RunSummary& summary) {
+  host_.Calls().Call([this, summary] {
+    ended_ = true;
     progress_.Finish();
     host_.FinishRun(summary);
   });
 }
-
-void TSortingThread::OnMainThread(const std::function<void()>& call) { host_.Calls().Call(call); }
 
 }  // namespace kestrova

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QObject>
-#include <QThread>
-#include <functional>
+#include <atomic>
+#include <thread>
 
 #include "engine/naming/sort_options.h"
-#include "engine/run/main_thread_calls.h"
 #include "engine/run/progress_post.h"
 #include "engine/run/sort_run.h"
+#include "platform/main_thread_calls.h"
 
 namespace kestrova {
 
@@ -43,32 +43,36 @@ class SortRunHost : public QObject {
 
 // The wizard's worker of one run: the engine's run (SortPhotos) on a thread of its own,
 // with the counter and bar offered to the main thread after each photo and the end of the
-// run handed over after the loop, the worker waiting for that. It disposes of itself when
-// done.
-class TSortingThread : public QThread {
-  Q_OBJECT
+// run handed over after the loop, the worker waiting for that. Made, started and destroyed
+// on the main thread.
+class SortWorker {
  public:
   // `setup` goes to the run; its PhotoDone, if any, sees each photo before the counter
   // and bar are handed over.
-  TSortingThread(SortJob& job, SortOptions options, SortRunHost& host, SortRunSetup setup = {});
+  SortWorker(SortJob& job, SortOptions options, SortRunHost& host, SortRunSetup setup = {});
+  // Waits for the run's thread. A run still going (its window is closing) is stopped after
+  // the photo in hand, and the host's calls are given up so that it needs no main thread.
+  ~SortWorker();
+  SortWorker(const SortWorker&) = delete;
+  SortWorker& operator=(const SortWorker&) = delete;
+
+  void Start();
 
   // The percent published after photo i of n (n > 1): i * 100 / (n - 1), half to even.
   static int ProgressFor(int i, int n);
 
- protected:
-  void run() override;
-
  private:
-  void Execute();
+  void Run();
   void SetProgress(int sortedCount, int percent);
-  void SortingCompleteProc(const RunSummary& summary);
-  void OnMainThread(const std::function<void()>& call);
+  void FinishOnMainThread(const RunSummary& summary);
 
   SortJob& job_;
   const SortOptions options_;
   SortRunHost& host_;
   SortRunSetup setup_;
   ProgressPost progress_;
+  std::thread thread_;
+  std::atomic<bool> ended_{false};  // the host has been told the end
 };
 
 }  // namespace kestrova

@@ -1,4 +1,4 @@
-#include "platform/disk_scanner.h"
+#include "platform/folder_scanner.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -49,14 +49,14 @@ class Tree {
 
 struct Scan {
   QStringList paths;  // relative to the root, in native bytes decoded
-  std::vector<long double> sizes;
+  std::vector<uint64_t> sizes;
   int doneCount = 0;
   int32_t totalFiles = -1;
-  long double totalSize = -1;
+  uint64_t totalSize = 0;
 };
 
 // Runs the event loop until the scan's end (or a generous time-out, which fails).
-void WaitForEnd(TdcDiskScanner& scanner, const Scan& scan) {
+void WaitForEnd(FolderScanner& scanner, const Scan& scan) {
   QEventLoop loop;
   QTimer guard;
   guard.setSingleShot(true);
@@ -67,21 +67,21 @@ void WaitForEnd(TdcDiskScanner& scanner, const Scan& scan) {
   ASSERT_FALSE(scanner.Scanning());
 }
 
-void Record(TdcDiskScanner& scanner, Scan& scan, const std::string& root) {
+void Record(FolderScanner& scanner, Scan& scan, const std::string& root) {
   const QString prefix = PathFromNative(root) + "/";
-  scanner.OnFileFound = [&scan, prefix](TdcDiskScanner&, const QString& name, long double size) {
+  scanner.OnFileFound = [&scan, prefix](const QString& name, uint64_t size) {
     EXPECT_TRUE(name.startsWith(prefix)) << name.toStdString();
     scan.paths << name.mid(prefix.size());
     scan.sizes.push_back(size);
   };
-  scanner.OnScanDone = [&scan](TdcDiskScanner&, int32_t files, long double size) {
+  scanner.OnScanDone = [&scan](int32_t files, uint64_t size) {
     ++scan.doneCount;
     scan.totalFiles = files;
     scan.totalSize = size;
   };
 }
 
-Scan RunScan(TdcDiskScanner& scanner, const std::string& root, const std::string& given = {}) {
+Scan RunScan(FolderScanner& scanner, const std::string& root, const std::string& given = {}) {
   Scan scan;
   Record(scanner, scan, root);
   scanner.Folder = PathFromNative(given.empty() ? root : given);
@@ -90,7 +90,7 @@ Scan RunScan(TdcDiskScanner& scanner, const std::string& root, const std::string
   return scan;
 }
 
-TEST(DiskScanner, OrderMasksAndWhatIsNeverReported) {
+TEST(FolderScanner, OrderMasksAndWhatIsNeverReported) {
   Tree tree;
   tree.File("b.JPG", 2);
   tree.File("a.jpg", 1);
@@ -116,7 +116,7 @@ TEST(DiskScanner, OrderMasksAndWhatIsNeverReported) {
   tree.Folder("locked");
   tree.File("locked/l.jpg", 100);
 
-  TdcDiskScanner scanner;
+  FolderScanner scanner;
   scanner.SearchMask = "*.jpg; *.jpeg; *.jpe";
   // Root reads any folder, so "locked" is made unreadable through the seam.
   scanner.OpenFolder = [](int parentFd, const char* name, int flags) {
@@ -139,10 +139,10 @@ TEST(DiskScanner, OrderMasksAndWhatIsNeverReported) {
                              "alpha/deep/z.jpeg",
                              "Sub/s.jpg"};
   EXPECT_EQ(scan.paths, expected);
-  const std::vector<long double> sizes{6, 3, 1, 2, 7, 4, 5, 9, 10, 8};
+  const std::vector<uint64_t> sizes{6, 3, 1, 2, 7, 4, 5, 9, 10, 8};
   EXPECT_EQ(scan.sizes, sizes);
   EXPECT_EQ(scan.totalFiles, 10);
-  EXPECT_EQ(scan.totalSize, 55);
+  EXPECT_EQ(scan.totalSize, 55U);
 
   // The undecodable name comes back as the same bytes and opens.
   const std::string reopened = PathToNative(PathFromNative(tree.Root()) + "/" + scan.paths[4]);
@@ -150,34 +150,34 @@ TEST(DiskScanner, OrderMasksAndWhatIsNeverReported) {
   EXPECT_TRUE(UniqueFd(::open(reopened.c_str(), O_RDONLY | O_CLOEXEC)));
 }
 
-TEST(DiskScanner, FileMatchingSeveralMasksComesOnceUnderItsFirstMask) {
+TEST(FolderScanner, FileMatchingSeveralMasksComesOnceUnderItsFirstMask) {
   Tree tree;
   tree.File("a.txt", 1);
   tree.File("b.jpg", 1);
   tree.File("a.jpg", 1);
-  TdcDiskScanner scanner;
+  FolderScanner scanner;
   scanner.SearchMask = " *.JPG ;; a* ";
   EXPECT_EQ(RunScan(scanner, tree.Root()).paths, (QStringList{"a.jpg", "b.jpg", "a.txt"}));
 }
 
-TEST(DiskScanner, WithoutSubfoldersOnlyTheFolderItself) {
+TEST(FolderScanner, WithoutSubfoldersOnlyTheFolderItself) {
   Tree tree;
   tree.File("a.jpg", 1);
   tree.Folder("sub");
   tree.File("sub/b.jpg", 1);
-  TdcDiskScanner scanner;
+  FolderScanner scanner;
   scanner.SearchMask = "*.jpg";
   scanner.IncludeSubfolders = false;
   EXPECT_EQ(RunScan(scanner, tree.Root()).paths, QStringList{"a.jpg"});
 }
 
-TEST(DiskScanner, MissingOrRootSlashFolder) {
-  TdcDiskScanner scanner;
+TEST(FolderScanner, MissingOrRootSlashFolder) {
+  FolderScanner scanner;
   scanner.SearchMask = "*.jpg";
   const Scan missing = RunScan(scanner, "/no/such/folder/at/all");
   EXPECT_TRUE(missing.paths.isEmpty());
   EXPECT_EQ(missing.totalFiles, 0);
-  EXPECT_EQ(missing.totalSize, 0);
+  EXPECT_EQ(missing.totalSize, 0U);
 
   // A folder given with a trailing separator (as "/" always is) yields no "//".
   Tree tree;
@@ -185,7 +185,7 @@ TEST(DiskScanner, MissingOrRootSlashFolder) {
   EXPECT_EQ(RunScan(scanner, tree.Root(), tree.Root() + "/").paths, QStringList{"a.jpg"});
 }
 
-class DiskScannerStop : public testing::Test {
+class FolderScannerStop : public testing::Test {
  protected:
   // More files than one batch holds, so a stop can fall between batches too.
   void SetUp() override {
@@ -197,40 +197,39 @@ class DiskScannerStop : public testing::Test {
 
   static constexpr int kFiles = 1500;
   Tree tree_;
-  TdcDiskScanner scanner_;
+  FolderScanner scanner_;
   Scan scan_;
 };
 
-TEST_F(DiskScannerStop, AtOnceReportsNothing) {
+TEST_F(FolderScannerStop, AtOnceReportsNothing) {
   scanner_.Execute();
   scanner_.Stop();
   WaitForEnd(scanner_, scan_);
   EXPECT_TRUE(scan_.paths.isEmpty());
   EXPECT_EQ(scan_.totalFiles, 0);
-  EXPECT_EQ(scan_.totalSize, 0);
+  EXPECT_EQ(scan_.totalSize, 0U);
 }
 
-TEST_F(DiskScannerStop, MidWayFromAHandlerReportsNothingAfterIt) {
+TEST_F(FolderScannerStop, MidWayFromAHandlerReportsNothingAfterIt) {
   for (const int stopAt : {3, 700}) {
     SCOPED_TRACE(stopAt);
     scan_ = Scan{};
     const auto record = scanner_.OnFileFound;
-    scanner_.OnFileFound = [&, record, stopAt](TdcDiskScanner& sender, const QString& name,
-                                               long double size) {
-      record(sender, name, size);
-      if (scan_.paths.size() == stopAt) sender.Stop();
+    scanner_.OnFileFound = [&, record, stopAt](const QString& name, uint64_t size) {
+      record(name, size);
+      if (scan_.paths.size() == stopAt) scanner_.Stop();
     };
     scanner_.Execute();
     WaitForEnd(scanner_, scan_);
     EXPECT_EQ(scan_.paths.size(), stopAt);
     EXPECT_EQ(scan_.paths.back(), QString::number(10000 + stopAt - 1) + ".jpg");
     EXPECT_EQ(scan_.totalFiles, stopAt);
-    EXPECT_EQ(scan_.totalSize, stopAt);
+    EXPECT_EQ(scan_.totalSize, static_cast<uint64_t>(stopAt));
     scanner_.OnFileFound = record;
   }
 }
 
-TEST_F(DiskScannerStop, ExecuteWhileScanningIsIgnoredAndAFreshScanCountsAfresh) {
+TEST_F(FolderScannerStop, ExecuteWhileScanningIsIgnoredAndAFreshScanCountsAfresh) {
   scanner_.Execute();
   scanner_.Execute();
   WaitForEnd(scanner_, scan_);
@@ -243,8 +242,8 @@ TEST_F(DiskScannerStop, ExecuteWhileScanningIsIgnoredAndAFreshScanCountsAfresh) 
   EXPECT_EQ(scan_.totalFiles, kFiles);
 }
 
-TEST_F(DiskScannerStop, DestroyedWhileScanningRaisesNothingMore) {
-  auto scanner = std::make_unique<TdcDiskScanner>();
+TEST_F(FolderScannerStop, DestroyedWhileScanningRaisesNothingMore) {
+  auto scanner = std::make_unique<FolderScanner>();
   scanner->SearchMask = "*.jpg";
   scanner->Folder = PathFromNative(tree_.Root());
   Record(*scanner, scan_, tree_.Root());

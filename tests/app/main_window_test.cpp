@@ -1,4 +1,4 @@
-#include "app/main_form.h"
+#include "app/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -6,23 +6,23 @@
 #include <QTest>
 
 #include "app/settings_file.h"
+#include "pages/counting_dialog.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
-#include "pages/searching_dialog.h"
-#include "pages/sorting_dialog.h"
 #include "pages/source_folders_page.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
+#include "support/widgets.h"
 
 namespace kestrova {
 namespace {
 
-TEST(MainForm, StartUpStateOnFirstStart) {
+TEST(MainWindow, StartUpStateOnFirstStart) {
   test::TempHome home;
   test::RecordingDialogs dialogs;
-  TMainForm form(true);
+  MainWindow form(true);
   EXPECT_FALSE(form.Terminated());
   EXPECT_TRUE(dialogs.shown.isEmpty());
   EXPECT_EQ(form.windowTitle(), "Kestrova 3 - perfect order of your photos");
@@ -39,68 +39,75 @@ TEST(MainForm, StartUpStateOnFirstStart) {
   ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
   EXPECT_EQ(settings.readAll(), QByteArray(9, '\0'));
 
-  EXPECT_FALSE(form.Form11->isHidden());
-  EXPECT_TRUE(form.Form21->isHidden());
-  EXPECT_TRUE(form.Form31->isHidden());
-  EXPECT_EQ(form.Form5->windowTitle(), "Searching files...");
-  EXPECT_EQ(form.Form6->windowTitle(), "Sorting photos...");
-  EXPECT_FALSE(form.Form5->isVisible());
-  EXPECT_FALSE(form.Form6->isVisible());
+  EXPECT_FALSE(test::FindOnly<SourceFoldersPage>(form)->isHidden());
+  EXPECT_TRUE(test::FindOnly<OptionsPage>(form)->isHidden());
+  EXPECT_TRUE(test::FindOnly<DestinationPage>(form)->isHidden());
+  const auto* searching = test::Find<CountingDialog>(form, "searchingDialog");
+  const auto* sorting = test::Find<CountingDialog>(form, "sortingDialog");
+  EXPECT_EQ(searching->windowTitle(), "Searching files...");
+  EXPECT_EQ(sorting->windowTitle(), "Sorting photos...");
+  EXPECT_FALSE(searching->isVisible());
+  EXPECT_FALSE(sorting->isVisible());
 }
 
-TEST(MainForm, StoredDestinationIsUsed) {
+TEST(MainWindow, StoredDestinationIsUsed) {
   test::TempHome home;
   test::RecordingDialogs dialogs;
   ASSERT_FALSE(CreateSettingsFileIfMissing());
   SortJob saved;
   saved.DestinationFolder = "/media/card/Sorted";
   ASSERT_FALSE(SavePath(saved));
-  TMainForm form(true);
+  MainWindow form(true);
   EXPECT_EQ(form.Job().DestinationFolder, "/media/card/Sorted");
 }
 
-TEST(MainForm, SecondInstanceIsRefused) {
+TEST(MainWindow, SecondInstanceIsRefused) {
   test::TempHome home;
   test::RecordingDialogs dialogs;
-  TMainForm form(false);
+  MainWindow form(false);
   EXPECT_TRUE(form.Terminated());
   EXPECT_EQ(dialogs.shown, QStringList{"error: Application is already running"});
-  EXPECT_EQ(form.Form11, nullptr);
+  EXPECT_TRUE(form.findChildren<SourceFoldersPage*>().isEmpty());
 }
 
-TEST(MainForm, UnwritableSettingsIsToldAndDefaultUsed) {
+TEST(MainWindow, UnwritableSettingsIsToldAndDefaultUsed) {
   test::TempHome home;
   test::RecordingDialogs dialogs;
   QFile blocker(home.ConfigFolder() + "/Kestrova 3");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  TMainForm form(true);
+  MainWindow form(true);
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_TRUE(dialogs.shown[0].startsWith("error: "));
   EXPECT_TRUE(dialogs.shown[0].contains("Settings.kvf"));
   EXPECT_EQ(form.Job().DestinationFolder, home.PicturesFolder() + "/Sorted Photos");
 }
 
-TEST(MainForm, PagesSwitchByTheirButtons) {
+TEST(MainWindow, PagesSwitchByTheirButtons) {
   test::TempHome home;
   test::RecordingDialogs dialogs;
-  TMainForm form(true);
+  MainWindow form(true);
   form.show();
+  const QWidget* pages[] = {test::FindOnly<SourceFoldersPage>(form),
+                            test::FindOnly<OptionsPage>(form),
+                            test::FindOnly<DestinationPage>(form)};
   const auto visible = [&] {
-    return QList<bool>{form.Form11->isVisible(), form.Form21->isVisible(),
-                       form.Form31->isVisible()};
+    return QList<bool>{pages[0]->isVisible(), pages[1]->isVisible(), pages[2]->isVisible()};
   };
-  QTest::mouseClick(form.Form11->NextStepBtn1, Qt::LeftButton);
+  const auto click = [&](int page, const char* button) {
+    QTest::mouseClick(test::Find<PictureButton>(*pages[page], button), Qt::LeftButton);
+  };
+  click(0, "nextButton");
   EXPECT_EQ(visible(), (QList<bool>{false, true, false}));
-  QTest::mouseClick(form.Form21->BackBtn1, Qt::LeftButton);
+  click(1, "backButton");
   EXPECT_EQ(visible(), (QList<bool>{true, false, false}));
-  QTest::mouseClick(form.Form11->NextStepBtn1, Qt::LeftButton);
-  QTest::mouseClick(form.Form21->NexSteptBtn2, Qt::LeftButton);
+  click(0, "nextButton");
+  click(1, "nextButton");
   EXPECT_EQ(visible(), (QList<bool>{false, false, true}));
-  QTest::mouseClick(form.Form31->BackBtn2, Qt::LeftButton);
+  click(2, "backButton");
   EXPECT_EQ(visible(), (QList<bool>{false, true, false}));
-  QTest::mouseClick(form.Form21->NexSteptBtn2, Qt::LeftButton);
-  QTest::mouseClick(form.Form31->StartSortingBtn, Qt::LeftButton);
+  click(1, "nextButton");
+  click(2, "startButton");
   EXPECT_EQ(visible(), (QList<bool>{true, false, false}));
   EXPECT_EQ(dialogs.shown.last(),
             "information: No files to sort! Please select folders with \"jpeg\" files");

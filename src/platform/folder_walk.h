@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/disk_scanner_mask.h"
+#include "platform/search_masks.h"
 
 namespace kestrova {
 

@@ -3,14 +3,13 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
-#include "platform/disk_scanner_walk.h"
+#include "platform/folder_walk.h"
+#include "platform/main_thread_calls.h"
 
 namespace kestrova {
 
@@ -22,19 +21,17 @@ namespace kestrova {
 // Files are handed over in batches (a few hundred, or whatever piled up within a
 // fraction of a second), each file still raising its own OnFileFound. Execute and Stop
 // belong to the owning thread.
-class TdcDiskScanner : public QObject {
+class FolderScanner : public QObject {
   Q_OBJECT
  public:
-  using FileFoundEvent =
-      std::function<void(TdcDiskScanner& Sender, const QString& FileName, long double FileSize)>;
-  using ScanDoneEvent =
-      std::function<void(TdcDiskScanner& Sender, int32_t TotalFiles, long double TotalSize)>;
+  using FileFoundEvent = std::function<void(const QString& path, uint64_t size)>;
+  using ScanDoneEvent = std::function<void(int32_t files, uint64_t bytes)>;
 
-  explicit TdcDiskScanner(QObject* parent = nullptr);
+  explicit FolderScanner(QObject* parent = nullptr);
   // Stops a running scan and waits for its thread; no event is raised any more.
-  ~TdcDiskScanner() override;
-  TdcDiskScanner(const TdcDiskScanner&) = delete;
-  TdcDiskScanner& operator=(const TdcDiskScanner&) = delete;
+  ~FolderScanner() override;
+  FolderScanner(const FolderScanner&) = delete;
+  FolderScanner& operator=(const FolderScanner&) = delete;
 
   QString Folder;
   QString SearchMask;  // e.g. "*.jpg; *.jpeg; *.jpe"
@@ -58,28 +55,28 @@ class TdcDiskScanner : public QObject {
     uint64_t size;
   };
   class BatchingSink;
+  // The end of a scan, posted without waiting: its thread may then end at once, even
+  // when a handler of the end starts the next scan, which joins it.
+  class ScanEnd : public PostedCall {
+   public:
+    explicit ScanEnd(FolderScanner& scanner) : scanner_(scanner) {}
+    void RunOnOwner() override { scanner_.FinishScan(); }
+
+   private:
+    FolderScanner& scanner_;
+  };
 
   void Run(const WalkSettings& settings);
-  void HandOver(std::vector<FoundFile> batch);
   void DeliverFiles(const std::vector<FoundFile>& batch);
-
- private slots:
-  // Queued from the scanning thread, run on the owning thread.
-  void DeliverPending();
   void FinishScan();
 
- private:
+  MainThreadCalls calls_;
+  ScanEnd scanEnd_{*this};
   std::thread thread_;
   std::atomic<bool> stop_{false};
   bool scanning_ = false;
   int32_t totalFiles_ = 0;
-  long double totalSize_ = 0;
-
-  std::mutex handoffMutex_;
-  std::condition_variable handoffAnswered_;
-  std::vector<FoundFile> pending_;  // the batch being handed over
-  bool answered_ = false;
-  bool abandoned_ = false;
+  uint64_t totalBytes_ = 0;
 };
 
 }  // namespace kestrova

@@ -1,4 +1,4 @@
-#include "platform/disk_scanner_mask.h"
+#include "platform/search_masks.h"
 
 #include <QStringList>
 

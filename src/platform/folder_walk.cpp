@@ -1,4 +1,4 @@
-#include "platform/disk_scanner_walk.h"
+#include "platform/folder_walk.h"
 
 #include <dirent.h>
 #include <fcntl.h>

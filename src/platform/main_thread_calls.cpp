@@ -1,4 +1,4 @@
-#include "engine/run/main_thread_calls.h"
+#include "platform/main_thread_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +27,12 @@ struct HandedCall final : PostedCall {
 
   void RunOnOwner() override {
     call();
+    Answer();
+  }
+
+  void Drop() override { Answer(); }
+
+  void Answer() {
     const std::lock_guard lock(mutex);
     given.store(true, std::memory_order_release);
     arrived.notify_one();
@@ -55,11 +61,30 @@ MainThreadCalls::MainThreadCalls(QObject* parent) : QObject(parent) {
 void MainThreadCalls::Send(PostedCall* call) {
   // The owner takes this lock after reading the pointer: what the worker did before
   // handing the call over is then ordered before the call by a lock, which every tool
-  // that checks threads understands, and not by the pipe alone.
-  { const std::lock_guard handOver(handOver_); }
+  // that checks threads understands, and not by the pipe alone. The write is under the
+  // lock too, so that no call slips into the pipe after Abandon has emptied it.
+  std::unique_lock handOver(handOver_);
+  if (abandoned_) {
+    handOver.unlock();
+    call->Drop();
+    return;
+  }
   // One pointer is far below the pipe's atomic size; the owner reads whole pointers.
   void* address = call;
   while (::write(writeEnd_.get(), &address, sizeof address) < 0 && errno == EINTR) {
+  }
+}
+
+void MainThreadCalls::Abandon() {
+  const std::lock_guard handOver(handOver_);
+  abandoned_ = true;
+  std::array<void*, 16> addresses{};
+  for (;;) {
+    const ssize_t got = ::read(readEnd_.get(), addresses.data(), sizeof addresses);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+    const auto count = static_cast<size_t>(got) / sizeof(void*);
+    for (size_t i = 0; i < count; ++i) static_cast<PostedCall*>(addresses[i])->Drop();
   }
 }
 

@@ -1,9 +1,10 @@
-#include "engine/run/main_thread_calls.h"
+#include "platform/main_thread_calls.h"
 
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -38,6 +39,24 @@ TEST(MainThreadCalls, CallsRunOnTheOwnerInOrderAndTheCallerWaitsForEach) {
     EXPECT_EQ(seenAfterReturn[i], static_cast<size_t>(i + 1));
   }
   EXPECT_TRUE(allOnOwnerThread);
+}
+
+// An owner that goes away first lets its worker go on: the call it waits for, and every
+// later one, is dropped unrun.
+TEST(MainThreadCalls, AbandonedCallsAreDroppedAndTheCallerGoesOn) {
+  MainThreadCalls calls;
+  std::atomic<int> ran{0};
+  std::atomic<bool> handedOver{false};
+  std::thread worker([&] {
+    handedOver = true;
+    calls.Call([&] { ++ran; });
+    calls.Call([&] { ++ran; });
+  });
+  while (!handedOver) std::this_thread::yield();
+  calls.Abandon();
+  worker.join();
+  QEventLoop().processEvents();
+  EXPECT_EQ(ran, 0);
 }
 
 }  // namespace

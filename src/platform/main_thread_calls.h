@@ -16,6 +16,8 @@ class PostedCall {
  public:
   // On the owner's thread.
   virtual void RunOnOwner() = 0;
+  // On the owner's thread, in place of RunOnOwner, when the owner has given up its calls.
+  virtual void Drop() {}
 
  protected:
   PostedCall() = default;
@@ -43,12 +45,17 @@ class MainThreadCalls : public QObject {
   // handed over before and after it, and returns at once. `call` must stay alive until it
   // has run.
   void Post(PostedCall& call);
+  // On the owner's thread, before a worker that may still hand calls over is joined: every
+  // call waiting, and every one handed over later, is dropped instead of run, and a worker
+  // waiting for one goes on.
+  void Abandon();
 
  private:
   void Send(PostedCall* call);
   void RunHandedCalls();
 
   std::mutex handOver_;
+  bool abandoned_ = false;  // guarded by handOver_
   UniqueFd readEnd_;
   UniqueFd writeEnd_;
   QSocketNotifier* notifier_;

@@ -1,0 +1,72 @@
+#include "pages/counting_dialog.h"
+
+#include <QLabel>
+
+#include "pages/page_decor.h"
+#include "pages/picture_button.h"
+
+namespace kestrova {
+namespace {
+
+constexpr int kWidth = 304;
+constexpr int kMargin = 10;
+
+}  // namespace
+
+CountingDialog::CountingDialog(const QString& objectName, const CountingDialogTexts& texts,
+                               bool escapeStops, QWidget* parent)
+    : QDialog(parent), escapeStops_(escapeStops) {
+  setObjectName(objectName);
+  setWindowTitle(texts.title);
+  // A title bar without system menu, and so without a close button.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(true);
+  setFixedSize(kWidth, texts.height);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+
+  // Two lines of text centred on the dialog's height, the button at its right.
+  const int middle = texts.height / 2;
+  auto* working = new QLabel(texts.working, this);
+  working->setObjectName(QStringLiteral("workingLabel"));
+  working->setAccessibleName(texts.working);
+  working->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  working->setGeometry(kMargin, middle - 17, 200, 16);
+  // The count ends just before the word after it.
+  countLabel_ = new QLabel(QStringLiteral("0"), this);
+  countLabel_->setObjectName(QStringLiteral("countLabel"));
+  countLabel_->setAccessibleName(tr("Count"));
+  countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  countLabel_->setGeometry(kMargin, middle + 2, 120, 16);
+  auto* counted = new QLabel(texts.counted, this);
+  counted->setObjectName(QStringLiteral("countedLabel"));
+  counted->setAccessibleName(texts.counted);
+  counted->setGeometry(kMargin + 124, middle + 2, 60, 16);
+  const QSize button = texts.buttonSize;
+  auto* stopButton = new PictureButton(
+      QStringLiteral("stopButton"), texts.buttonFace,
+      QRect(QPoint(kWidth - kMargin - button.width(), (texts.height - button.height()) / 2),
+            button),
+      this);
+  connect(stopButton, &QPushButton::clicked, this, &CountingDialog::StopAsked);
+  hide();
+}
+
+void CountingDialog::ShowCount(int count) { countLabel_->setText(QString::number(count)); }
+
+void CountingDialog::CloseAtEnd() {
+  if (isVisible()) done(QDialog::Accepted);
+}
+
+void CountingDialog::reject() {
+  if (escapeStops_) emit StopAsked();
+}
+
+void CountingDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen(*this);
+}
+
+}  // namespace kestrova

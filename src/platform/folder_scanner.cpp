@@ -1,0 +1,91 @@
+#include "platform/folder_scanner.h"
+
+#include <chrono>
+
+#include "platform/path_codec.h"
+
+namespace kestrova {
+namespace {
+
+// Large enough that the hand-over costs little per file, small enough that the found
+// counter moves smoothly and a batch is handled in about a millisecond.
+constexpr size_t kBatchFiles = 512;
+constexpr auto kBatchAge = std::chrono::milliseconds(40);
+
+}  // namespace
+
+// Collects what the walk finds and hands it to the owning thread when the batch is full
+// or has waited long enough (a slow disk must still move the counter).
+class FolderScanner::BatchingSink : public WalkSink {
+ public:
+  explicit BatchingSink(FolderScanner& scanner) : scanner_(scanner) { batch_.reserve(kBatchFiles); }
+
+  void FileFound(std::string_view nativePath, uint64_t size) override {
+    if (batch_.empty()) oldest_ = std::chrono::steady_clock::now();
+    batch_.push_back({PathFromNative(nativePath), size});
+    if (batch_.size() >= kBatchFiles) Flush();
+  }
+
+  void FolderEntered() override {
+    if (!batch_.empty() && std::chrono::steady_clock::now() - oldest_ >= kBatchAge) Flush();
+  }
+
+  void Flush() {
+    if (batch_.empty()) return;
+    scanner_.calls_.Call([this] { scanner_.DeliverFiles(batch_); });
+    batch_.clear();
+  }
+
+ private:
+  FolderScanner& scanner_;
+  std::vector<FoundFile> batch_;
+  std::chrono::steady_clock::time_point oldest_;
+};
+
+FolderScanner::FolderScanner(QObject* parent) : QObject(parent) {}
+
+FolderScanner::~FolderScanner() {
+  stop_ = true;
+  // A scanning thread waiting for a hand-over goes on without it.
+  calls_.Abandon();
+  if (thread_.joinable()) thread_.join();
+}
+
+void FolderScanner::Execute() {
+  if (scanning_) return;
+  // The previous scan's thread has posted its end and is ending.
+  if (thread_.joinable()) thread_.join();
+  scanning_ = true;
+  stop_ = false;
+  totalFiles_ = 0;
+  totalBytes_ = 0;
+  WalkSettings settings{PathToNative(Folder), SearchMasks::Parse(SearchMask), IncludeSubfolders,
+                        OpenFolder};
+  thread_ = std::thread([this, settings = std::move(settings)] { Run(settings); });
+}
+
+void FolderScanner::Stop() { stop_ = true; }
+
+void FolderScanner::Run(const WalkSettings& settings) {
+  BatchingSink sink(*this);
+  WalkFolderTree(settings, stop_, sink);
+  sink.Flush();
+  calls_.Post(scanEnd_);
+}
+
+void FolderScanner::DeliverFiles(const std::vector<FoundFile>& batch) {
+  for (const FoundFile& file : batch) {
+    // Stop may come from a handler of this very batch.
+    if (stop_) return;
+    ++totalFiles_;
+    totalBytes_ += file.size;
+    if (OnFileFound) OnFileFound(file.path, file.size);
+  }
+}
+
+void FolderScanner::FinishScan() {
+  scanning_ = false;
+  if (OnScanDone) OnScanDone(totalFiles_, totalBytes_);
+}
+
+}  // namespace kestrova
