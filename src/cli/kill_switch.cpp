@@ -12,8 +12,8 @@ void KillSwitch::After(FileOp /*op*/, int /*error*/) {
   if (--left_ == 0) ::kill(::getpid(), signal_);
 }
 
-KillSwitchSetting KillSwitchFromEnvironment() {
-  KillSwitchSetting setting;
+FileOpSeam FileOpSeamFromEnvironment() {
+  FileOpSeam setting;
   const char* count = std::getenv("KESTROVA_SORT_KILL_AFTER_OPS");
   if (count == nullptr) return setting;
   char* end = nullptr;
@@ -36,7 +36,7 @@ KillSwitchSetting KillSwitchFromEnvironment() {
       return setting;
     }
   }
-  setting.Switch = std::make_unique<KillSwitch>(afterOps, signal);
+  setting.Hook = std::make_unique<KillSwitch>(afterOps, signal);
   return setting;
 }
 

@@ -8,9 +8,9 @@
 #include "app/space_checker.h"
 #include "app/translation_loader.h"
 #include "cli/command_line.h"
+#include "cli/file_op_seam.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
-#include "cli/kill_switch.h"
 #include "cli/output_text.h"
 #include "cli/photo_scan.h"
 #include "cli/progress_bar.h"
@@ -141,11 +141,11 @@ int main(int argc, char** argv) {
     case CliAction::Undo:
       break;
   }
-  KillSwitchSetting killSwitch = KillSwitchFromEnvironment();
-  if (!killSwitch.Error.isEmpty()) return Refuse(killSwitch.Error);
+  const FileOpSeam seam = FileOpSeamFromEnvironment();
+  if (!seam.Error.isEmpty()) return Refuse(seam.Error);
   if (line.Action == CliAction::Undo) {
     return UndoCommand(line.Options.UndoRun, line.Options.UndoTo, line.Options.DryRun,
-                       killSwitch.Switch.get());
+                       seam.Hook.get());
   }
-  return Run(line.Options, killSwitch.Switch.get());
+  return Run(line.Options, seam.Hook.get());
 }

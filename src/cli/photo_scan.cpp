@@ -1,8 +1,8 @@
 #include "cli/photo_scan.h"
 
-#include "platform/search_masks.h"
 #include "platform/folder_walk.h"
 #include "platform/path_codec.h"
+#include "platform/search_masks.h"
 
 namespace kestrova {
 namespace {

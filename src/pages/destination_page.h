@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <memory>
-#include <utility>
 
 #include "engine/naming/sort_options.h"
 #include "engine/run/sort_run.h"
@@ -44,8 +43,10 @@ class DestinationPage : public QWidget {
   // file it publishes in `journal`.
   void StartRun(SortOptions options, std::shared_ptr<RunJournal> journal);
   // What every later run is given besides its job, options and journal: an observer of
-  // each photo, a hook on each file operation. Tests hold a run at a chosen photo with it.
-  void SetRunSetup(SortRunSetup setup) { runSetup_ = std::move(setup); }
+  // each photo, a hook on each file operation. Tests hold a run at a chosen photo with it;
+  // it is defined only in the test binaries (tests/support/run_setup_seam.cpp), so the
+  // installed program runs with the empty setup.
+  void SetRunSetup(SortRunSetup setup);
 
  signals:
   void BackAsked();
@@ -73,7 +74,7 @@ class DestinationPage : public QWidget {
 
   SortJob& job_;
   WizardRunHost* runHost_;
-  SortRunSetup runSetup_;
+  SortRunSetup runSetup_;  // empty but in tests
   // The last run's worker; its thread has ended or ends right after the run's end.
   std::unique_ptr<SortWorker> worker_;
 

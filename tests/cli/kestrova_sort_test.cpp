@@ -180,6 +180,11 @@ TEST_F(KestrovaSortTest, UsageErrorsNameTheProblemAndTouchNothing) {
   const SortProcess badSeam = RunSort({c, s}, {{"KESTROVA_SORT_KILL_AFTER_OPS", "soon"}});
   EXPECT_EQ(badSeam.ExitCode, 2);
   EXPECT_EQ(EntriesBelow(Native(Root())), before);
+  // The installed program has no kill switch to read.
+  const SortProcess installed = RunSort(
+      {"--dry-run", c, s}, {{"KESTROVA_SORT_KILL_AFTER_OPS", "soon"}}, SortBuild::Installed);
+  EXPECT_NE(installed.ExitCode, 2) << installed.Err.toStdString();
+  EXPECT_EQ(EntriesBelow(Native(Root())), before);
 
   const SortProcess help = RunSort({"-m", "--help", "--bogus"});
   EXPECT_EQ(help.ExitCode, 0);

@@ -11,7 +11,8 @@
 namespace kestrova::test {
 
 // One run of the built kestrova-sort, as a script would start it: no terminal, its
-// output collected.
+// output collected. A run given a kill switch in its environment is a run of
+// kestrova-sort-killable, the same program plus the switch.
 struct SortProcess {
   int ExitCode = -1;
   bool Crashed = false;  // ended by a signal
@@ -19,8 +20,11 @@ struct SortProcess {
   QByteArray Err;
 };
 
+enum class SortBuild { ByEnvironment, Installed };
+
 inline SortProcess RunSort(const QStringList& arguments,
-                           const std::map<QString, QString>& environment = {}) {
+                           const std::map<QString, QString>& environment = {},
+                           SortBuild build = SortBuild::ByEnvironment) {
   QProcess process;
   QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
   // The runs' journals go to a folder of the tests, not the user's.
@@ -28,7 +32,11 @@ inline SortProcess RunSort(const QStringList& arguments,
   variables.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
   for (const auto& [name, value] : environment) variables.insert(name, value);
   process.setProcessEnvironment(variables);
-  process.start(QStringLiteral(KESTROVA_BUILD_DIR "/src/kestrova-sort"), arguments);
+  const bool killable = build == SortBuild::ByEnvironment &&
+                        environment.count(QStringLiteral("KESTROVA_SORT_KILL_AFTER_OPS")) > 0;
+  process.start(killable ? QStringLiteral(KESTROVA_BUILD_DIR "/src/kestrova-sort-killable")
+                         : QStringLiteral(KESTROVA_BUILD_DIR "/src/kestrova-sort"),
+                arguments);
   process.closeWriteChannel();
   SortProcess result;
   if (!process.waitForFinished(120'000)) {

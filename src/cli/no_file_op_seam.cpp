@@ -1,0 +1,7 @@
+#include "cli/file_op_seam.h"
+
+namespace kestrova {
+
+FileOpSeam FileOpSeamFromEnvironment() { return {}; }
+
+}  // namespace kestrova
