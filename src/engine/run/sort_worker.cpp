@@ -49,6 +49,7 @@ void TSortingThread::Execute() {
   summary.failed = counts.Failed + (counts.EndedByError ? counts.NotHandled : 0);
   summary.noExif = counts.NoExif;
   summary.duplicates = counts.Duplicates;
+  summary.dated = counts.Dated;
   SortingCompleteProc(summary);
 }
 
