@@ -133,8 +133,7 @@ std::optional<int> DayEndHour(const QString& value) {
   return match.captured(1).toInt();
 }
 
-// "MODEL=+HH:MM" or "MODEL=-HH:MM", MODEL "all" for every camera; a later shift of the same
-// camera replaces an earlier one.
+// "MODEL=+HH:MM" or "MODEL=-HH:MM", MODEL "all" for every camera.
 QString TakeShift(DateRules& rules, const QString& value) {
   static const QRegularExpression kShift(QStringLiteral("^(.+)=([+-])(\\d{1,5}):([0-5]\\d)$"));
   const QRegularExpressionMatch match = kShift.match(value);
@@ -150,8 +149,6 @@ QString TakeShift(DateRules& rules, const QString& value) {
                        ? std::string()
                        : PathToNative(model),
                    match.captured(2) == QStringLiteral("-") ? -minutes : minutes};
-  std::erase_if(rules.Shifts,
-                [&](const ClockShift& earlier) { return earlier.Camera == shift.Camera; });
   rules.Shifts.push_back(std::move(shift));
   return {};
 }

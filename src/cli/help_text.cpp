@@ -90,8 +90,8 @@ Dating options:
                                its own date and time
       --shift MODEL=+HH:MM     add (or with -HH:MM subtract) the time to the date of
                                the photos of camera MODEL, "all" for every camera,
-                               for folders and names; files are not changed; one
-                               per camera, repeatable
+                               for folders and names; files are not changed;
+                               repeatable, the last for a camera counts
 With --date-from-name or --date-from-file-time the summary says how the photos were
 dated.
 

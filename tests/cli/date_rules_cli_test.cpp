@@ -54,7 +54,8 @@ class DateRulesCliTest : public ::testing::Test {
 TEST_F(DateRulesCliTest, PhotosGoWhereTheRulesDateThem) {
   const SortProcess run =
       RunSort({"--json", "--date-from-name", "--date-from-file-time", "--day-ends", "4", "--shift",
-               "PIXEL 7=+01:00", "--shift", "all=-00:30", "-r", "Date_Time", Camera(), Sorted()},
+               "pixel 7=+05:00", "--shift", "PIXEL 7=+01:00", "--shift", "all=-00:30", "-r",
+               "Date_Time", Camera(), Sorted()},
               utc_);
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   const QJsonObject report = QJsonDocument::fromJson(run.Out).object();

@@ -80,15 +80,16 @@ bool SameCamera(std::string_view a, std::string_view b) {
   });
 }
 
+// The last shift of the photo's own camera, else the last one for every camera.
 int ShiftFor(const std::vector<ClockShift>& shifts, std::string_view model) {
   const std::string_view camera = CameraOf(model);
-  const auto own = std::find_if(shifts.begin(), shifts.end(), [&](const ClockShift& shift) {
+  const auto own = std::find_if(shifts.rbegin(), shifts.rend(), [&](const ClockShift& shift) {
     return !shift.Camera.empty() && SameCamera(CameraOf(shift.Camera), camera);
   });
-  if (own != shifts.end()) return own->Minutes;
-  const auto every = std::find_if(shifts.begin(), shifts.end(),
+  if (own != shifts.rend()) return own->Minutes;
+  const auto every = std::find_if(shifts.rbegin(), shifts.rend(),
                                   [](const ClockShift& shift) { return shift.Camera.empty(); });
-  return every != shifts.end() ? every->Minutes : 0;
+  return every != shifts.rend() ? every->Minutes : 0;
 }
 
 std::optional<std::string> FileTimeOf(const std::string& photoPath) {

@@ -21,8 +21,9 @@ struct DateRules {
   // that a night out stays in one folder; its name keeps its own date and time.
   int DayEndsHour = 0;
   // Added to the date and time of the photos of a camera, for folders and names alike;
-  // the files stay as they are. A shift of the photo's own model wins over one for every
-  // camera.
+  // the files stay as they are. A shift of the photo's own model (in any letter case, its
+  // padding blanks aside) wins over one for every camera; of several for one camera, the
+  // last counts.
   std::vector<ClockShift> Shifts;
 
   // Whether photos may be dated by more than their headers.
