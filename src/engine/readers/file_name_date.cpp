@@ -1,6 +1,8 @@
 #include "engine/readers/file_name_date.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace kestrova {
 namespace {
@@ -19,7 +21,6 @@ class NameCursor {
  public:
   NameCursor(std::string_view name, size_t at) : name_(name), at_(at) {}
 
-  size_t At() const { return at_; }
   bool AtEnd() const { return at_ >= name_.size(); }
   char Next() const { return AtEnd() ? '\0' : name_[at_]; }
 
