@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "cpu_limit.h"
+#include "engine/readers/file_name_date.h"
 #include "engine/readers/movie_date.h"
 #include "engine/readers/photo_metadata_reader.h"
+#include "engine/readers/xmp_date.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kestrova::PhotoReader io;
@@ -16,6 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     facts = io.ReadBuffer(bytes, QStringLiteral(KESTROVA_FUZZ_NAME));
     // The video reader's date texts, straight from the input.
     if (const auto date = kestrova::ExifDateFromQuickTime(bytes); date && date->size() != 19) {
+      std::abort();
+    }
+    // The XMP packet's and the file name's date texts: a date alone, or with its time.
+    const auto exifShaped = [](const std::string& date) {
+      return date.size() == 10 || date.size() == 19;
+    };
+    if (const auto date = kestrova::ReadXmpDate(bytes); date && !exifShaped(date->Taken)) {
+      std::abort();
+    }
+    if (const auto date = kestrova::DateFromFileName(bytes, 2100); date && !exifShaped(*date)) {
       std::abort();
     }
   });

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -25,7 +26,11 @@ enum LongOnly {
   kSkipDuplicates,
   kUndo,
   kTo,
-  kListRuns
+  kListRuns,
+  kDateFromName,
+  kDateFromFileTime,
+  kDayEnds,
+  kShift
 };
 
 constexpr option kOptions[] = {
@@ -41,6 +46,10 @@ constexpr option kOptions[] = {
     {"no-space-check", no_argument, nullptr, kNoSpaceCheck},
     {"types", required_argument, nullptr, kTypes},
     {"skip-duplicates", no_argument, nullptr, kSkipDuplicates},
+    {"date-from-name", no_argument, nullptr, kDateFromName},
+    {"date-from-file-time", no_argument, nullptr, kDateFromFileTime},
+    {"day-ends", required_argument, nullptr, kDayEnds},
+    {"shift", required_argument, nullptr, kShift},
     {"undo", no_argument, nullptr, kUndo},
     {"to", required_argument, nullptr, kTo},
     {"list-runs", no_argument, nullptr, kListRuns},
@@ -114,6 +123,34 @@ QString OptionProblem(char** argv, bool missingValue) {
   if (missingValue)
     return QCoreApplication::translate("kestrova-sort", "option %1 needs a value").arg(option);
   return QCoreApplication::translate("kestrova-sort", "option %1 takes no value").arg(option);
+}
+
+// "HH" or "HH:00", an hour from 0 to 6.
+std::optional<int> DayEndHour(const QString& value) {
+  static const QRegularExpression kHour(QStringLiteral("^0?([0-6])(:00)?$"));
+  const QRegularExpressionMatch match = kHour.match(value);
+  if (!match.hasMatch()) return std::nullopt;
+  return match.captured(1).toInt();
+}
+
+// "MODEL=+HH:MM" or "MODEL=-HH:MM", MODEL "all" for every camera.
+QString TakeShift(DateRules& rules, const QString& value) {
+  static const QRegularExpression kShift(QStringLiteral("^(.+)=([+-])(\\d{1,5}):([0-5]\\d)$"));
+  const QRegularExpressionMatch match = kShift.match(value);
+  if (!match.hasMatch()) {
+    return QCoreApplication::translate("kestrova-sort",
+                                       "shift %1: MODEL=+HH:MM or MODEL=-HH:MM, MODEL \"all\" for "
+                                       "every camera")
+        .arg(Quoted(value));
+  }
+  const QString model = match.captured(1);
+  const int minutes = match.captured(3).toInt() * 60 + match.captured(4).toInt();
+  ClockShift shift{model.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0
+                       ? std::string()
+                       : PathToNative(model),
+                   match.captured(2) == QStringLiteral("-") ? -minutes : minutes};
+  rules.Shifts.push_back(std::move(shift));
+  return {};
 }
 
 QString WorkingFolderProblem() {
@@ -270,6 +307,27 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       }
       case kSkipDuplicates:
         options.SkipDuplicates = true;
+        break;
+      case kDateFromName:
+        options.Sort.Dates.FromName = true;
+        break;
+      case kDateFromFileTime:
+        options.Sort.Dates.FromFileTime = true;
+        break;
+      case kDayEnds: {
+        const std::optional<int> hour = DayEndHour(value);
+        if (!hour) {
+          return Refused(QCoreApplication::translate(
+                             "kestrova-sort", "day end %1: an hour from 0 to 6, as HH or HH:00")
+                             .arg(Quoted(value)));
+        }
+        options.Sort.Dates.DayEndsHour = *hour;
+        break;
+      }
+      case kShift:
+        if (QString problem = TakeShift(options.Sort.Dates, value); !problem.isEmpty()) {
+          return Refused(std::move(problem));
+        }
         break;
       case kUndo:
         line.Action = CliAction::Undo;

@@ -73,6 +73,30 @@ Examples:
   kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
   kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted > plan.json
   kestrova-sort --undo --dry-run
+)HELP") +
+         // A section of its own, so that the text above keeps its translations.
+         QCoreApplication::translate("kestrova-sort", R"HELP(
+Dating options:
+      --date-from-name         date a photo without a date in its header by the date
+                               in its file name: IMG_20240131_235959,
+                               PXL_20240131_235959123, IMG-20240131-WA0001 (a date
+                               alone), Screenshot_2024-01-31-23-59-59,
+                               "Screenshot 2024-01-31 at 23.59.59",
+                               signal-2024-01-31-235959, "2024-01-31 23.59.59", ...
+      --date-from-file-time    date a photo still without a date by its file's
+                               modification time
+      --day-ends HH            a photo taken before hour HH (0 to 6, default 0) goes
+                               into the folder of the day before; its name keeps
+                               its own date and time
+      --shift MODEL=+HH:MM     add (or with -HH:MM subtract) the time to the date of
+                               the photos of camera MODEL, "all" for every camera,
+                               for folders and names; files are not changed;
+                               repeatable, the last for a camera counts
+With --date-from-name or --date-from-file-time the summary says how the photos were
+dated.
+
+Example:
+  kestrova-sort --date-from-name --day-ends 4 --shift "EOS 80D=-01:00" ~/Camera ~/Sorted
 )HELP");
 }
 

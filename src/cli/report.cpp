@@ -36,6 +36,27 @@ QString SummaryText(const SortRunCounts& counts) {
   return line;
 }
 
+// Told only when the run dated photos beyond their headers; otherwise "sorted" and
+// "Not Sorted" say it all.
+QString DatedText(const DatedCounts& dated) {
+  return QCoreApplication::translate("kestrova-sort",
+                                     "dated by: %1 EXIF or other metadata, %2 file name, %3 file "
+                                     "time; %4 undated")
+      .arg(dated.FromHeader)
+      .arg(dated.FromFileName)
+      .arg(dated.FromFileTime)
+      .arg(dated.Undated);
+}
+
+// "+HH:MM" or "-HH:MM".
+std::string OffsetText(int minutes) {
+  const int whole = minutes < 0 ? -minutes : minutes;
+  const auto two = [](int value) {
+    return std::string{char('0' + value / 10), char('0' + value % 10)};
+  };
+  return (minutes < 0 ? "-" : "+") + two(whole / 60 % 100) + ":" + two(whole % 60);
+}
+
 class TextReport : public Report {
  public:
   explicit TextReport(std::FILE* out) : out_(out) {}
@@ -61,6 +82,7 @@ class TextReport : public Report {
                                                         "Some files does not has an Exif data")) +
                       "\n");
     }
+    if (counts.Dated.BeyondHeaders) Write(out_, Printable(DatedText(counts.Dated)) + "\n");
     Write(out_, Printable(SummaryText(counts)) + "\n");
   }
 
@@ -82,7 +104,11 @@ class JsonReport : public Report {
     entry += ",\"reason\":" + (result.Reason.isEmpty() ? "null" : JsonString(result.Reason));
     entry += ",\"no_exif\":" + std::string(result.NoExif ? "true" : "false");
     entry += ",\"type\":\"" + std::string(PhotoTypeName(result.Type)) + "\"";
-    entry += ",\"date_source\":\"" + std::string(DateSourceName(result.DateFrom)) + "\"}";
+    entry += ",\"date_source\":\"" + std::string(DateSourceName(result.DateFrom)) + "\"";
+    entry += ",\"utc_offset\":" +
+             (result.UtcOffsetMinutes ? "\"" + OffsetText(*result.UtcOffsetMinutes) + "\""
+                                      : std::string("null")) +
+             "}";
     Write(out_, entry);
   }
 
@@ -95,6 +121,10 @@ class JsonReport : public Report {
     summary += ",\"failed\":" + std::to_string(counts.Failed);
     summary += ",\"not_handled\":" + std::to_string(counts.NotHandled);
     summary += ",\"duplicates\":" + std::to_string(counts.Duplicates);
+    summary += ",\"dated\":{\"metadata\":" + std::to_string(counts.Dated.FromHeader) +
+               ",\"file_name\":" + std::to_string(counts.Dated.FromFileName) +
+               ",\"file_time\":" + std::to_string(counts.Dated.FromFileTime) +
+               ",\"undated\":" + std::to_string(counts.Dated.Undated) + "}";
     summary += ",\"stopped\":" + std::string(flag(counts.Stopped));
     summary += ",\"dry_run\":" + std::string(flag(counts.DryRun));
     summary +=

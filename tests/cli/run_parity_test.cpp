@@ -117,6 +117,15 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
     if (arguments[a] == "-t") customText = arguments[++a];
     if (arguments[a] == "-w") monthInWords = true;
     if (arguments[a] == "-k") options.KeepFolderStructure = true;
+    if (arguments[a] == "--date-from-name") options.Dates.FromName = true;
+    if (arguments[a] == "--day-ends") options.Dates.DayEndsHour = arguments[++a].toInt();
+    if (arguments[a] == "--shift") {
+      // MODEL=+HH:MM, as the wizard's table of cameras will set it.
+      const QStringList shift = arguments[++a].split('=');
+      const int minutes = shift[1].mid(1, 2).toInt() * 60 + shift[1].mid(4, 2).toInt();
+      options.Dates.Shifts.push_back(
+          {PathToNative(shift[0]), shift[1].startsWith('-') ? -minutes : minutes});
+    }
   }
   options.Folders.MonthInWords = monthInWords;
   if (options.Rename) options.Rename->CustomText = customText;
@@ -167,6 +176,7 @@ TEST(RunParity, WizardAndCommandLineMakeTheSameTreeWithTheSameStatuses) {
       {false, {"--types", "all", "-r", "Camera FileName"}},
       {true, {"--types", "all", "--skip-duplicates"}},
       {false, {"--skip-duplicates"}},
+      {true, {"--date-from-name", "--day-ends", "4", "--shift", "X100=+10:00", "-r", "Date_Time"}},
   };
   // Every kestrova-sort process first, before any worker thread exists: a fork beside a
   // thread that is still ending is not what either front end does. The journals are kept

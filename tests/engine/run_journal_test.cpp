@@ -159,6 +159,37 @@ TEST(RunJournalTest, AJournalCutAtAnyByteReadsUpToItsLastWholeLine) {
   }
 }
 
+// The clock shifts of a run read back, a camera's odd bytes and all; a journal cut inside
+// one of their lines reads as the lines before it.
+TEST(RunJournalTest, ClockShiftsReadBackAndSurviveACut) {
+  QTemporaryDir dir;
+  std::string error;
+  auto journal = RunJournal::Create(dir.path().toStdString(), "/dest", Transfer::Copy, error);
+  ASSERT_TRUE(journal) << error;
+  const std::vector<ClockShift> shifts = {{"Canon\tEOS 5D\n", -90}, {"", 24 * 60}};
+  journal->ClockShifts(shifts);
+  journal->End(false);
+  const std::string text = *ReadFile(journal->Path());
+  const std::optional<JournalContents> run = ReadJournal(text);
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->Shifts, shifts);
+  EXPECT_TRUE(run->BadLines.empty());
+
+  const size_t firstShift = text.find('\n') + 1;
+  const size_t secondShift = text.find('\n', firstShift) + 1;
+  for (size_t cut = firstShift; cut < text.size(); ++cut) {
+    const std::optional<JournalContents> part = ReadJournal(std::string_view(text).substr(0, cut));
+    ASSERT_TRUE(part) << cut;
+    EXPECT_TRUE(part->BadLines.empty()) << cut;
+    EXPECT_EQ(part->Shifts.size(), cut < secondShift         ? 0U
+                                   : cut < text.rfind("end") ? 1U
+                                                             : 2U)
+        << cut;
+  }
+  EXPECT_EQ(ReadJournal("kestrova-run\t1\tt\tcopy\t/d\nshift\tX\t+1h\n")->BadLines,
+            std::vector<size_t>{2});
+}
+
 TEST(RunJournalTest, AnUndoAppendsAfterDroppingACutLine) {
   const WrittenJournal written;
   const size_t cut = written.text.size() - 5;  // inside the end line

@@ -173,5 +173,32 @@ TEST(SortWorker, DestroyedDuringTheRunStopsItWithoutTheMainThread) {
   EXPECT_TRUE(run.host.counts.empty());
 }
 
+// The end message learns where the dates came from: the names asked for, and the one
+// photo whose name holds none stays undated.
+TEST(SortWorker, TheEndOfARunTellsWhereTheDatesCameFrom) {
+  SortJob job;
+  job.AddFoundPhoto("/nowhere/IMG_20240131_120000.jpg", 1);
+  job.AddFoundPhoto("/nowhere/IMG-20240201-WA0001.jpg", 1);
+  job.AddFoundPhoto("/nowhere/scan.jpg", 1);
+  SortOptions options;
+  options.Dates.FromName = true;
+  SortRunSetup setup;
+  setup.Handle = [](SortJob&, qsizetype, const PhotoFacts&) {
+    PhotoStepResult result;
+    result.Status = PhotoStatus::Copied;
+    return result;
+  };
+  RecordingHost host;
+  SortWorker worker(job, options, host, std::move(setup));
+  worker.Start();
+  host.loop.exec();
+  const DatedCounts& dated = host.summary.dated;
+  EXPECT_TRUE(dated.BeyondHeaders);
+  EXPECT_EQ(dated.FromHeader, 0);
+  EXPECT_EQ(dated.FromFileName, 2);
+  EXPECT_EQ(dated.FromFileTime, 0);
+  EXPECT_EQ(dated.Undated, 1);
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -24,6 +24,7 @@ constexpr char kVersion[] = "1";
 constexpr char kIntent[] = "intent";
 constexpr char kSource[] = "source";
 constexpr char kFolder[] = "folder";
+constexpr char kShift[] = "shift";
 constexpr char kEnd[] = "end";
 constexpr char kUndoStarted[] = "undo-started";
 constexpr char kUndoEnded[] = "undo-ended";
@@ -205,6 +206,11 @@ void RunJournal::Done(Transfer op, const std::string& source, const std::string&
   AppendFileLine(held_, DoneWord(op), op, source, target, stamp, id);
 }
 
+void RunJournal::ClockShifts(const std::vector<ClockShift>& shifts) {
+  for (const ClockShift& shift : shifts)
+    Write({kShift, shift.Camera, std::to_string(shift.Minutes)});
+}
+
 void RunJournal::FoldersToMake(const std::string& folder) {
   for (const std::string& level : MissingFolders(folder)) Write({kFolder, level});
 }
@@ -265,6 +271,13 @@ std::optional<JournalContents> ReadJournal(std::string_view text) {
         while (folder.size() > 1 && folder.back() == kFolderSeparator) folder.pop_back();
         contents.SourceDevices[folder] = *device;
       }
+    } else if (kind == kShift && fields->size() == 3) {
+      const std::optional<int> minutes = Number<int>((*fields)[2]);
+      if (!minutes) {
+        contents.BadLines.push_back(i + 1);
+        continue;
+      }
+      contents.Shifts.push_back({(*fields)[1], *minutes});
     } else if (kind == kFolder && fields->size() == 2) {
       contents.Folders.push_back((*fields)[1]);
     } else if (kind == kEnd && fields->size() == 3) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "job/clock_shift.h"
 #include "job/transfer.h"
 #include "platform/file_operations.h"
 #include "platform/unique_fd.h"
@@ -72,6 +73,9 @@ class RunJournal {
   // next line.
   void Done(Transfer op, const std::string& source, const std::string& target,
             const FileStamp& stamp, const FileId& id);
+  // The clock shifts the run adds to the dates of photos, so that a later run can be
+  // compared: one line each, before the first file.
+  void ClockShifts(const std::vector<ClockShift>& shifts);
   // The missing levels of `folder`, about to be made: an undo removes them when empty.
   void FoldersToMake(const std::string& folder);
   // The run's end: whether it was stopped before its last photo. Closes the journal.
@@ -113,6 +117,9 @@ struct JournalContents {
   // The device each source folder was on when the run searched it: a card's mount point
   // without the card is on another. Not known for journals written before.
   std::map<std::string, uint64_t> SourceDevices;
+  // The clock shifts the run added to the photos' dates; none in journals written before
+  // they were recorded.
+  std::vector<ClockShift> Shifts;
   // In the run's order. A source's intents are replaced by its result; of those left
   // without one only the last is kept: an earlier name was found taken.
   std::vector<JournalFile> Files;

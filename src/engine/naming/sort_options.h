@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "engine/naming/date_rules.h"
 #include "engine/naming/sort_patterns.h"
 #include "platform/photo_types.h"
 
@@ -24,6 +25,9 @@ struct SortOptions {
   // The kinds of file the sources were searched for. With more than JPEG, the sidecars of
   // each file travel with it; JPEG alone sorts exactly as it always did.
   PhotoTypes Types = kJpegOnly;
+
+  // How photos are dated beyond their headers; by default by their headers alone.
+  DateRules Dates;
 };
 
 }  // namespace kestrova

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/readers/jpeg_input.h"
+#include "engine/readers/xmp_date.h"
 
 namespace kestrova {
 namespace {
@@ -97,6 +98,12 @@ TopLevelBoxes ReadTopLevelBoxes(PhotoInput& input) {
         into.clear();
         break;
       }
+    }
+    if (type == "uuid" && found.xmp.empty() && !last && size >= header + kXmpUuid.size() &&
+        size - header - kXmpUuid.size() <= kMaxXmpBytes &&
+        ReadBytesAt(input, at + header, kXmpUuid.size()) == kXmpUuid) {
+      found.xmp = ReadBytesAt(input, at + header + kXmpUuid.size(),
+                              static_cast<size_t>(size - header - kXmpUuid.size()));
     }
     if (last || size < header || (!found.meta.empty() && !found.moov.empty())) break;
     at += size;

@@ -46,7 +46,14 @@ struct TopLevelBoxes {
   bool bmff = false;  // the first box is one such files start with
   std::string meta;
   std::string moov;
+  // The XMP packet of the first top-level "uuid" box of XMP's user type, which Adobe's
+  // programs write into MP4 files; empty when there is none or it is too large.
+  std::string xmp;
 };
+
+// The user type of the "uuid" box that holds an XMP packet.
+inline constexpr std::string_view kXmpUuid =
+    "\xBE\x7A\xCF\xCB\x97\xA9\x42\xE8\x9C\x71\x99\x94\x91\xE3\xAF\xAC";
 TopLevelBoxes ReadTopLevelBoxes(PhotoInput& input);
 
 }  // namespace kestrova

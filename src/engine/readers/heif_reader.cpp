@@ -5,6 +5,7 @@
 #include "engine/readers/bmff_box.h"
 #include "engine/readers/jpeg_input.h"
 #include "engine/readers/other_type_readers.h"
+#include "engine/readers/xmp_date.h"
 
 namespace kestrova {
 namespace {
@@ -75,8 +76,24 @@ std::map<uint32_t, ItemLocation> ReadItemLocations(std::string_view iloc) {
   return items;
 }
 
-// The items of type "Exif", in order.
-std::vector<uint32_t> ExifItems(std::string_view iinf) {
+enum class ItemKind { kExif, kXmp };
+
+// Whether an item entry's type (and name and content type, of a "mime" item) after its
+// protection index says it is of the kind: "Exif", or XMP as a "mime" item of
+// "application/rdf+xml".
+bool IsItemOfKind(std::string_view info, ItemKind kind) {
+  using namespace std::string_view_literals;
+  if (kind == ItemKind::kExif) return info.starts_with("Exif");
+  if (!info.starts_with("mime")) return false;
+  const std::string_view named = info.substr(4);
+  const size_t name_end = named.find('\0');
+  if (name_end == std::string_view::npos) return false;
+  const std::string_view content = named.substr(name_end + 1);
+  return content.substr(0, content.find('\0')) == "application/rdf+xml"sv;
+}
+
+// The items of the kind, in order.
+std::vector<uint32_t> ItemsOfKind(std::string_view iinf, ItemKind kind) {
   std::vector<uint32_t> found;
   BodyReader in(iinf);
   const auto version = static_cast<int>(in.Next(1));
@@ -91,7 +108,7 @@ std::vector<uint32_t> ExifItems(std::string_view iinf) {
     info.Next(3);
     const auto id = static_cast<uint32_t>(info.Next(info_version == 2 ? 2 : 4));
     info.Next(2);  // protection index
-    if (info.Rest().starts_with("Exif")) found.push_back(id);
+    if (IsItemOfKind(info.Rest(), kind)) found.push_back(id);
   }
   return found;
 }
@@ -145,11 +162,11 @@ std::optional<std::pair<uint32_t, uint32_t>> PrimarySize(std::string_view iprp, 
 }
 
 std::optional<std::string> ItemBytes(const ItemLocation& item, std::string_view idat,
-                                     PhotoInput& input) {
+                                     PhotoInput& input, uint64_t limit) {
   std::string bytes;
   for (const Extent& extent : item.extents) {
     const uint64_t offset = item.base + extent.offset;
-    if (extent.length == 0 || extent.length > kMaxExifBytes - bytes.size()) return std::nullopt;
+    if (extent.length == 0 || extent.length > limit - bytes.size()) return std::nullopt;
     if (item.construction == 1) {
       if (offset >= idat.size()) return std::nullopt;
       bytes += idat.substr(offset, extent.length);
@@ -166,6 +183,7 @@ std::optional<std::string> ItemBytes(const ItemLocation& item, std::string_view 
 
 // The Exif item of the primary picture (the first Exif item when none is tied to it) holds
 // a 4-byte offset to its TIFF header, then the block; the picture's size is its "ispe".
+// Where the Exif block gives no original date, the XMP item, chosen alike, may.
 bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, PhotoFacts& facts) {
   const std::string_view children = MetaChildren(meta_body);
   const std::optional<BmffBox> pitm = FindBmffBox(children, "pitm");
@@ -184,26 +202,39 @@ bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, PhotoFacts& fac
   const std::optional<BmffBox> iinf = FindBmffBox(children, "iinf");
   const std::optional<BmffBox> iloc = FindBmffBox(children, "iloc");
   if (!iinf || !iloc) return true;
-  const std::vector<uint32_t> exif_items = ExifItems(iinf->body);
-  if (exif_items.empty()) return true;
-  uint32_t chosen = exif_items.front();
-  if (const std::optional<BmffBox> iref = FindBmffBox(children, "iref")) {
-    for (const uint32_t item : exif_items) {
-      if (DescribesItem(iref->body, item, primary)) {
-        chosen = item;
-        break;
+  const std::map<uint32_t, ItemLocation> locations = ReadItemLocations(iloc->body);
+  const std::optional<BmffBox> idat = FindBmffBox(children, "idat");
+  const std::optional<BmffBox> iref = FindBmffBox(children, "iref");
+  // The item of the kind tied to the primary picture, else the first of the kind.
+  const auto item_bytes = [&](ItemKind kind, uint64_t limit) -> std::optional<std::string> {
+    const std::vector<uint32_t> items = ItemsOfKind(iinf->body, kind);
+    if (items.empty()) return std::nullopt;
+    uint32_t chosen = items.front();
+    if (iref) {
+      for (const uint32_t item : items) {
+        if (DescribesItem(iref->body, item, primary)) {
+          chosen = item;
+          break;
+        }
       }
     }
+    const auto location = locations.find(chosen);
+    if (location == locations.end()) return std::nullopt;
+    return ItemBytes(location->second, idat ? idat->body : std::string_view(), input, limit);
+  };
+  bool original = false;
+  const std::optional<std::string> exif = item_bytes(ItemKind::kExif, kMaxExifBytes);
+  if (exif && exif->size() >= 4) {
+    const uint64_t tiff_at = 4 + BigEndianAt(*exif, 0, 4);
+    if (tiff_at < exif->size()) {
+      original = LoadTiffTexts(std::string_view(*exif).substr(tiff_at), facts);
+    }
   }
-  const std::map<uint32_t, ItemLocation> locations = ReadItemLocations(iloc->body);
-  const auto location = locations.find(chosen);
-  if (location == locations.end()) return true;
-  const std::optional<BmffBox> idat = FindBmffBox(children, "idat");
-  const std::optional<std::string> exif =
-      ItemBytes(location->second, idat ? idat->body : std::string_view(), input);
-  if (!exif || exif->size() < 4) return true;
-  const uint64_t tiff_at = 4 + BigEndianAt(*exif, 0, 4);
-  if (tiff_at < exif->size()) LoadTiffTexts(std::string_view(*exif).substr(tiff_at), facts);
+  if (!original) {
+    if (const std::optional<std::string> xmp = item_bytes(ItemKind::kXmp, kMaxXmpBytes)) {
+      TakeXmpDate(*xmp, original, facts);
+    }
+  }
   return true;
 }
 

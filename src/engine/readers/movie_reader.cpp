@@ -6,6 +6,7 @@
 #include "engine/readers/movie_date.h"
 #include "engine/readers/other_type_readers.h"
 #include "engine/readers/tiff_fields.h"
+#include "engine/readers/xmp_date.h"
 
 namespace kestrova {
 namespace {
@@ -93,13 +94,22 @@ void TakeVideoSize(std::string_view moov, PhotoFacts& facts) {
 
 }  // namespace
 
-bool ReadMovieBox(std::string_view moov_body, PhotoFacts& facts) {
+bool ReadMovieBox(std::string_view moov_body, std::string_view xmp, PhotoFacts& facts) {
+  if (xmp.empty()) {
+    if (const std::optional<BmffBox> udta = FindBmffBox(moov_body, "udta")) {
+      if (const std::optional<BmffBox> box = FindBmffBox(udta->body, "XMP_")) xmp = box->body;
+    }
+  }
   if (std::optional<std::string> date = PhoneCreationDate(moov_body)) {
     facts.Taken = std::move(*date);
     facts.DateFrom = DateSource::kQuickTime;
-  } else if (std::optional<std::string> header = HeaderCreationDate(moov_body)) {
-    facts.Taken = std::move(*header);
-    facts.DateFrom = DateSource::kMovieHeader;
+  } else {
+    TakeXmpDate(xmp, false, facts);
+    std::optional<std::string> header;
+    if (facts.DateFrom != DateSource::kXmp && (header = HeaderCreationDate(moov_body))) {
+      facts.Taken = std::move(*header);
+      facts.DateFrom = DateSource::kMovieHeader;
+    }
   }
   TakeVideoSize(moov_body, facts);
   return true;
@@ -144,7 +154,7 @@ bool ReadBmffParams(PhotoInput& input, PhotoType type, PhotoFacts& facts) {
     return ReadCr3Movie(boxes.moov, facts);
   }
   facts.FileType = kVideoFormat;
-  return !boxes.moov.empty() && ReadMovieBox(boxes.moov, facts);
+  return !boxes.moov.empty() && ReadMovieBox(boxes.moov, boxes.xmp, facts);
 }
 
 }  // namespace kestrova

@@ -31,8 +31,11 @@ ExifTexts ReadTiffTexts(std::string_view tiff) {
   return ReadTiffBlock(tiff);
 }
 
-void LoadTiffTexts(std::string_view tiff, PhotoFacts& facts) {
-  TakeExifTexts(ReadTiffTexts(tiff), facts);
+bool LoadTiffTexts(std::string_view tiff, PhotoFacts& facts) {
+  ExifTexts texts = ReadTiffTexts(tiff);
+  const bool original = !texts.date_time_original.empty();
+  TakeExifTexts(std::move(texts), facts);
+  return original;
 }
 
 bool ReadOtherTypeParams(PhotoInput& input, PhotoType type, PhotoFacts& facts) {

@@ -25,12 +25,15 @@ bool ReadWebpParams(PhotoInput& input, PhotoFacts& facts);
 // HEIF and AVIF, CR3, MP4 and QuickTime: by the boxes found at the top level.
 bool ReadBmffParams(PhotoInput& input, PhotoType type, PhotoFacts& facts);
 bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, PhotoFacts& facts);
-bool ReadMovieBox(std::string_view moov_body, PhotoFacts& facts);
+// A movie's date: the phone's creation date, else the original date of its XMP packet (the
+// top-level one, else that of moov/udta/XMP_), else the movie header's time.
+bool ReadMovieBox(std::string_view moov_body, std::string_view xmp, PhotoFacts& facts);
 bool ReadCr3Movie(std::string_view moov_body, PhotoFacts& facts);
 
 // The texts of a TIFF block, which may start with the "Exif\0\0" of a JPEG's APP1.
 ExifTexts ReadTiffTexts(std::string_view tiff);
-// The same texts into the facts (see TakeExifTexts).
-void LoadTiffTexts(std::string_view tiff, PhotoFacts& facts);
+// The same texts into the facts (see TakeExifTexts). Returns whether the date taken is an
+// original one (DateTimeOriginal), which an XMP date does not replace.
+bool LoadTiffTexts(std::string_view tiff, PhotoFacts& facts);
 
 }  // namespace kestrova

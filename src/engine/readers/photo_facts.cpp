@@ -12,6 +12,12 @@ const char* DateSourceName(DateSource source) {
       return "quicktime";
     case DateSource::kMovieHeader:
       return "movie-header";
+    case DateSource::kXmp:
+      return "xmp";
+    case DateSource::kFileName:
+      return "file-name";
+    case DateSource::kFileTime:
+      return "file-time";
   }
   return "none";
 }

@@ -14,9 +14,12 @@ enum class DateSource {
   kExif,         // the Exif block, also of a HEIF, raw, PNG or WebP file
   kQuickTime,    // a video's QuickTime creation date, with the time-zone offset of phones
   kMovieHeader,  // a video's movie header, a UTC time shown in the local time zone
+  kXmp,          // the XMP packet a program wrote into the file
+  kFileName,     // the date in the file's name, where the run was asked to look there
+  kFileTime,     // the file's modification time, where the run was asked to take it
 };
 
-// "none", "exif", "quicktime" or "movie-header".
+// "none", "exif", "quicktime", "movie-header", "xmp", "file-name" or "file-time".
 const char* DateSourceName(DateSource source);
 
 // What one read of a photo's header tells about it: all that a run keeps per photo.

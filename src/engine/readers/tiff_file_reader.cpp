@@ -4,6 +4,8 @@
 #include "engine/readers/other_type_readers.h"
 #include "engine/readers/tiff_exif.h"
 #include "engine/readers/tiff_fields.h"
+#include "engine/readers/tiff_ifd.h"
+#include "engine/readers/xmp_date.h"
 
 namespace kestrova {
 namespace {
@@ -47,15 +49,31 @@ std::optional<std::string_view> JpegExifPayload(std::string_view jpeg) {
   return std::nullopt;
 }
 
+// The XMP packet of IFD0's XMLPacket tag, read from the file where it lies: programs that
+// edit a TIFF often write it after the pictures, beyond the bytes read for the Exif IFD.
+std::string XmpPacket(std::string_view head, PhotoInput& input) {
+  constexpr uint16_t kXmlPacket = 700;
+  const std::optional<TiffBlock> block = OpenTiffBlock(head);
+  if (!block) return {};
+  const std::optional<TiffIfd> ifd0 = ReadTiffIfd(*block, block->U32(4));
+  if (!ifd0) return {};
+  const std::optional<TiffIfdEntry> entry = FindTiffTag(*block, *ifd0, kXmlPacket);
+  // BYTE or UNDEFINED, as the tag is defined; ASCII as some writers have it.
+  const bool bytes = entry && (entry->type == 1 || entry->type == 2 || entry->type == 7);
+  if (!bytes || entry->count <= 4 || entry->count > kMaxXmpBytes) return {};
+  return ReadBytesAt(input, entry->value, entry->count);
+}
+
 }  // namespace
 
 bool ReadTiffFileParams(PhotoInput& input, PhotoFacts& facts) {
   std::string head = ReadBytesAt(input, 0, kFirstRead);
-  LoadTiffTexts(head, facts);
+  bool original = LoadTiffTexts(head, facts);
   if (facts.Taken.empty() && head.size() == kFirstRead) {
     head = ReadBytesAt(input, 0, kSecondRead);
-    LoadTiffTexts(head, facts);
+    original = LoadTiffTexts(head, facts);
   }
+  if (!original) TakeXmpDate(XmpPacket(head, input), original, facts);
   TakeSize(ReadTiffImageSize(head), facts);
   return true;
 }

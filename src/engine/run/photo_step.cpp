@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "engine/naming/target_folder_rule.h"
 #include "platform/folder_separator.h"
@@ -19,6 +20,19 @@ PhotoStepResult Failed(PhotoStepResult result, QString reason) {
   result.Status = PhotoStatus::Failed;
   result.Reason = std::move(reason);
   return result;
+}
+
+// A file name that gave a date without a time has none for a name pattern to write: the
+// photo keeps its own name, as a photo without a date does.
+bool TimeMissingForName(const SortOptions& options, const PhotoFacts& facts) {
+  if (!options.Rename || facts.DateFrom != DateSource::kFileName || facts.Taken.size() > 10) {
+    return false;
+  }
+  const std::vector<NamePiece>& pieces = options.Rename->Pieces;
+  return std::any_of(pieces.begin(), pieces.end(), [](const NamePiece& piece) {
+    const NamePart* part = std::get_if<NamePart>(&piece);
+    return part != nullptr && *part == NamePart::Time;
+  });
 }
 
 }  // namespace
@@ -81,6 +95,7 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   PhotoStepResult result;
   result.Type = facts.Type;
   result.DateFrom = HasUsableDate(facts) ? facts.DateFrom : DateSource::kNone;
+  if (HasUsableDate(facts)) result.UtcOffsetMinutes = facts.UtcOffsetMinutes;
   const QString& photoPath = job.Photos().at(i).Path;
   const std::string destination = PathToNative(job.DestinationFolder);
   // A relative or empty destination would put photos wherever the program was started.
@@ -91,7 +106,8 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
   std::string folderText;
   bool keepFileName = !options.Rename;
   if (HasUsableDate(facts)) {
-    folderText = FolderTextFor(options, facts.Taken, photoPath);
+    folderText = FolderTextFor(options, FolderDate(options.Dates, facts.Taken), photoPath);
+    keepFileName = keepFileName || TimeMissingForName(options, facts);
   } else {
     ++job.NoExifCount;
     folderText = kNotSortedFolder;

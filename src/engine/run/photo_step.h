@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -40,6 +41,8 @@ struct PhotoStepResult {
   // The kind of file, and where the date that placed it came from (kNone for "Not Sorted").
   PhotoType Type = PhotoType::kJpeg;
   DateSource DateFrom = DateSource::kNone;
+  // The offset from UTC that the photo states for that date; none when it states none.
+  std::optional<int> UtcOffsetMinutes = std::nullopt;
 
   bool Sorted() const { return Status != PhotoStatus::Failed; }
 };

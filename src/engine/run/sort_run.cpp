@@ -4,8 +4,11 @@
 #include <optional>
 #include <thread>
 
+#include "engine/naming/date_rules.h"
+#include "engine/naming/target_folder_rule.h"
 #include "engine/readers/photo_metadata_reader.h"
 #include "engine/run/header_read_ahead.h"
+#include "platform/path_codec.h"
 
 namespace kestrova {
 namespace {
@@ -26,6 +29,18 @@ void Count(SortRunCounts& counts, const PhotoStepResult& result) {
   }
 }
 
+void CountDate(DatedCounts& dated, const PhotoFacts& facts) {
+  if (!HasUsableDate(facts)) {
+    ++dated.Undated;
+  } else if (facts.DateFrom == DateSource::kFileName) {
+    ++dated.FromFileName;
+  } else if (facts.DateFrom == DateSource::kFileTime) {
+    ++dated.FromFileTime;
+  } else {
+    ++dated.FromHeader;
+  }
+}
+
 std::string JournalsFolder(const SortRunSetup& setup) {
   if (!setup.JournalsFolder.empty() || !setup.Journal) return setup.JournalsFolder;
   const std::string& path = setup.Journal->Path();
@@ -41,6 +56,7 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
   counts.Found = static_cast<int>(n);
   counts.DryRun = setup.DryRun;
   counts.Transfer = job.Transfer;
+  counts.Dated.BeyondHeaders = options.Dates.BeyondHeaders();
   RunJournal* journal = setup.DryRun ? nullptr : setup.Journal.get();
   const InterruptedMoves interrupted = job.Transfer == Transfer::Copy || setup.Handle
                                            ? InterruptedMoves()
@@ -60,6 +76,13 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
     reader.emplace();
   }
 
+  if (journal && !options.Dates.Shifts.empty()) {
+    try {
+      journal->ClockShifts(options.Dates.Shifts);
+    } catch (const JournalWriteError&) {
+      // As below: the first photo's intent cannot be written either, and fails the run.
+    }
+  }
   if (job.Transfer == Transfer::Move && !setup.Handle) {
     try {
       counts.Failed += step.FinishInterruptedRuns(job.SourceFolderPaths());
@@ -75,8 +98,10 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
     }
     PhotoStepResult result;
     try {
-      const PhotoFacts facts =
-          ahead ? ahead->TakeNext() : reader->ReadFile(job.Photos().at(i).Path);
+      const QString& path = job.Photos().at(i).Path;
+      const PhotoFacts facts = DatedFacts(
+          options.Dates, ahead ? ahead->TakeNext() : reader->ReadFile(path), PathToNative(path));
+      CountDate(counts.Dated, facts);
       result = handle(job, i, facts);
     } catch (const std::exception& error) {
       // The photo in hand and the ones after it stay where they are.

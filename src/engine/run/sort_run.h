@@ -13,6 +13,17 @@
 
 namespace kestrova {
 
+// How the photos a run handled were dated.
+struct DatedCounts {
+  int FromHeader = 0;  // by their own metadata: EXIF, XMP or a video's header
+  int FromFileName = 0;
+  int FromFileTime = 0;
+  int Undated = 0;
+  // The run was asked to date photos beyond their headers (DateRules::BeyondHeaders):
+  // only then do these counts tell more than Sorted and NotSorted.
+  bool BeyondHeaders = false;
+};
+
 // What a run did.
 struct SortRunCounts {
   int Found = 0;
@@ -27,6 +38,7 @@ struct SortRunCounts {
   bool NoExif = false;        // the job counts photos without a usable date
   bool DryRun = false;
   kestrova::Transfer Transfer = kestrova::Transfer::Copy;
+  DatedCounts Dated;
 };
 
 // Handles photo i of the job, whose metadata has just been read.
@@ -52,8 +64,9 @@ struct SortRunSetup {
 
 // The one loop of a run, for the wizard's worker and kestrova-sort alike: each photo of
 // job.Photos() in list order is read by the run's own reader (where there is more than
-// one core, ahead of the photo in hand on a thread of its own), then copied or moved by the
-// per-photo step with the facts read. `stop` is tested before each photo: the photo in hand
+// one core, ahead of the photo in hand on a thread of its own), dated by the options'
+// DateRules, then copied or moved by the per-photo step with the facts so dated. The
+// journal records the clock shifts first. `stop` is tested before each photo: the photo in hand
 // is finished, the rest left alone. A failed photo is counted and the run goes on; an error
 // inside a photo's step (an exception) fails that photo and ends the loop.
 SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetup& setup,

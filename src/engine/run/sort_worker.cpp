@@ -57,6 +57,7 @@ void SortWorker::Run() {
   summary.failed = counts.Failed + (counts.EndedByError ? counts.NotHandled : 0);
   summary.noExif = counts.NoExif;
   summary.duplicates = counts.Duplicates;
+  summary.dated = counts.Dated;
   FinishOnMainThread(summary);
 }
 

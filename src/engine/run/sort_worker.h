@@ -19,6 +19,9 @@ struct RunSummary {
   Transfer transfer = Transfer::Copy;  // what the run did with the photos
   bool noExif = false;                 // some photos had no usable date
   int duplicates = 0;                  // photos left alone: the destination holds them already
+  // Where the dates of the photos handled came from, for the end message to tell when
+  // dated.BeyondHeaders.
+  DatedCounts dated{};
 };
 
 // The main-thread side of a run: every step that touches a widget or the user, run in

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/readers/photo_facts.h"
+#include "job/clock_shift.h"
+
+namespace kestrova {
+
+// How a run dates its photos beyond what their headers state. The defaults date each
+// photo by its header alone, exactly as runs always did.
+struct DateRules {
+  // A photo whose header gives no usable date takes the date its file name holds.
+  bool FromName = false;
+  // A photo still without a date (its header and, when FromName, its name gave none)
+  // takes its file's modification time. Off unless asked: copying often resets it.
+  bool FromFileTime = false;
+  // A photo taken before this hour (0 to 6) goes into the folder of the day before, so
+  // that a night out stays in one folder; its name keeps its own date and time.
+  int DayEndsHour = 0;
+  // Added to the date and time of the photos of a camera, for folders and names alike;
+  // the files stay as they are. A shift of the photo's own model (in any letter case, its
+  // padding blanks aside) wins over one for every camera; of several for one camera, the
+  // last counts.
+  std::vector<ClockShift> Shifts;
+
+  // Whether photos may be dated by more than their headers.
+  bool BeyondHeaders() const { return FromName || FromFileTime; }
+};
+
+// The facts by which a run places the photo at `photoPath` (bytes), whose header told
+// `facts`: a header's usable date stays; without one, the date of the file name, then the
+// file's modification time, as the rules allow (DateFrom tells which). The date is then
+// shifted by the clock shift of the photo's camera, when it has a time of day.
+PhotoFacts DatedFacts(const DateRules& rules, PhotoFacts facts, const std::string& photoPath);
+
+// The date whose day names the photo's folder: `taken` itself, or the day before for a
+// photo taken before the hour the day ends. A date without a time of day stays.
+std::string FolderDate(const DateRules& rules, std::string_view taken);
+
+// `taken` ("YYYY:MM:DD HH:MM:SS") moved by `minutes`; unchanged when it is not a full
+// date and time of the calendar or the result would leave the years 1 to 9999.
+std::string ShiftedDate(std::string_view taken, int minutes);
+
+}  // namespace kestrova

@@ -1,0 +1,165 @@
+#include "engine/readers/file_name_date.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace kestrova {
+namespace {
+
+constexpr int kEarliestYear = 1990;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetterOrDigit(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Reads digits and separators against a shape, "D" for a digit and any other character
+// for itself, from `at` on.
+class NameCursor {
+ public:
+  NameCursor(std::string_view name, size_t at) : name_(name), at_(at) {}
+
+  bool AtEnd() const { return at_ >= name_.size(); }
+  char Next() const { return AtEnd() ? '\0' : name_[at_]; }
+
+  // The digits of `shape` as one number, moving past it; none when the name does not
+  // fit, with the cursor left where it was.
+  std::optional<int> Take(std::string_view shape) {
+    if (at_ + shape.size() > name_.size()) return std::nullopt;
+    int value = 0;
+    for (size_t i = 0; i < shape.size(); ++i) {
+      const char c = name_[at_ + i];
+      if (shape[i] == 'D') {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
+      } else if (Lower(c) != shape[i]) {
+        return std::nullopt;
+      }
+    }
+    at_ += shape.size();
+    return value;
+  }
+
+  // Whether the characters here are `text`, in any case; moves past them if so.
+  bool Skip(std::string_view text) { return Take(text).has_value(); }
+
+  size_t DigitsAhead() const {
+    size_t end = at_;
+    while (end < name_.size() && IsDigit(name_[end])) ++end;
+    return end - at_;
+  }
+
+ private:
+  std::string_view name_;
+  size_t at_;
+};
+
+struct DayTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool RealDate(int year, int month, int day, int latestYear) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < kEarliestYear || year > latestYear || month < 1 || month > 12 || day < 1) {
+    return false;
+  }
+  const int days = kDays[month - 1] + (month == 2 && LeapYear(year) ? 1 : 0);
+  return day <= days;
+}
+
+bool RealTime(const DayTime& time) {
+  return time.hour <= 23 && time.minute <= 59 && time.second <= 59;
+}
+
+// A time of six digits, some phones adding three of milliseconds.
+std::optional<DayTime> CompactTime(NameCursor& cursor) {
+  const size_t digits = cursor.DigitsAhead();
+  if (digits != 6 && digits != 9) return std::nullopt;
+  DayTime time{*cursor.Take("DD"), *cursor.Take("DD"), *cursor.Take("DD")};
+  if (digits == 9) cursor.Take("DDD");
+  return time;
+}
+
+// "23-59-59", "23.59.59" or "235959", with the cursor past the separator before it.
+std::optional<DayTime> TimeAfterDashedDate(NameCursor& cursor) {
+  for (const std::string_view shape : {"DD-DD-DD", "DD.DD.DD"}) {
+    NameCursor probe = cursor;
+    const std::optional<int> hour = probe.Take(shape.substr(0, 2));
+    const std::optional<int> minute = probe.Take(shape.substr(2, 3));
+    const std::optional<int> second = probe.Take(shape.substr(5, 3));
+    if (hour && minute && second) {
+      cursor = probe;
+      return DayTime{*hour, *minute, *second};
+    }
+  }
+  return CompactTime(cursor);
+}
+
+std::string TwoDigits(int value) {
+  return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+std::string ExifDate(int year, int month, int day, const std::optional<DayTime>& time) {
+  std::string date = std::to_string(year) + ':' + TwoDigits(month) + ':' + TwoDigits(day);
+  if (time) {
+    date +=
+        ' ' + TwoDigits(time->hour) + ':' + TwoDigits(time->minute) + ':' + TwoDigits(time->second);
+  }
+  return date;
+}
+
+// A date and perhaps a time starting at `at`, where no letter or digit comes before.
+// None when the characters there make no date of the shapes known. What follows a date
+// is its time only when it has the shape of one; a time of that shape that is no time of
+// day refuses the whole, for such a name is more likely a number of another kind.
+std::optional<std::string> DateAt(std::string_view name, size_t at, int latestYear) {
+  NameCursor cursor(name, at);
+  std::optional<int> year;
+  std::optional<int> month;
+  std::optional<int> day;
+  std::optional<DayTime> time;
+  const bool compact = cursor.DigitsAhead() == 8;
+  if (compact) {
+    year = cursor.Take("DDDD");
+    month = cursor.Take("DD");
+    day = cursor.Take("DD");
+  } else if ((year = cursor.Take("DDDD-"))) {
+    month = cursor.Take("DD-");
+    day = cursor.Take("DD");
+    if (!month || !day || IsDigit(cursor.Next())) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  NameCursor after = cursor;
+  const bool separated =
+      compact ? after.Skip("_") || after.Skip("-")
+              : after.Skip(" at ") || after.Skip("-") || after.Skip("_") || after.Skip(" ");
+  if (separated && IsDigit(after.Next())) {
+    time = compact ? CompactTime(after) : TimeAfterDashedDate(after);
+    if (time) {
+      if (!RealTime(*time) || IsDigit(after.Next())) return std::nullopt;
+      cursor = after;
+    }
+  }
+  if (!time && IsLetterOrDigit(cursor.Next())) return std::nullopt;
+  if (!RealDate(*year, *month, *day, latestYear)) return std::nullopt;
+  return ExifDate(*year, *month, *day, time);
+}
+
+}  // namespace
+
+std::optional<std::string> DateFromFileName(std::string_view fileName, int latestYear) {
+  for (size_t at = 0; at < fileName.size(); ++at) {
+    if (!IsDigit(fileName[at]) || (at > 0 && IsLetterOrDigit(fileName[at - 1]))) continue;
+    if (std::optional<std::string> date = DateAt(fileName, at, latestYear)) return date;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kestrova

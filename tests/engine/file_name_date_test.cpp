@@ -1,0 +1,64 @@
+#include "engine/readers/file_name_date.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrova {
+namespace {
+
+constexpr int kLatestYear = 2027;
+
+TEST(FileNameDate, NamesAndTheDatesTheyGive) {
+  const struct {
+    const char* name;
+    const char* date;  // nullptr: no date
+  } cases[] = {
+      {"IMG_20240131_235959.jpg", "2024:01:31 23:59:59"},
+      {"PXL_20240131_235959123.jpg", "2024:01:31 23:59:59"},
+      {"PXL_20240131_235959123.MP.JPG", "2024:01:31 23:59:59"},
+      {"VID_20240131_235959.mp4", "2024:01:31 23:59:59"},
+      {"20240131_235959.heic", "2024:01:31 23:59:59"},
+      {"img_20240131_000000", "2024:01:31 00:00:00"},
+      {"IMG-20240131-WA0001.jpeg", "2024:01:31"},
+      {"Screenshot_2024-01-31-23-59-59.png", "2024:01:31 23:59:59"},
+      {"Screenshot 2024-01-31 at 23.59.59.png", "2024:01:31 23:59:59"},
+      {"SCREENSHOT 2024-01-31 AT 23.59.59.PNG", "2024:01:31 23:59:59"},
+      {"signal-2024-01-31-235959.jpg", "2024:01:31 23:59:59"},
+      {"2024-01-31 23.59.59.jpg", "2024:01:31 23:59:59"},
+      {"2024-01-31.jpg", "2024:01:31"},
+      {"20240131", "2024:01:31"},
+      {"20240229_120000.jpg", "2024:02:29 12:00:00"},
+      {"IMG_20270101_120000.jpg", "2027:01:01 12:00:00"},
+      {"19900101.jpg", "1990:01:01"},
+      // A number after the date that is not shaped like a time leaves the date alone.
+      {"IMG_20240131_0001.jpg", "2024:01:31"},
+      // Near misses: no month 13, a year before 1990 or after the next, no 29 February
+      // in 2023, a phone number, a version, digits run into letters or more digits.
+      {"IMG_20241301_120000.jpg", nullptr},
+      {"20241301.jpg", nullptr},
+      {"19891231.jpg", nullptr},
+      {"IMG_20280101_120000.jpg", nullptr},
+      {"20230229.jpg", nullptr},
+      {"2024-02-30 10.00.00.jpg", nullptr},
+      {"+4915120240131.jpg", nullptr},
+      {"0151 2024013199.jpg", nullptr},
+      {"v20240131.zip", nullptr},
+      {"app-v20240131.apk", nullptr},
+      {"20240131abc.jpg", nullptr},
+      {"IMG_20240131_246000.jpg", nullptr},
+      {"Screenshot_2024-01-31-25-00-00.png", nullptr},
+      {"DSC_0001.JPG", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::string> date = DateFromFileName(c.name, kLatestYear);
+    if (c.date == nullptr) {
+      EXPECT_EQ(date, std::nullopt);
+    } else {
+      EXPECT_EQ(date, std::optional<std::string>(c.date));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrova
