@@ -430,12 +430,135 @@ Beispiele:
             <numerusform>%n Fotos im Zielordner wurden ausgelassen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>shift %1: MODEL=+HH:MM or MODEL=-HH:MM, MODEL &quot;all&quot; for every camera</source>
+        <translation>Zeitversatz %1: MODELL=+HH:MM oder MODELL=-HH:MM, MODELL &quot;all&quot; für jede Kamera</translation>
+    </message>
+    <message>
+        <source>day end %1: an hour from 0 to 6, as HH or HH:00</source>
+        <translation>Tagesende %1: eine Stunde von 0 bis 6, als HH oder HH:00</translation>
+    </message>
+    <message>
+        <source>
+Dating options:
+      --date-from-name         date a photo without a date in its header by the date
+                               in its file name: IMG_20240131_235959,
+                               PXL_20240131_235959123, IMG-20240131-WA0001 (a date
+                               alone), Screenshot_2024-01-31-23-59-59,
+                               &quot;Screenshot 2024-01-31 at 23.59.59&quot;,
+                               signal-2024-01-31-235959, &quot;2024-01-31 23.59.59&quot;, ...
+      --date-from-file-time    date a photo still without a date by its file&apos;s
+                               modification time
+      --day-ends HH            a photo taken before hour HH (0 to 6, default 0) goes
+                               into the folder of the day before; its name keeps
+                               its own date and time
+      --shift MODEL=+HH:MM     add (or with -HH:MM subtract) the time to the date of
+                               the photos of camera MODEL, &quot;all&quot; for every camera,
+                               for folders and names; files are not changed;
+                               repeatable, the last for a camera counts
+With --date-from-name or --date-from-file-time the summary says how the photos were
+dated.
+
+Example:
+  kestrova-sort --date-from-name --day-ends 4 --shift &quot;EOS 80D=-01:00&quot; ~/Camera ~/Sorted
+</source>
+        <translation>
+Datumsoptionen:
+      --date-from-name         ein Foto ohne Datum in seinem Kopf nach dem Datum in
+                               seinem Dateinamen datieren: IMG_20240131_235959,
+                               PXL_20240131_235959123, IMG-20240131-WA0001 (ein Datum
+                               allein), Screenshot_2024-01-31-23-59-59,
+                               &quot;Screenshot 2024-01-31 at 23.59.59&quot;,
+                               signal-2024-01-31-235959, &quot;2024-01-31 23.59.59&quot;, ...
+      --date-from-file-time    ein Foto, das noch immer kein Datum hat, nach der
+                               Änderungszeit seiner Datei datieren
+      --day-ends HH            ein Foto, das vor der Stunde HH (0 bis 6, Vorgabe 0)
+                               aufgenommen wurde, kommt in den Ordner des Vortags;
+                               sein Name behält sein eigenes Datum und seine Zeit
+      --shift MODELL=+HH:MM    die Zeit zum Datum der Fotos der Kamera MODELL addieren
+                               (mit -HH:MM abziehen), &quot;all&quot; für jede Kamera, für
+                               Ordner und Namen; Dateien bleiben unverändert;
+                               wiederholbar, die letzte Angabe je Kamera zählt
+Mit --date-from-name oder --date-from-file-time sagt die Zusammenfassung, wie die Fotos
+datiert wurden.
+
+Beispiel:
+  kestrova-sort --date-from-name --day-ends 4 --shift &quot;EOS 80D=-01:00&quot; ~/Camera ~/Sorted
+</translation>
+    </message>
+    <message>
+        <source>dated by: %1 EXIF or other metadata, %2 file name, %3 file time; %4 undated</source>
+        <translation>datiert nach: %1 EXIF oder anderen Metadaten, %2 Dateiname, %3 Dateizeit; %4 ohne Datum</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::CountingDialog</name>
     <message>
         <source>Count</source>
         <translation>Anzahl</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::DestinationPage</name>
+    <message>
+        <source>Step 3. Select output folder &amp; save</source>
+        <translation>Schritt 3. Zielordner wählen &amp; speichern</translation>
+    </message>
+    <message>
+        <source> Select folder for processed photos </source>
+        <translation> Ordner für die bearbeiteten Fotos wählen </translation>
+    </message>
+    <message>
+        <source>Destination folder</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <source>Clear destination</source>
+        <translation>Ziel leeren</translation>
+    </message>
+    <message>
+        <source>Create shortcut on desktop</source>
+        <translation>Verknüpfung auf dem Schreibtisch anlegen</translation>
+    </message>
+    <message>
+        <source>Copy files</source>
+        <translation>Dateien kopieren</translation>
+    </message>
+    <message>
+        <source>Move files</source>
+        <translation>Dateien verschieben</translation>
+    </message>
+    <message>
+        <source>Avaliable disk space:</source>
+        <translation>Freier Speicherplatz:</translation>
+    </message>
+    <message>
+        <source>Files size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Not enough free space on disk</source>
+        <translation>Nicht genug freier Speicherplatz</translation>
+    </message>
+    <message>
+        <source>Sorting process:</source>
+        <translation>Sortiervorgang:</translation>
+    </message>
+    <message>
+        <source>No files to sort! Please select folders with &quot;jpeg&quot; files</source>
+        <translation>Keine Dateien zum Sortieren! Bitte wählen Sie Ordner mit &quot;jpeg&quot;-Dateien</translation>
+    </message>
+    <message>
+        <source>Please select folder for processed photos</source>
+        <translation>Bitte wählen Sie einen Ordner für die bearbeiteten Fotos</translation>
+    </message>
+    <message>
+        <source>Skip photos already in the destination</source>
+        <translation>Fotos überspringen, die schon im Ziel sind</translation>
+    </message>
+    <message>
+        <source>The folder for processed photos is one of the source folders. Please select another folder</source>
+        <translation>Der Ordner für die bearbeiteten Fotos ist einer der Quellordner. Bitte wählen Sie einen anderen Ordner</translation>
     </message>
 </context>
 <context>
@@ -544,6 +667,45 @@ Beispiele:
     </message>
 </context>
 <context>
+    <name>kestrova::MainWindow</name>
+    <message>
+        <source>Kestrova 3 - perfect order of your photos</source>
+        <translation>Kestrova 3 - perfekte Ordnung für Ihre Fotos</translation>
+    </message>
+    <message>
+        <source>Application is already running</source>
+        <translation>Das Programm läuft bereits</translation>
+    </message>
+    <message>
+        <source>The journal of this run cannot be written in %1: %2</source>
+        <translation>Das Protokoll dieses Laufs kann nicht in %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Searching files...</source>
+        <translation>Dateien werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Searching... Please wait...</source>
+        <translation>Suche... Bitte warten...</translation>
+    </message>
+    <message>
+        <source>found</source>
+        <translation>gefunden</translation>
+    </message>
+    <message>
+        <source>Sorting photos...</source>
+        <translation>Fotos werden sortiert...</translation>
+    </message>
+    <message>
+        <source>Sorting... Please wait...</source>
+        <translation>Sortieren... Bitte warten...</translation>
+    </message>
+    <message>
+        <source>sorted</source>
+        <translation>sortiert</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::OptionWords</name>
     <message>
         <source>Year</source>
@@ -640,6 +802,13 @@ Beispiele:
     <message>
         <source>Camera FileName(Resolution)</source>
         <translation>Kamera Dateiname(Auflösung)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::OptionsPage</name>
+    <message>
+        <source>Step 2. Sort and rename options</source>
+        <translation>Schritt 2. Sortier- und Umbenennungsoptionen</translation>
     </message>
 </context>
 <context>
@@ -740,115 +909,6 @@ Beispiele:
     <message>
         <source>HEIC, AVIF, camera raw, PNG, WebP, TIFF, MOV and MP4 files, with their .xmp, .THM and .AAE files. Choose before adding folders.</source>
         <translation>HEIC-, AVIF-, Kamera-RAW-, PNG-, WebP-, TIFF-, MOV- und MP4-Dateien, mit ihren .xmp-, .THM- und .AAE-Dateien. Vor dem Hinzufügen von Ordnern wählen.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrova::OptionsPage</name>
-    <message>
-        <source>Step 2. Sort and rename options</source>
-        <translation>Schritt 2. Sortier- und Umbenennungsoptionen</translation>
-    </message>
-</context>
-<context>
-    <name>kestrova::DestinationPage</name>
-    <message>
-        <source>Step 3. Select output folder &amp; save</source>
-        <translation>Schritt 3. Zielordner wählen &amp; speichern</translation>
-    </message>
-    <message>
-        <source> Select folder for processed photos </source>
-        <translation> Ordner für die bearbeiteten Fotos wählen </translation>
-    </message>
-    <message>
-        <source>Destination folder</source>
-        <translation>Zielordner</translation>
-    </message>
-    <message>
-        <source>Clear destination</source>
-        <translation>Ziel leeren</translation>
-    </message>
-    <message>
-        <source>Create shortcut on desktop</source>
-        <translation>Verknüpfung auf dem Schreibtisch anlegen</translation>
-    </message>
-    <message>
-        <source>Copy files</source>
-        <translation>Dateien kopieren</translation>
-    </message>
-    <message>
-        <source>Move files</source>
-        <translation>Dateien verschieben</translation>
-    </message>
-    <message>
-        <source>Avaliable disk space:</source>
-        <translation>Freier Speicherplatz:</translation>
-    </message>
-    <message>
-        <source>Files size:</source>
-        <translation>Größe:</translation>
-    </message>
-    <message>
-        <source>Not enough free space on disk</source>
-        <translation>Nicht genug freier Speicherplatz</translation>
-    </message>
-    <message>
-        <source>Sorting process:</source>
-        <translation>Sortiervorgang:</translation>
-    </message>
-    <message>
-        <source>No files to sort! Please select folders with &quot;jpeg&quot; files</source>
-        <translation>Keine Dateien zum Sortieren! Bitte wählen Sie Ordner mit &quot;jpeg&quot;-Dateien</translation>
-    </message>
-    <message>
-        <source>Please select folder for processed photos</source>
-        <translation>Bitte wählen Sie einen Ordner für die bearbeiteten Fotos</translation>
-    </message>
-    <message>
-        <source>Skip photos already in the destination</source>
-        <translation>Fotos überspringen, die schon im Ziel sind</translation>
-    </message>
-    <message>
-        <source>The folder for processed photos is one of the source folders. Please select another folder</source>
-        <translation>Der Ordner für die bearbeiteten Fotos ist einer der Quellordner. Bitte wählen Sie einen anderen Ordner</translation>
-    </message>
-</context>
-<context>
-    <name>kestrova::MainWindow</name>
-    <message>
-        <source>Kestrova 3 - perfect order of your photos</source>
-        <translation>Kestrova 3 - perfekte Ordnung für Ihre Fotos</translation>
-    </message>
-    <message>
-        <source>Application is already running</source>
-        <translation>Das Programm läuft bereits</translation>
-    </message>
-    <message>
-        <source>The journal of this run cannot be written in %1: %2</source>
-        <translation>Das Protokoll dieses Laufs kann nicht in %1 geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <source>Searching files...</source>
-        <translation>Dateien werden gesucht...</translation>
-    </message>
-    <message>
-        <source>Searching... Please wait...</source>
-        <translation>Suche... Bitte warten...</translation>
-    </message>
-    <message>
-        <source>found</source>
-        <translation>gefunden</translation>
-    </message>
-    <message>
-        <source>Sorting photos...</source>
-        <translation>Fotos werden sortiert...</translation>
-    </message>
-    <message>
-        <source>Sorting... Please wait...</source>
-        <translation>Sortieren... Bitte warten...</translation>
-    </message>
-    <message>
-        <source>sorted</source>
-        <translation>sortiert</translation>
     </message>
 </context>
 <context>
