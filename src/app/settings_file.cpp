@@ -74,7 +74,7 @@ std::optional<QString> CreateSettingsFileIfMissing() {
   UniqueFd fd(open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd) return ErrorText(path, errno);
   const std::array<char, kTextOffset> zeros{};
-  if (!WriteExactly(fd.get(), zeros.data(), zeros.size(), 0)) return ErrorText(path, errno);
+  if (!WriteExactly(fd.Get(), zeros.data(), zeros.size(), 0)) return ErrorText(path, errno);
   return std::nullopt;
 }
 
@@ -83,10 +83,10 @@ std::optional<QString> LoadPath(SortJob& job) {
   UniqueFd fd(open(PathToNative(path).c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return ErrorText(path, errno);
   struct stat info {};
-  if (fstat(fd.get(), &info) != 0) return ErrorText(path, errno);
+  if (fstat(fd.Get(), &info) != 0) return ErrorText(path, errno);
 
   unsigned char le[4];
-  if (info.st_size < kTextOffset || !ReadExactly(fd.get(), le, sizeof le, kLengthOffset)) {
+  if (info.st_size < kTextOffset || !ReadExactly(fd.Get(), le, sizeof le, kLengthOffset)) {
     return std::nullopt;
   }
   const auto length =
@@ -95,7 +95,7 @@ std::optional<QString> LoadPath(SortJob& job) {
   if (length <= 0 || length > info.st_size - kTextOffset) return std::nullopt;
 
   std::string text(static_cast<size_t>(length), '\0');
-  if (!ReadExactly(fd.get(), text.data(), text.size(), kTextOffset)) return std::nullopt;
+  if (!ReadExactly(fd.Get(), text.data(), text.size(), kTextOffset)) return std::nullopt;
   job.DestinationFolder = PathFromNative(text);
   return std::nullopt;
 }
@@ -110,8 +110,8 @@ std::optional<QString> SavePath(const SortJob& job) {
   const unsigned char le[4] = {
       static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
       static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
-  if (!WriteExactly(fd.get(), le, sizeof le, kLengthOffset) ||
-      !WriteExactly(fd.get(), text.data(), text.size(), kTextOffset)) {
+  if (!WriteExactly(fd.Get(), le, sizeof le, kLengthOffset) ||
+      !WriteExactly(fd.Get(), text.data(), text.size(), kTextOffset)) {
     return ErrorText(path, errno);
   }
   return std::nullopt;

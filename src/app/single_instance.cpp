@@ -26,7 +26,7 @@ SingleInstanceLock::SingleInstanceLock(const QString& executableName) {
   const QString path =
       LockFolder() + kFolderSeparatorText + executableName + QStringLiteral(".lock");
   fd_.Reset(open(PathToNative(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  owned_ = fd_ && flock(fd_.get(), LOCK_EX | LOCK_NB) == 0;
+  owned_ = fd_ && flock(fd_.Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 }  // namespace kestrova

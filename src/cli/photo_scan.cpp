@@ -28,9 +28,9 @@ class JobSink : public WalkSink {
 void AddPhotosOf(SortJob& job, const QString& folder, const std::atomic<bool>& stop,
                  const std::function<void(int)>& found, PhotoTypes types) {
   WalkSettings settings;
-  settings.rootFolder = PathToNative(folder);
-  settings.masks = SearchMasks::Parse(PhotoSearchMaskFor(types));
-  settings.includeSubfolders = true;
+  settings.RootFolder = PathToNative(folder);
+  settings.Masks = SearchMasks::Parse(PhotoSearchMaskFor(types));
+  settings.IncludeSubfolders = true;
   job.AddSourceFolder(folder);
   JobSink sink(job, found);
   WalkFolderTree(settings, stop, sink);

@@ -17,21 +17,21 @@ CountingDialog::CountingDialog(const QString& objectName, const CountingDialogTe
                                bool escapeStops, QWidget* parent)
     : QDialog(parent), escapeStops_(escapeStops) {
   setObjectName(objectName);
-  setWindowTitle(texts.title);
+  setWindowTitle(texts.Title);
   // A title bar without system menu, and so without a close button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
-  setFixedSize(kWidth, texts.height);
+  setFixedSize(kWidth, texts.Height);
   setAutoFillBackground(true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
 
   // Two lines of text centred on the dialog's height, the button at its right.
-  const int middle = texts.height / 2;
-  auto* working = new QLabel(texts.working, this);
+  const int middle = texts.Height / 2;
+  auto* working = new QLabel(texts.Working, this);
   working->setObjectName(QStringLiteral("workingLabel"));
-  working->setAccessibleName(texts.working);
+  working->setAccessibleName(texts.Working);
   working->setStyleSheet(QStringLiteral("font-weight: bold;"));
   working->setGeometry(kMargin, middle - 17, 200, 16);
   // The count ends just before the word after it.
@@ -40,14 +40,14 @@ CountingDialog::CountingDialog(const QString& objectName, const CountingDialogTe
   countLabel_->setAccessibleName(tr("Count"));
   countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   countLabel_->setGeometry(kMargin, middle + 2, 120, 16);
-  auto* counted = new QLabel(texts.counted, this);
+  auto* counted = new QLabel(texts.Counted, this);
   counted->setObjectName(QStringLiteral("countedLabel"));
-  counted->setAccessibleName(texts.counted);
+  counted->setAccessibleName(texts.Counted);
   counted->setGeometry(kMargin + 124, middle + 2, 60, 16);
-  const QSize button = texts.buttonSize;
+  const QSize button = texts.ButtonSize;
   auto* stopButton = new PictureButton(
-      QStringLiteral("stopButton"), texts.buttonFace,
-      QRect(QPoint(kWidth - kMargin - button.width(), (texts.height - button.height()) / 2),
+      QStringLiteral("stopButton"), texts.ButtonFace,
+      QRect(QPoint(kWidth - kMargin - button.width(), (texts.Height - button.height()) / 2),
             button),
       this);
   connect(stopButton, &QPushButton::clicked, this, &CountingDialog::StopAsked);

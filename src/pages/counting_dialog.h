@@ -13,12 +13,12 @@ class PictureButton;
 // What a counting dialog shows: its title, the words over the count, the word after it,
 // and its one button, a picture button face (see PictureButton) with its size.
 struct CountingDialogTexts {
-  QString title;
-  QString working;  // e.g. "Searching... Please wait..."
-  QString counted;  // e.g. "found"
-  const char* buttonFace = "Cancel";
-  QSize buttonSize;
-  int height = 0;
+  QString Title;
+  QString Working;  // e.g. "Searching... Please wait..."
+  QString Counted;  // e.g. "found"
+  const char* ButtonFace = "Cancel";
+  QSize ButtonSize;
+  int Height = 0;
 };
 
 // A modal dialog that counts what a search or a run has done so far and offers a button

@@ -8,11 +8,11 @@ static void RegisterResources() { Q_INIT_RESOURCE(resources); }
 namespace kestrova {
 
 void LoadLookResources() {
-  static const bool registered = [] {
+  static const bool kRegistered = [] {
     RegisterResources();
     return true;
   }();
-  (void)registered;
+  (void)kRegistered;
 }
 
 }  // namespace kestrova

@@ -84,8 +84,8 @@ QString AccessibleNameAt(int position) {
 // The ten characters the custom text refuses when typed: those a Windows file name may
 // not hold, and the hyphen.
 bool IsRefused(QChar character) {
-  static const QString refused = QStringLiteral("><|?*/\\:\"-");
-  return refused.contains(character);
+  static const QString kRefused = QStringLiteral("><|?*/\\:\"-");
+  return kRefused.contains(character);
 }
 
 QString Placeholder() {
@@ -113,7 +113,7 @@ FileNameGroup::FileNameGroup(QWidget* parent) : QGroupBox(tr(" Rename files "), 
 
   QLabel* presetsLabel = NewLabel(QStringLiteral("namePresetsLabel"), tr("Presets:"), this);
   QStringList presetItems{QString()};
-  for (const NamePreset& preset : kNamePresetRows) presetItems << Shown(preset.text);
+  for (const NamePreset& preset : kNamePresetRows) presetItems << Shown(preset.Text);
   presetBox_ =
       NewDropDown(QStringLiteral("namePresetBox"), tr("File name presets"), presetItems, this);
   presetsLabel->setBuddy(presetBox_);
@@ -194,7 +194,7 @@ void FileNameGroup::OnPresetChosen(int index) {
   }
   const NamePreset& preset = kNamePresetRows.at(index - 1);
   for (int position = 0; position < kRowSize; ++position) {
-    rowBoxes_.at(position)->setCurrentIndex(preset.row.at(position));
+    rowBoxes_.at(position)->setCurrentIndex(preset.Row.at(position));
   }
   ShowStructure(previewField_, presetBox_->itemText(index));
 }

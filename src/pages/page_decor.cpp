@@ -74,14 +74,14 @@ HelpIcon::HelpIcon(const QString& objectName, const QPoint& position, QWidget* p
   setGeometry(QRect(position, QSize(24, 24)));
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
-  connect(this, &HelpIcon::clicked, this, [] { TheDialogs().OpenHelp(); });
+  connect(this, &HelpIcon::Clicked, this, [] { TheDialogs().OpenHelp(); });
 }
 
 bool HelpIcon::HasArt() const { return art_->isValid(); }
 
 void HelpIcon::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-    emit clicked();
+    emit Clicked();
   }
   QLabel::mouseReleaseEvent(event);
 }
@@ -93,7 +93,7 @@ void HelpIcon::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      emit clicked();
+      emit Clicked();
       return;
     default:
       QLabel::keyPressEvent(event);

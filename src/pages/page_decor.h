@@ -37,7 +37,7 @@ class HelpIcon : public QLabel {
   bool HasArt() const;
 
  signals:
-  void clicked();
+  void Clicked();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -40,8 +40,8 @@ inline constexpr std::array<FolderRow, 12> kFolderPresetRows{{
 // The thirteen name presets: each text is its row spelled out, "CustomText" standing for
 // the part "Text".
 struct NamePreset {
-  const char* text;
-  NameRow row;
+  const char* Text;
+  NameRow Row;
 };
 inline constexpr std::array<NamePreset, 13> kNamePresetRows{{
     {QT_TRANSLATE_NOOP("kestrova::OptionWords", "FileName(Date)"),

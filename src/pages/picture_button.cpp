@@ -14,9 +14,9 @@ enum class Placement { BeforeWords, AfterWords, Alone };
 
 // The faces in English: the key of the picture, and the source text of the words shown.
 struct FaceArt {
-  const char* face;
-  const char* picture;
-  Placement placement;
+  const char* Face;
+  const char* Picture;
+  kestrova::Placement Placement;
 };
 
 constexpr FaceArt kFaces[] = {
@@ -57,12 +57,12 @@ PictureButton::PictureButton(const QString& objectName, const char* face, const 
   const bool large = geometry.height() >= kLargeButtonHeight;
   setProperty("large", large);
   for (const FaceArt& art : kFaces) {
-    if (std::strcmp(art.face, face) != 0) continue;
-    setIcon(QIcon(QString::fromLatin1(art.picture)));
-    pictureOnly_ = art.placement == Placement::Alone;
+    if (std::strcmp(art.Face, face) != 0) continue;
+    setIcon(QIcon(QString::fromLatin1(art.Picture)));
+    pictureOnly_ = art.Placement == Placement::Alone;
     // The right-to-left direction puts the icon after the words, as the arrow of a
     // "next" face reads.
-    if (art.placement == Placement::AfterWords) setLayoutDirection(Qt::RightToLeft);
+    if (art.Placement == Placement::AfterWords) setLayoutDirection(Qt::RightToLeft);
     break;
   }
   const int side = pictureOnly_ ? geometry.height() - 9 : (large ? 24 : 16);

@@ -68,7 +68,7 @@ class Steps {
   int Open(FileOp op, const std::string& path, int flags, UniqueFd& fd) const {
     return Do(op, [&] {
       fd.Reset(::open(path.c_str(), flags | O_CLOEXEC));
-      return fd.get();
+      return fd.Get();
     });
   }
 
@@ -84,18 +84,18 @@ class Steps {
       tempName = NewTempName();
       error = Do(FileOp::CreateTemp, [&] {
         temp.Reset(::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        return temp.get();
+        return temp.Get();
       });
       // Taken by another run's sweep in the moment between creating and locking: that
       // sweep removes it, and this copy takes another name.
-      if (error == 0 && !ClaimTemp(temp.get())) {
+      if (error == 0 && !ClaimTemp(temp.Get())) {
         temp.Reset();
         error = EEXIST;
       }
     }
     if (error != 0) return Failure(FileOp::CreateTemp, error);
     struct stat made {};
-    if (::fstat(temp.get(), &made) != 0) error = errno;
+    if (::fstat(temp.Get(), &made) != 0) error = errno;
 
     FileOpResult result = error != 0 ? Failure(FileOp::CreateTemp, error)
                                      : FillAndPublish(source, info, std::move(temp), dir, tempName,
@@ -153,15 +153,15 @@ class Steps {
       return Failure(FileOp::OpenSource, error);
     }
     struct stat info {};
-    if (const int error = RegularFile(photo.get(), info)) return Failure(FileOp::OpenSource, error);
+    if (const int error = RegularFile(photo.Get(), info)) return Failure(FileOp::OpenSource, error);
     UniqueFd dir;
     if (const int error = Open(FileOp::OpenFolder, folder, O_RDONLY | O_DIRECTORY, dir)) {
       return Failure(FileOp::OpenFolder, error);
     }
-    FileOpResult copied = CopyInto(photo.get(), info, dir.get(), offer, true);
+    FileOpResult copied = CopyInto(photo.Get(), info, dir.Get(), offer, true);
     if (!copied.Ok()) return copied;
     // Only now, with the copy whole on disk under its name, may the source go.
-    if (const int dropped = DropFirstName(AT_FDCWD, source, dir.get(), copied.Name)) {
+    if (const int dropped = DropFirstName(AT_FDCWD, source, dir.Get(), copied.Name)) {
       return Failure(FileOp::Unlink, dropped);
     }
     return copied;
@@ -186,25 +186,25 @@ class Steps {
   FileOpResult FillAndPublish(int source, const struct stat& info, UniqueFd temp, int dir,
                               const std::string& tempName, const NextFreeName& names,
                               const FileId& id, bool durable) const {
-    if (FileOpResult copied = CopyBytes(source, temp.get(), info.st_size); !copied.Ok()) {
+    if (FileOpResult copied = CopyBytes(source, temp.Get(), info.st_size); !copied.Ok()) {
       return copied;
     }
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (const int error = Do(FileOp::SetAttributes, [&] {
-          return ::fchmod(temp.get(), info.st_mode & 0777) != 0 ? -1
-                                                                : ::futimens(temp.get(), times);
+          return ::fchmod(temp.Get(), info.st_mode & 0777) != 0 ? -1
+                                                                : ::futimens(temp.Get(), times);
         })) {
       return Failure(FileOp::SetAttributes, error);
     }
     if (durable) {
-      if (const int error = Do(FileOp::Flush, [&] { return ::fsync(temp.get()); })) {
+      if (const int error = Do(FileOp::Flush, [&] { return ::fsync(temp.Get()); })) {
         return Failure(FileOp::Flush, error);
       }
     }
     // Some file systems report a failed write only when the file is closed. A second
     // descriptor keeps the temporary file locked, so that no sweep takes it before it
     // is published.
-    const UniqueFd lockHolder(::dup(temp.get()));
+    const UniqueFd lockHolder(::dup(temp.Get()));
     if (::close(temp.Release()) != 0 && errno != EINTR) return Failure(FileOp::Write, errno);
 
     FileOpResult published = Publish(dir, tempName, names, id);
@@ -452,14 +452,14 @@ FileOpResult FileOperations::Copy(const std::string& source, const std::string& 
     return Failure(FileOp::OpenSource, error);
   }
   struct stat info {};
-  if (const int error = Steps::RegularFile(photo.get(), info)) {
+  if (const int error = Steps::RegularFile(photo.Get(), info)) {
     return Failure(FileOp::OpenSource, error);
   }
   UniqueFd dir;
   if (const int error = steps.Open(FileOp::OpenFolder, folder, O_RDONLY | O_DIRECTORY, dir)) {
     return Failure(FileOp::OpenFolder, error);
   }
-  return steps.CopyInto(photo.get(), info, dir.get(), names, false);
+  return steps.CopyInto(photo.Get(), info, dir.Get(), names, false);
 }
 
 FileOpResult FileOperations::Move(const std::string& source, const std::string& folder,
@@ -477,7 +477,7 @@ FileOpResult FileOperations::FinishMove(const std::string& source,
   for (const auto& flush : flushes) {
     if (const int error = steps.Do(FileOp::Flush, [&] {
           const UniqueFd fd(::open(flush.first->c_str(), flush.second | O_CLOEXEC));
-          return fd ? ::fsync(fd.get()) : -1;
+          return fd ? ::fsync(fd.Get()) : -1;
         })) {
       return Failure(FileOp::Flush, error);
     }

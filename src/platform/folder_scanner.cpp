@@ -78,8 +78,8 @@ void FolderScanner::DeliverFiles(const std::vector<FoundFile>& batch) {
     // Stop may come from a handler of this very batch.
     if (stop_) return;
     ++totalFiles_;
-    totalBytes_ += file.size;
-    if (OnFileFound) OnFileFound(file.path, file.size);
+    totalBytes_ += file.Size;
+    if (OnFileFound) OnFileFound(file.Path, file.Size);
   }
 }
 

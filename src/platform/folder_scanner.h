@@ -51,8 +51,8 @@ class FolderScanner : public QObject {
 
  private:
   struct FoundFile {
-    QString path;
-    uint64_t size;
+    QString Path;
+    uint64_t Size;
   };
   class BatchingSink;
   // The end of a scan, posted without waiting: its thread may then end at once, even

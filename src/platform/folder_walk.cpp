@@ -22,23 +22,23 @@ struct DirCloser {
 using UniqueDir = std::unique_ptr<DIR, DirCloser>;
 
 struct Listed {
-  std::string native;
-  QString name;
-  int mask = 0;  // first matching mask; 0 for folders
+  std::string Native;
+  QString Name;
+  int Mask = 0;  // first matching mask; 0 for folders
 };
 
 // Mask first, then case-insensitive name, then bytes: a fixed order whatever the file
 // system's own listing order is.
 bool ListedBefore(const Listed& a, const Listed& b) {
-  if (a.mask != b.mask) return a.mask < b.mask;
-  const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+  if (a.Mask != b.Mask) return a.Mask < b.Mask;
+  const int byName = a.Name.compare(b.Name, Qt::CaseInsensitive);
   if (byName != 0) return byName < 0;
-  return a.native < b.native;
+  return a.Native < b.Native;
 }
 
 struct FolderId {
-  dev_t device;
-  ino_t inode;
+  dev_t Device;
+  ino_t Inode;
   bool operator==(const FolderId&) const = default;
 };
 
@@ -48,14 +48,14 @@ class TreeWalker {
       : settings_(settings), stop_(stop), sink_(sink) {}
 
   void WalkRoot() {
-    path_ = settings_.rootFolder;
+    path_ = settings_.RootFolder;
     // The chosen folder itself may be a link; only links met inside it are not followed.
-    WalkFolder(AT_FDCWD, settings_.rootFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    WalkFolder(AT_FDCWD, settings_.RootFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
 
  private:
   int Open(int parentFd, const char* name, int flags) const {
-    if (settings_.openFolder) return settings_.openFolder(parentFd, name, flags);
+    if (settings_.OpenFolder) return settings_.OpenFolder(parentFd, name, flags);
     return ::openat(parentFd, name, flags);
   }
 
@@ -65,11 +65,11 @@ class TreeWalker {
     UniqueFd fd(Open(parentFd, name, flags));
     if (!fd) return;
     struct stat self {};
-    if (::fstat(fd.get(), &self) != 0) return;
+    if (::fstat(fd.Get(), &self) != 0) return;
     const FolderId id{self.st_dev, self.st_ino};
     // A bind mount can make a folder its own descendant; never walk a loop.
     if (std::find(ancestors_.begin(), ancestors_.end(), id) != ancestors_.end()) return;
-    UniqueDir dir(::fdopendir(fd.get()));
+    UniqueDir dir(::fdopendir(fd.Get()));
     if (!dir) return;
     fd.Release();
 
@@ -86,10 +86,10 @@ class TreeWalker {
       if (stop_) return;
       struct stat st {};
       // Re-checked: the entry may have been replaced since it was listed.
-      if (::fstatat(folderFd, file.native.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (::fstatat(folderFd, file.Native.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (!S_ISREG(st.st_mode)) continue;
       if (separatorNeeded) path_ += '/';
-      path_ += file.native;
+      path_ += file.Native;
       sink_.FileFound(path_, static_cast<uint64_t>(st.st_size));
       path_.resize(pathLength);
     }
@@ -98,8 +98,8 @@ class TreeWalker {
     for (const Listed& folder : folders) {
       if (stop_) break;
       if (separatorNeeded) path_ += '/';
-      path_ += folder.native;
-      WalkFolder(folderFd, folder.native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      path_ += folder.Native;
+      WalkFolder(folderFd, folder.Native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       path_.resize(pathLength);
     }
     ancestors_.pop_back();
@@ -121,9 +121,9 @@ class TreeWalker {
       }
       if (type == DT_REG) {
         QString decoded = PathFromNative(name);
-        const int mask = settings_.masks.FirstMatch(decoded);
+        const int mask = settings_.Masks.FirstMatch(decoded);
         if (mask >= 0) files.push_back({name, std::move(decoded), mask});
-      } else if (type == DT_DIR && settings_.includeSubfolders && name[0] != '.') {
+      } else if (type == DT_DIR && settings_.IncludeSubfolders && name[0] != '.') {
         folders.push_back({name, PathFromNative(name), 0});
       }
     }

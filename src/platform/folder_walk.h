@@ -16,10 +16,10 @@ namespace kestrova {
 using FolderOpener = std::function<int(int parentFd, const char* name, int flags)>;
 
 struct WalkSettings {
-  std::string rootFolder;  // native bytes
-  SearchMasks masks;
-  bool includeSubfolders = true;
-  FolderOpener openFolder;  // empty: ::openat
+  std::string RootFolder;  // native bytes
+  SearchMasks Masks;
+  bool IncludeSubfolders = true;
+  FolderOpener OpenFolder;  // empty: ::openat
 };
 
 // Receives what a walk finds, on the walking thread.

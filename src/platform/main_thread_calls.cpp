@@ -23,25 +23,25 @@ constexpr auto kWatchFor = std::chrono::microseconds(200);
 // One call waited for: it lives on the waiting worker's stack, and the owner gives the
 // answer under the lock, so the worker cannot leave (and free it) before the owner is done.
 struct HandedCall final : PostedCall {
-  explicit HandedCall(const std::function<void()>& c) : call(c) {}
+  explicit HandedCall(const std::function<void()>& c) : Call(c) {}
 
   void RunOnOwner() override {
-    call();
+    Call();
     Answer();
   }
 
   void Drop() override { Answer(); }
 
   void Answer() {
-    const std::lock_guard lock(mutex);
-    given.store(true, std::memory_order_release);
-    arrived.notify_one();
+    const std::lock_guard lock(Mutex);
+    Given.store(true, std::memory_order_release);
+    Arrived.notify_one();
   }
 
-  const std::function<void()>& call;
-  std::atomic<bool> given{false};
-  std::mutex mutex;
-  std::condition_variable arrived;
+  const std::function<void()>& Call;
+  std::atomic<bool> Given{false};
+  std::mutex Mutex;
+  std::condition_variable Arrived;
 };
 
 }  // namespace
@@ -53,8 +53,8 @@ MainThreadCalls::MainThreadCalls(QObject* parent) : QObject(parent) {
   }
   readEnd_.Reset(ends[0]);
   writeEnd_.Reset(ends[1]);
-  ::fcntl(readEnd_.get(), F_SETFL, O_NONBLOCK);
-  notifier_ = new QSocketNotifier(readEnd_.get(), QSocketNotifier::Read, this);
+  ::fcntl(readEnd_.Get(), F_SETFL, O_NONBLOCK);
+  notifier_ = new QSocketNotifier(readEnd_.Get(), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &MainThreadCalls::RunHandedCalls);
 }
 
@@ -71,7 +71,7 @@ void MainThreadCalls::Send(PostedCall* call) {
   }
   // One pointer is far below the pipe's atomic size; the owner reads whole pointers.
   void* address = call;
-  while (::write(writeEnd_.get(), &address, sizeof address) < 0 && errno == EINTR) {
+  while (::write(writeEnd_.Get(), &address, sizeof address) < 0 && errno == EINTR) {
   }
 }
 
@@ -80,7 +80,7 @@ void MainThreadCalls::Abandon() {
   abandoned_ = true;
   std::array<void*, 16> addresses{};
   for (;;) {
-    const ssize_t got = ::read(readEnd_.get(), addresses.data(), sizeof addresses);
+    const ssize_t got = ::read(readEnd_.Get(), addresses.data(), sizeof addresses);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return;
     const auto count = static_cast<size_t>(got) / sizeof(void*);
@@ -99,12 +99,12 @@ void MainThreadCalls::Call(const std::function<void()>& call) {
   static const bool kOwnerRunsBeside = std::thread::hardware_concurrency() > 1;
   if (kOwnerRunsBeside) {
     const auto until = std::chrono::steady_clock::now() + kWatchFor;
-    while (!handed.given.load(std::memory_order_acquire) &&
+    while (!handed.Given.load(std::memory_order_acquire) &&
            std::chrono::steady_clock::now() < until) {
     }
   }
-  std::unique_lock lock(handed.mutex);
-  handed.arrived.wait(lock, [&] { return handed.given.load(std::memory_order_acquire); });
+  std::unique_lock lock(handed.Mutex);
+  handed.Arrived.wait(lock, [&] { return handed.Given.load(std::memory_order_acquire); });
 }
 
 void MainThreadCalls::RunHandedCalls() {
@@ -112,7 +112,7 @@ void MainThreadCalls::RunHandedCalls() {
   // read per wake-up, and a short read means the pipe is empty.
   std::array<void*, 16> addresses{};
   for (;;) {
-    const ssize_t got = ::read(readEnd_.get(), addresses.data(), sizeof addresses);
+    const ssize_t got = ::read(readEnd_.Get(), addresses.data(), sizeof addresses);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return;
     { const std::lock_guard handOver(handOver_); }

@@ -7,9 +7,9 @@ namespace kestrova {
 namespace {
 
 struct TypeEntry {
-  PhotoType type;
-  std::string_view name;
-  std::string_view extensions;  // lower case, ";" between them, in mask order
+  PhotoType Type;
+  std::string_view Name;
+  std::string_view Extensions;  // lower case, ";" between them, in mask order
 };
 
 constexpr std::array<TypeEntry, 7> kTypes = {{
@@ -44,7 +44,7 @@ bool HasExtension(std::string_view list, QStringView extension) {
 
 std::string_view PhotoTypeName(PhotoType type) {
   for (const TypeEntry& entry : kTypes) {
-    if (entry.type == type) return entry.name;
+    if (entry.Type == type) return entry.Name;
   }
   return "jpeg";
 }
@@ -54,7 +54,7 @@ std::optional<PhotoType> PhotoTypeOfName(QStringView name) {
   if (dot < 0 || name.lastIndexOf(u'/') > dot) return std::nullopt;
   const QStringView extension = name.mid(dot + 1);
   for (const TypeEntry& entry : kTypes) {
-    if (HasExtension(entry.extensions, extension)) return entry.type;
+    if (HasExtension(entry.Extensions, extension)) return entry.Type;
   }
   return std::nullopt;
 }
@@ -62,8 +62,8 @@ std::optional<PhotoType> PhotoTypeOfName(QStringView name) {
 QString PhotoSearchMaskFor(PhotoTypes types) {
   QStringList masks;
   for (const TypeEntry& entry : kTypes) {
-    if ((types & static_cast<PhotoTypes>(entry.type)) == 0) continue;
-    for (const QString& extension : QString::fromLatin1(entry.extensions).split(u';')) {
+    if ((types & static_cast<PhotoTypes>(entry.Type)) == 0) continue;
+    for (const QString& extension : QString::fromLatin1(entry.Extensions).split(u';')) {
       masks.append(QStringLiteral("*.") + extension);
     }
   }
@@ -81,8 +81,8 @@ std::optional<PhotoTypes> ParsePhotoTypes(QStringView list) {
     bool known = false;
     for (const TypeEntry& entry : kTypes) {
       if (trimmed ==
-          QLatin1StringView(entry.name.data(), static_cast<qsizetype>(entry.name.size()))) {
-        types |= static_cast<PhotoTypes>(entry.type);
+          QLatin1StringView(entry.Name.data(), static_cast<qsizetype>(entry.Name.size()))) {
+        types |= static_cast<PhotoTypes>(entry.Type);
         known = true;
       }
     }

@@ -52,7 +52,7 @@ bool HoldsCopyOf(const std::string& candidate, const std::string& source) {
   const UniqueFd b(::open(source.c_str(), flags));
   struct stat infoA {};
   struct stat infoB {};
-  if (!a || !b || ::fstat(a.get(), &infoA) != 0 || ::fstat(b.get(), &infoB) != 0) return false;
+  if (!a || !b || ::fstat(a.Get(), &infoA) != 0 || ::fstat(b.Get(), &infoB) != 0) return false;
   if (!S_ISREG(infoA.st_mode) || !S_ISREG(infoB.st_mode)) return false;
   if (infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino) {
     return !SameEntry(candidate, source);
@@ -63,7 +63,7 @@ bool HoldsCopyOf(const std::string& candidate, const std::string& source) {
   std::array<char, kChunk> bufferB{};
   for (off_t left = infoA.st_size; left > 0;) {
     const size_t size = left < static_cast<off_t>(kChunk) ? static_cast<size_t>(left) : kChunk;
-    if (!ReadFully(a.get(), bufferA.data(), size) || !ReadFully(b.get(), bufferB.data(), size) ||
+    if (!ReadFully(a.Get(), bufferA.data(), size) || !ReadFully(b.Get(), bufferB.data(), size) ||
         std::memcmp(bufferA.data(), bufferB.data(), size) != 0) {
       return false;
     }

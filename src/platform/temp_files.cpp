@@ -31,10 +31,10 @@ UniqueFd OpenAbandonedTemp(int dirFd, const char* name) {
   UniqueFd temp(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   // A lock taken means no process holds the file: its writer is gone (or has only just
   // created it, and will see the name gone and take another).
-  if (!temp || ::flock(temp.get(), LOCK_EX | LOCK_NB) != 0) return {};
+  if (!temp || ::flock(temp.Get(), LOCK_EX | LOCK_NB) != 0) return {};
   struct stat opened {};
   struct stat named {};
-  if (::fstat(temp.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+  if (::fstat(temp.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
       ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != opened.st_ino ||
       named.st_dev != opened.st_dev) {
     return {};

@@ -299,7 +299,7 @@ TEST_F(KestrovaSortTest, TooLittleFreeSpaceRefusesTheRunAsTheWizardDoes) {
   QDir().mkpath(Camera());
   const std::string huge = Native(Camera()) + "/huge.jpg";
   const UniqueFd file(::open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-  if (!file || ::ftruncate(file.get(), off_t{10} << 40) != 0) {
+  if (!file || ::ftruncate(file.Get(), off_t{10} << 40) != 0) {
     GTEST_SKIP() << "this file system takes no sparse file of 10 TiB";
   }
   const QRegularExpression refused(
@@ -335,7 +335,7 @@ TEST_F(KestrovaSortTest, TooLittleFreeSpaceRefusesTheRunAsTheWizardDoes) {
   }
   const std::string elsewhere = Native(memory.path()) + "/huge.jpg";
   const UniqueFd other(::open(elsewhere.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-  ASSERT_TRUE(other && ::ftruncate(other.get(), off_t{10} << 40) == 0);
+  ASSERT_TRUE(other && ::ftruncate(other.Get(), off_t{10} << 40) == 0);
   const SortProcess across = RunSort({"--move", memory.path(), Sorted()});
   EXPECT_EQ(across.ExitCode, 2);
   EXPECT_TRUE(across.Err.contains("the photos need 10485760 MB")) << across.Err.toStdString();

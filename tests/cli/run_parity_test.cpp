@@ -228,7 +228,7 @@ TEST(RunParity, WizardAndCommandLineMakeTheSameTreeWithTheSameStatuses) {
 bool SparsePhoto(const QString& path, double share, double free) {
   QDir().mkpath(QFileInfo(path).path());
   const UniqueFd file(::open(PathToNative(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-  return file && ::ftruncate(file.get(), static_cast<off_t>(free * share)) == 0;
+  return file && ::ftruncate(file.Get(), static_cast<off_t>(free * share)) == 0;
 }
 
 // The free space that each measures for itself may move between the two measurements.

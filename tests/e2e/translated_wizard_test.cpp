@@ -54,8 +54,8 @@ TEST_F(TranslatedWizardTest, GermanShowsGermanTextsAndKeepsThePictures) {
   EXPECT_EQ(test::Find<QComboBox>(*test::Page2(form), "folderPartBox1")->itemText(1), "Jahr");
 
   RunSummary summary;
-  summary.transfer = Transfer::Move;
-  summary.failed = 2;
+  summary.Transfer = Transfer::Move;
+  summary.Failed = 2;
   EXPECT_EQ(WizardRunHost::FailureText(summary), "2 Fotos konnten nicht verschoben werden.");
 }
 

@@ -321,8 +321,8 @@ TEST_F(ImageEnIOTest, ListsMarkersInFileOrderWithoutTheFirstApp0) {
       InsertAfterSoi(InsertAfterSos(MakeJpeg(64, 48), Segment(0xE2, "after SOS")),
                      Segment(0xE0, "first APP0") + segments);
   JpegMarkerList markers;
-  ASSERT_TRUE(ReadHeader(photo, markers).read);
-  const auto& list = markers.markers;
+  ASSERT_TRUE(ReadHeader(photo, markers).Read);
+  const auto& list = markers.Markers;
   ASSERT_EQ(list.size(), 5u);
   EXPECT_EQ(list[0].Marker, 0xE0);
   EXPECT_EQ(list[0].Data, "second APP0");
@@ -371,7 +371,7 @@ TEST_F(ImageEnIOTest, HeadersEndWithinTheirLimits) {
     EXPECT_EQ(facts.Taken, kOriginal);
     JpegMarkerList markers;
     ReadHeader(c.photo, markers);
-    EXPECT_LE(markers.markers.size(), 262144u);
+    EXPECT_LE(markers.Markers.size(), 262144u);
   }
 }
 
@@ -385,8 +385,8 @@ TEST_F(ImageEnIOTest, CountsLibraryWarningsAndPrintsNothing) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   JpegMarkerList markers;
   const JpegHeader header = ReadHeader(stray, markers);
-  EXPECT_EQ(header.warnings, 1);
-  EXPECT_NE(header.last_warning, 0);
+  EXPECT_EQ(header.Warnings, 1);
+  EXPECT_NE(header.LastWarning, 0);
 }
 
 }  // namespace

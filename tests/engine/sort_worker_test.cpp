@@ -84,7 +84,7 @@ TEST(SortWorker, ProgressRisesAndEndsAtTheTotal) {
     EXPECT_THAT(percent, testing::AnyOf(0, 33, 67, 100));
   }
   EXPECT_EQ(run.host.percents.back(), 100);
-  EXPECT_EQ(run.host.summary.failed, 0);
+  EXPECT_EQ(run.host.summary.Failed, 0);
 }
 
 // The worker goes on while the main thread is busy; the counter then jumps to the latest.
@@ -137,9 +137,9 @@ TEST(SortWorker, FailuresAreCountedAndTheRunGoesOn) {
     return i % 2 == 0;
   });
   EXPECT_EQ(run.handled.size(), 5U);
-  EXPECT_EQ(run.host.summary.failed, 2);
-  EXPECT_EQ(run.host.summary.transfer, Transfer::Move);
-  EXPECT_TRUE(run.host.summary.noExif);
+  EXPECT_EQ(run.host.summary.Failed, 2);
+  EXPECT_EQ(run.host.summary.Transfer, Transfer::Move);
+  EXPECT_TRUE(run.host.summary.NoExif);
 }
 
 TEST(SortWorker, AnErrorEndsTheLoopAndCountsWhatWasLeft) {
@@ -150,7 +150,7 @@ TEST(SortWorker, AnErrorEndsTheLoopAndCountsWhatWasLeft) {
     return true;
   });
   EXPECT_EQ(run.handled, (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_EQ(run.host.summary.failed, 3);
+  EXPECT_EQ(run.host.summary.Failed, 3);
   EXPECT_EQ(run.host.counts.back(), 3);
 }
 
@@ -192,7 +192,7 @@ TEST(SortWorker, TheEndOfARunTellsWhereTheDatesCameFrom) {
   SortWorker worker(job, options, host, std::move(setup));
   worker.Start();
   host.loop.exec();
-  const DatedCounts& dated = host.summary.dated;
+  const DatedCounts& dated = host.summary.Dated;
   EXPECT_TRUE(dated.BeyondHeaders);
   EXPECT_EQ(dated.FromHeader, 0);
   EXPECT_EQ(dated.FromFileName, 2);

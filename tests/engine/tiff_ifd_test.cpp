@@ -43,8 +43,8 @@ TEST(TiffIfd, AnIfdReadsAloneWhateverItsNextOffset) {
       const TiffBlock block(bytes, OrderOf(order));
       const auto ifd = ReadTiffIfd(block, 8);
       ASSERT_TRUE(ifd);
-      ASSERT_EQ(ifd->entry_count, 1u);
-      EXPECT_EQ(ifd->Entry(block, 0).tag, 0x100);
+      ASSERT_EQ(ifd->EntryCount, 1u);
+      EXPECT_EQ(ifd->Entry(block, 0).Tag, 0x100);
       EXPECT_EQ(ReadTagInteger(block, *ifd, 0x100, 99), 7u);
     }
   }
@@ -70,10 +70,10 @@ TEST(TiffIfd, EntriesBeyondTheBlockReadAsZero) {
   const TiffBlock block(bytes, TiffByteOrder::kBig);
   const auto ifd = ReadTiffIfd(block, 8);
   ASSERT_TRUE(ifd);
-  ASSERT_EQ(ifd->entry_count, 2u);
+  ASSERT_EQ(ifd->EntryCount, 2u);
   EXPECT_EQ(ReadTagText(block, *ifd, 0x0110), std::string("AB\0", 3));
-  EXPECT_EQ(ifd->Entry(block, 1).count, 0u);
-  EXPECT_EQ(ifd->Entry(block, 100).tag, 0u);
+  EXPECT_EQ(ifd->Entry(block, 1).Count, 0u);
+  EXPECT_EQ(ifd->Entry(block, 100).Tag, 0u);
   EXPECT_EQ(ReadTagInteger(block, *ifd, 0x8769, 5), 0u);
   EXPECT_FALSE(ReadTiffIfd(block, static_cast<uint32_t>(bytes.size())));
   EXPECT_FALSE(ReadTiffIfd(block, 0xFFFFFFFF));
@@ -97,7 +97,7 @@ TEST(TiffIfd, IntegersFollowTheTypeInEitherByteOrder) {
     EXPECT_EQ(ReadTagInteger(block, *ifd, 2, 0), 0x1234u);
     EXPECT_EQ(ReadTagInteger(block, *ifd, 3, 0), 0x12345678u);
     EXPECT_EQ(ReadTagInteger(block, *ifd, 4, 0), 0xFEDCBA98u);
-    const uint32_t offset = ifd->Entry(block, 4).value;
+    const uint32_t offset = ifd->Entry(block, 4).Value;
     EXPECT_EQ(ReadTagInteger(block, *ifd, 5, 0),
               order == ByteOrder::kLittle ? offset & 0xFFFF : offset >> 16);
     EXPECT_EQ(ReadTagInteger(block, *ifd, 6, 42), 42u);
@@ -109,7 +109,7 @@ TEST(TiffBlockTexts, TextsAtOffsetsOutsideTheBlockAndOddBitsPerSample) {
     TiffRecipe recipe;
     recipe.ifd0 = std::move(more);
     recipe.ifd0.push_back(std::move(entry));
-    return ReadTiffBlock(BuildTiff(recipe)).model;
+    return ReadTiffBlock(BuildTiff(recipe)).Model;
   };
   EXPECT_EQ(model_with({.tag = 0x0110, .data = "x", .count = 9, .value = 0xFFFFFFFF}), "");
   EXPECT_EQ(model_with({.tag = 0x0110, .data = "x", .count = 9, .value = 4}),
@@ -151,11 +151,11 @@ TEST(TiffBlockTexts, TheDateTakenIsTheOriginalElseDateTime) {
     SCOPED_TRACE(std::string(c.original) + "|" + c.modified);
     PhotoFacts facts;
     facts.Taken = "left from before";
-    TakeExifTexts({.model = "EOS",
-                   .date_time = c.modified,
-                   .date_time_original = c.original,
-                   .offset_time = "",
-                   .offset_time_original = ""},
+    TakeExifTexts({.Model = "EOS",
+                   .DateTime = c.modified,
+                   .DateTimeOriginal = c.original,
+                   .OffsetTime = "",
+                   .OffsetTimeOriginal = ""},
                   facts);
     EXPECT_EQ(facts.Taken, c.taken);
     EXPECT_EQ(facts.CameraModel, "EOS");

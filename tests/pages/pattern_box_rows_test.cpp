@@ -23,10 +23,10 @@ TEST(PatternBoxRows, EveryPresetsTextParsesToThePatternOfItsRow) {
   EXPECT_EQ(FolderPatternOf(kInitialFolderRow, false), DefaultFolderPattern());
 
   for (const NamePreset& preset : kNamePresetRows) {
-    SCOPED_TRACE(preset.text);
-    const PatternParse<NamePattern> parsed = ParseNamePattern(QString::fromUtf8(preset.text));
+    SCOPED_TRACE(preset.Text);
+    const PatternParse<NamePattern> parsed = ParseNamePattern(QString::fromUtf8(preset.Text));
     EXPECT_TRUE(parsed.Ok()) << parsed.Error.toStdString();
-    EXPECT_EQ(parsed.Parsed, NamePatternOf(preset.row, {}));
+    EXPECT_EQ(parsed.Parsed, NamePatternOf(preset.Row, {}));
   }
 }
 

@@ -33,7 +33,7 @@ class Tree {
     const UniqueFd fd(::open(At(relative).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     ASSERT_TRUE(fd) << relative;
     const std::string bytes(size, 'x');
-    ASSERT_EQ(::write(fd.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(size));
+    ASSERT_EQ(::write(fd.Get(), bytes.data(), bytes.size()), static_cast<ssize_t>(size));
   }
   void Link(const std::string& relative, const std::string& target) const {
     ASSERT_EQ(::symlink(target.c_str(), At(relative).c_str()), 0) << relative;

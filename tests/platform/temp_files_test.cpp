@@ -68,7 +68,7 @@ TEST(TempFiles, OnlyTempFilesWhoseWriterIsGoneAreRemoved) {
                       (folder + "/.kestrova-000000000000000e.tmp").c_str()),
             0);
   const UniqueFd own(::open((folder + "/" + thisProcess).c_str(), O_WRONLY | O_CLOEXEC));
-  ASSERT_TRUE(ClaimTemp(own.get()));
+  ASSERT_TRUE(ClaimTemp(own.Get()));
   HoldingProcess holder(folder + "/" + otherProcess);
   ASSERT_TRUE(holder.Held()) << "flock(1) did not start";
 
@@ -91,7 +91,7 @@ TEST(TempFiles, AFileSweptBeforeItsWriterLocksItIsNotClaimed) {
   // Created, not yet locked: a sweep in this moment takes the lock and removes the name.
   const UniqueFd created(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   ASSERT_EQ(RemoveAbandonedTemps(dir.path().toStdString()), 1);
-  EXPECT_FALSE(ClaimTemp(created.get())) << "the sweep removed its name";
+  EXPECT_FALSE(ClaimTemp(created.Get())) << "the sweep removed its name";
 }
 
 }  // namespace

@@ -392,7 +392,7 @@ void WriteFile(const QString& path, std::string_view bytes) {
     throw std::runtime_error("WriteFile: cannot create " + native + ": " + std::strerror(errno));
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
       throw std::runtime_error("WriteFile: cannot write " + native + ": " + std::strerror(errno));

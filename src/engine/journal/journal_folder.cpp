@@ -47,22 +47,22 @@ std::optional<JournalText> ReadWhole(const std::string& path, JournalsWanted wan
   // to another file.
   const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  if (wanted == JournalsWanted::NotEnded && EndsWithAnEnd(fd.get(), info.st_size)) {
+  if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (wanted == JournalsWanted::NotEnded && EndsWithAnEnd(fd.Get(), info.st_size)) {
     return std::nullopt;
   }
   JournalText file;
   // A live run or undo holds its journal locked; the test lets go at once, so that an undo
   // starting now finds it free.
-  if (::flock(fd.get(), LOCK_SH | LOCK_NB) == 0) {
-    ::flock(fd.get(), LOCK_UN);
+  if (::flock(fd.Get(), LOCK_SH | LOCK_NB) == 0) {
+    ::flock(fd.Get(), LOCK_UN);
   } else {
     file.InUse = errno == EWOULDBLOCK;
   }
   std::string& text = file.Text;
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) return file;

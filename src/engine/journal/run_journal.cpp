@@ -121,7 +121,7 @@ std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
     }
     // Held for the life of the run, so that no undo starts on it while it goes on. A file
     // system without locks runs without.
-    ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    ::flock(fd.Get(), LOCK_EX | LOCK_NB);
     std::unique_ptr<RunJournal> journal(new RunJournal(std::move(fd), path));
     try {
       journal->Write({kMagic, kVersion, Now(), OpWord(transfer), destination});
@@ -147,11 +147,11 @@ std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
 std::unique_ptr<RunJournal> RunJournal::Append(const std::string& path, std::string& error) {
   UniqueFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
   struct stat info {};
-  if (!fd || ::fstat(fd.get(), &info) != 0) {
+  if (!fd || ::fstat(fd.Get(), &info) != 0) {
     error = std::strerror(errno);
     return nullptr;
   }
-  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     error = "it is in use: the run is still going, or another undo works on it";
     return nullptr;
   }
@@ -159,8 +159,8 @@ std::unique_ptr<RunJournal> RunJournal::Append(const std::string& path, std::str
   // the cut line is found by reading back.
   off_t whole = info.st_size;
   char byte = '\n';
-  while (whole > 0 && ::pread(fd.get(), &byte, 1, whole - 1) == 1 && byte != '\n') --whole;
-  if (whole != info.st_size && ::ftruncate(fd.get(), whole) != 0) {
+  while (whole > 0 && ::pread(fd.Get(), &byte, 1, whole - 1) == 1 && byte != '\n') --whole;
+  if (whole != info.st_size && ::ftruncate(fd.Get(), whole) != 0) {
     error = std::strerror(errno);
     return nullptr;
   }
@@ -171,7 +171,7 @@ RunJournal::~RunJournal() {
   // Best effort: each line still held is covered by the intent written before its file
   // was published, which an undo reads the same way.
   if (!held_.empty() && fd_) {
-    [[maybe_unused]] const ssize_t n = ::write(fd_.get(), held_.data(), held_.size());
+    [[maybe_unused]] const ssize_t n = ::write(fd_.Get(), held_.data(), held_.size());
   }
 }
 
@@ -184,7 +184,7 @@ void RunJournal::Write(std::initializer_list<std::string_view> fields) {
 void RunJournal::WriteWhole(const std::string& line) {
   size_t written = 0;
   while (written < line.size()) {
-    const ssize_t n = ::write(fd_.get(), line.data() + written, line.size() - written);
+    const ssize_t n = ::write(fd_.Get(), line.data() + written, line.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       throw JournalWriteError(std::string("the run journal cannot be written: ") +

@@ -19,12 +19,12 @@ constexpr int kEarliestFileTimeYear = 1990;
 constexpr int64_t kMinutesPerDay = 24 * 60;
 
 struct DateTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
+  int Year = 0;
+  int Month = 0;
+  int Day = 0;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
 };
 
 std::optional<int> Digits(std::string_view text, size_t at, size_t count) {
@@ -109,23 +109,23 @@ std::optional<std::string> FileTimeOf(const std::string& photoPath) {
 std::string ShiftedDate(std::string_view taken, int minutes) {
   const std::optional<DateTime> parsed = ParseTaken(taken);
   if (!parsed || minutes == 0) return std::string(taken);
-  const int64_t total = int64_t{parsed->hour} * 60 + parsed->minute + minutes;
+  const int64_t total = int64_t{parsed->Hour} * 60 + parsed->Minute + minutes;
   // Whole days, rounded down, so that a time before midnight stays within its day.
   const int64_t days = total >= 0 ? total / kMinutesPerDay : -((-total - 1) / kMinutesPerDay) - 1;
   const int64_t inDay = total - days * kMinutesPerDay;
-  const QDate date = QDate(parsed->year, parsed->month, parsed->day).addDays(days);
+  const QDate date = QDate(parsed->Year, parsed->Month, parsed->Day).addDays(days);
   if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::string(taken);
   return ExifText(date, static_cast<int>(inDay / 60), static_cast<int>(inDay % 60),
-                  parsed->second) +
+                  parsed->Second) +
          std::string(taken.substr(19));
 }
 
 std::string FolderDate(const DateRules& rules, std::string_view taken) {
   const std::optional<DateTime> parsed = ParseTaken(taken);
-  if (!parsed || parsed->hour >= rules.DayEndsHour) return std::string(taken);
-  const QDate before = QDate(parsed->year, parsed->month, parsed->day).addDays(-1);
+  if (!parsed || parsed->Hour >= rules.DayEndsHour) return std::string(taken);
+  const QDate before = QDate(parsed->Year, parsed->Month, parsed->Day).addDays(-1);
   if (!before.isValid() || before.year() < 1) return std::string(taken);
-  return ExifText(before, parsed->hour, parsed->minute, parsed->second) +
+  return ExifText(before, parsed->Hour, parsed->Minute, parsed->Second) +
          std::string(taken.substr(19));
 }
 

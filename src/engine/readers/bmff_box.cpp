@@ -53,14 +53,14 @@ std::optional<BmffBox> BmffBoxList::Next() {
 std::optional<BmffBox> FindBmffBox(std::string_view bytes, std::string_view type) {
   BmffBoxList boxes(bytes);
   while (const std::optional<BmffBox> box = boxes.Next()) {
-    if (box->type == type) return box;
+    if (box->Type == type) return box;
   }
   return std::nullopt;
 }
 
-std::string_view MetaChildren(std::string_view meta_body) {
-  if (meta_body.size() >= 8 && meta_body.substr(4, 4) == "hdlr") return meta_body;
-  return meta_body.substr(std::min<size_t>(4, meta_body.size()));
+std::string_view MetaChildren(std::string_view metaBody) {
+  if (metaBody.size() >= 8 && metaBody.substr(4, 4) == "hdlr") return metaBody;
+  return metaBody.substr(std::min<size_t>(4, metaBody.size()));
 }
 
 TopLevelBoxes ReadTopLevelBoxes(PhotoInput& input) {
@@ -73,8 +73,8 @@ TopLevelBoxes ReadTopLevelBoxes(PhotoInput& input) {
     const std::string_view bytes(reinterpret_cast<const char*>(head.data()), got);
     const std::string_view type = bytes.substr(4, 4);
     if (n == 0) {
-      found.bmff = IsFirstBoxType(type);
-      if (!found.bmff) break;
+      found.Bmff = IsFirstBoxType(type);
+      if (!found.Bmff) break;
     }
     uint64_t size = BigEndianAt(bytes, 0, 4);
     uint64_t header = 8;
@@ -85,13 +85,13 @@ TopLevelBoxes ReadTopLevelBoxes(PhotoInput& input) {
     }
     const bool last = size == 0;
     const bool wanted =
-        (type == "meta" && found.meta.empty()) || (type == "moov" && found.moov.empty());
+        (type == "meta" && found.Meta.empty()) || (type == "moov" && found.Moov.empty());
     if (wanted) {
       const uint64_t limit = type == "meta" ? kMaxMetaBytes : kMaxMoovBytes;
       // A size of 0 runs to the end of the file: read up to the limit and take what comes.
       const uint64_t body = last ? limit : size - std::min(size, header);
       if (!last && (size < header || body > limit)) break;
-      std::string& into = type == "meta" ? found.meta : found.moov;
+      std::string& into = type == "meta" ? found.Meta : found.Moov;
       into = ReadBytesAt(input, at + header, static_cast<size_t>(body));
       // A box cut short by the end of the file is not read at all.
       if (!last && into.size() < body) {
@@ -99,13 +99,13 @@ TopLevelBoxes ReadTopLevelBoxes(PhotoInput& input) {
         break;
       }
     }
-    if (type == "uuid" && found.xmp.empty() && !last && size >= header + kXmpUuid.size() &&
+    if (type == "uuid" && found.Xmp.empty() && !last && size >= header + kXmpUuid.size() &&
         size - header - kXmpUuid.size() <= kMaxXmpBytes &&
         ReadBytesAt(input, at + header, kXmpUuid.size()) == kXmpUuid) {
-      found.xmp = ReadBytesAt(input, at + header + kXmpUuid.size(),
+      found.Xmp = ReadBytesAt(input, at + header + kXmpUuid.size(),
                               static_cast<size_t>(size - header - kXmpUuid.size()));
     }
-    if (last || size < header || (!found.meta.empty() && !found.moov.empty())) break;
+    if (last || size < header || (!found.Meta.empty() && !found.Moov.empty())) break;
     at += size;
   }
   return found;

@@ -17,8 +17,8 @@ uint64_t BigEndianAt(std::string_view bytes, uint64_t at, int width);
 // and its body (after the size, type and any 64-bit size; a "uuid" body starts with its
 // 16-byte user type).
 struct BmffBox {
-  std::string_view type;
-  std::string_view body;
+  std::string_view Type;
+  std::string_view Body;
 };
 
 // The boxes that follow one another in a byte run, in order. A box whose size is smaller
@@ -37,18 +37,18 @@ std::optional<BmffBox> FindBmffBox(std::string_view bytes, std::string_view type
 
 // A "meta" box is a full box in ISO files but a plain one in QuickTime files: its children,
 // after the version and flags when it has them.
-std::string_view MetaChildren(std::string_view meta_body);
+std::string_view MetaChildren(std::string_view metaBody);
 
 // The bodies of the first top-level "meta" and "moov" boxes of a file, read box header by
 // box header, so that the media data between them is never read. Empty when missing or
 // larger than the limits.
 struct TopLevelBoxes {
-  bool bmff = false;  // the first box is one such files start with
-  std::string meta;
-  std::string moov;
+  bool Bmff = false;  // the first box is one such files start with
+  std::string Meta;
+  std::string Moov;
   // The XMP packet of the first top-level "uuid" box of XMP's user type, which Adobe's
   // programs write into MP4 files; empty when there is none or it is too large.
-  std::string xmp;
+  std::string Xmp;
 };
 
 // The user type of the "uuid" box that holds an XMP packet.

@@ -57,9 +57,9 @@ class NameCursor {
 };
 
 struct DayTime {
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
 };
 
 bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -74,7 +74,7 @@ bool RealDate(int year, int month, int day, int latestYear) {
 }
 
 bool RealTime(const DayTime& time) {
-  return time.hour <= 23 && time.minute <= 59 && time.second <= 59;
+  return time.Hour <= 23 && time.Minute <= 59 && time.Second <= 59;
 }
 
 // A time of six digits, some phones adding three of milliseconds.
@@ -109,7 +109,7 @@ std::string ExifDate(int year, int month, int day, const std::optional<DayTime>&
   std::string date = std::to_string(year) + ':' + TwoDigits(month) + ':' + TwoDigits(day);
   if (time) {
     date +=
-        ' ' + TwoDigits(time->hour) + ':' + TwoDigits(time->minute) + ':' + TwoDigits(time->second);
+        ' ' + TwoDigits(time->Hour) + ':' + TwoDigits(time->Minute) + ':' + TwoDigits(time->Second);
   }
   return date;
 }

@@ -11,9 +11,9 @@ namespace {
 constexpr size_t kProbeBytes = 512;
 
 struct FormatEntry {
-  int code;
-  const char* name;
-  const char* extensions;  // upper case, ";" between them
+  int Code;
+  const char* Name;
+  const char* Extensions;  // upper case, ";" between them
 };
 
 constexpr std::array<FormatEntry, 15> kFormatTable = {{
@@ -147,7 +147,7 @@ int NameFormatCode(const QString& path) {
   if (dot < 0 || dot < slash) return kNoFormat;
   const QString extension = path.mid(dot + 1);
   for (const FormatEntry& format : kFormatTable) {
-    if (ListHolds(format.extensions, extension)) return format.code;
+    if (ListHolds(format.Extensions, extension)) return format.Code;
   }
   return kNoFormat;
 }

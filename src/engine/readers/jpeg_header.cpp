@@ -36,35 +36,35 @@ constexpr uint64_t kMaxHeaderBytes = uint64_t{16} << 20;
 constexpr size_t kMaxHeaderEvents = size_t{1} << 18;
 
 struct ErrorManager {
-  jpeg_error_mgr pub;
-  jmp_buf jump;
-  int last_warning;
+  jpeg_error_mgr Pub;
+  jmp_buf Jump;
+  int LastWarning;
 };
 
 struct SourceManager {
-  jpeg_source_mgr pub;
-  PhotoInput* input;
-  JOCTET* block;
-  uint64_t delivered;
-  bool ended;
+  jpeg_source_mgr Pub;
+  PhotoInput* Input;
+  JOCTET* Block;
+  uint64_t Delivered;
+  bool Ended;
 };
 
 struct MarkerSaver {
-  JpegMarkerSink* sink;
-  std::string* payload;  // one wanted marker's bytes at a time, its memory kept for the next
-  bool first_app0_seen;
+  JpegMarkerSink* Sink;
+  std::string* Payload;  // one wanted marker's bytes at a time, its memory kept for the next
+  bool FirstApp0Seen;
 };
 
 // Everything the library's callbacks reach. Trivially destructible, so leaving frames by
 // longjmp skips no destructor.
 struct Session {
-  jpeg_decompress_struct cinfo;
-  ErrorManager error;
-  SourceManager source;
-  MarkerSaver saver;
-  size_t events;
-  int frame_components_seen;  // of the SOF marker, as the library reports them
-  bool frame_whole;           // the SOF marker was read whole from the photo's own bytes
+  jpeg_decompress_struct Cinfo;
+  ErrorManager Error;
+  SourceManager Source;
+  MarkerSaver Saver;
+  size_t Events;
+  int FrameComponentsSeen;  // of the SOF marker, as the library reports them
+  bool FrameWhole;          // the SOF marker was read whole from the photo's own bytes
 };
 
 Session& SessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
@@ -72,12 +72,12 @@ Session& SessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->cl
 Session& SessionOf(j_decompress_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
 
 void ErrorExit(j_common_ptr cinfo) {
-  longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+  longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->Jump, 1);
 }
 
 // Counts one header event and ends the read, like a library error, past the limit.
 void CountEvent(j_common_ptr cinfo) {
-  if (++SessionOf(cinfo).events > kMaxHeaderEvents) ErrorExit(cinfo);
+  if (++SessionOf(cinfo).Events > kMaxHeaderEvents) ErrorExit(cinfo);
 }
 
 // The library reports each component of the SOF marker once its bytes are read: after
@@ -85,8 +85,8 @@ void CountEvent(j_common_ptr cinfo) {
 // fake end (see FillInputBuffer) make no size.
 void NoteFrameComponent(j_common_ptr cinfo) {
   Session& session = SessionOf(cinfo);
-  if (++session.frame_components_seen == session.cinfo.num_components) {
-    session.frame_whole = !session.source.ended;
+  if (++session.FrameComponentsSeen == session.Cinfo.num_components) {
+    session.FrameWhole = !session.Source.Ended;
   }
 }
 
@@ -94,8 +94,8 @@ void NoteFrameComponent(j_common_ptr cinfo) {
 void EmitMessage(j_common_ptr cinfo, int level) {
   if (level < 0) {
     auto* error = reinterpret_cast<ErrorManager*>(cinfo->err);
-    ++error->pub.num_warnings;
-    error->last_warning = error->pub.msg_code;
+    ++error->Pub.num_warnings;
+    error->LastWarning = error->Pub.msg_code;
   } else if (cinfo->err->msg_code == JTRC_SOF_COMPONENT) {
     NoteFrameComponent(cinfo);
   }
@@ -109,30 +109,30 @@ void InitSource(j_decompress_ptr /*cinfo*/) {}
 void TermSource(j_decompress_ptr /*cinfo*/) {}
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
-  SourceManager& source = SessionOf(cinfo).source;
+  SourceManager& source = SessionOf(cinfo).Source;
   size_t got = 0;
-  if (!source.ended && source.delivered < kMaxHeaderBytes) {
-    got = source.input->Read(source.block,
-                             std::min<uint64_t>(kBlockSize, kMaxHeaderBytes - source.delivered));
+  if (!source.Ended && source.Delivered < kMaxHeaderBytes) {
+    got = source.Input->Read(source.Block,
+                             std::min<uint64_t>(kBlockSize, kMaxHeaderBytes - source.Delivered));
   }
   if (got > 0) {
-    source.delivered += got;
+    source.Delivered += got;
   } else {
     // The data end in fake end-of-image markers, FF D9 over and over: the library ends the
     // header read at the first one it meets as a marker, and a marker cut off by the end
     // of the data gets them as the rest of its payload. A whole block of them gives the
     // library the same bytes as one pair per call, in far fewer calls.
-    if (!source.ended) {
+    if (!source.Ended) {
       for (size_t i = 0; i < kBlockSize; i += 2) {
-        source.block[i] = 0xFF;
-        source.block[i + 1] = JPEG_EOI;
+        source.Block[i] = 0xFF;
+        source.Block[i + 1] = JPEG_EOI;
       }
-      source.ended = true;
+      source.Ended = true;
     }
     got = kBlockSize;
   }
-  source.pub.next_input_byte = source.block;
-  source.pub.bytes_in_buffer = got;
+  source.Pub.next_input_byte = source.Block;
+  source.Pub.bytes_in_buffer = got;
   return TRUE;
 }
 
@@ -179,20 +179,20 @@ bool SaveMarkerPayload(j_decompress_ptr cinfo, MarkerSaver& saver) noexcept {
   if (length < 2) return true;  // a bogus length: nothing saved, as in the library
   const size_t size = length - 2;
   const auto code = static_cast<uint8_t>(cinfo->unread_marker);
-  const bool first_app0 = code == JPEG_APP0 && !saver.first_app0_seen;
-  if (first_app0) saver.first_app0_seen = true;
+  const bool firstApp0 = code == JPEG_APP0 && !saver.FirstApp0Seen;
+  if (firstApp0) saver.FirstApp0Seen = true;
   try {
-    if (first_app0 || !saver.sink->Wants(code)) {
+    if (firstApp0 || !saver.Sink->Wants(code)) {
       SkipInputData(cinfo, static_cast<long>(size));
       return true;
     }
-    std::string& payload = *saver.payload;
+    std::string& payload = *saver.Payload;
     payload.clear();
     payload.reserve(size);
     TakeBytes(cinfo, size, [&](const JOCTET* from, size_t n) {
       payload.append(reinterpret_cast<const char*>(from), n);
     });
-    saver.sink->Take(code, payload);
+    saver.Sink->Take(code, payload);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -203,21 +203,21 @@ boolean SaveMarker(j_decompress_ptr cinfo) {
   const auto common = reinterpret_cast<j_common_ptr>(cinfo);
   CountEvent(common);
   // Out of memory: the read ends like a library error.
-  if (!SaveMarkerPayload(cinfo, SessionOf(cinfo).saver)) ErrorExit(common);
+  if (!SaveMarkerPayload(cinfo, SessionOf(cinfo).Saver)) ErrorExit(common);
   return TRUE;
 }
 
 // The setjmp boundary. This frame holds no object with a destructor, because the error
 // handler leaves the library by longjmp back into it.
 bool ReadHeaderGuarded(Session* session) {
-  if (setjmp(session->error.jump) != 0) return false;
-  jpeg_create_decompress(&session->cinfo);
-  session->cinfo.src = &session->source.pub;
+  if (setjmp(session->Error.Jump) != 0) return false;
+  jpeg_create_decompress(&session->Cinfo);
+  session->Cinfo.src = &session->Source.Pub;
   for (int code = JPEG_APP0; code <= JPEG_APP0 + 15; ++code) {
-    jpeg_set_marker_processor(&session->cinfo, code, SaveMarker);
+    jpeg_set_marker_processor(&session->Cinfo, code, SaveMarker);
   }
-  jpeg_set_marker_processor(&session->cinfo, JPEG_COM, SaveMarker);
-  return jpeg_read_header(&session->cinfo, TRUE) == JPEG_HEADER_OK;
+  jpeg_set_marker_processor(&session->Cinfo, JPEG_COM, SaveMarker);
+  return jpeg_read_header(&session->Cinfo, TRUE) == JPEG_HEADER_OK;
 }
 
 }  // namespace
@@ -232,34 +232,34 @@ JpegHeader ReadJpegHeader(PhotoInput& input, JpegMarkerSink& markers, std::vecto
   block.resize(kBlockSize);
   std::string payload;
   Session session{};
-  session.cinfo.err = jpeg_std_error(&session.error.pub);
-  session.error.pub.error_exit = ErrorExit;
-  session.error.pub.emit_message = EmitMessage;
-  session.error.pub.output_message = OutputMessage;
-  session.cinfo.client_data = &session;
-  session.source.pub.init_source = InitSource;
-  session.source.pub.fill_input_buffer = FillInputBuffer;
-  session.source.pub.skip_input_data = SkipInputData;
-  session.source.pub.resync_to_restart = jpeg_resync_to_restart;
-  session.source.pub.term_source = TermSource;
-  session.source.input = &input;
-  session.source.block = block.data();
-  session.source.pub.next_input_byte = block.data() + start;
-  session.source.pub.bytes_in_buffer = filled - start;
-  session.source.delivered = filled - start;
-  session.saver.sink = &markers;
-  session.saver.payload = &payload;
+  session.Cinfo.err = jpeg_std_error(&session.Error.Pub);
+  session.Error.Pub.error_exit = ErrorExit;
+  session.Error.Pub.emit_message = EmitMessage;
+  session.Error.Pub.output_message = OutputMessage;
+  session.Cinfo.client_data = &session;
+  session.Source.Pub.init_source = InitSource;
+  session.Source.Pub.fill_input_buffer = FillInputBuffer;
+  session.Source.Pub.skip_input_data = SkipInputData;
+  session.Source.Pub.resync_to_restart = jpeg_resync_to_restart;
+  session.Source.Pub.term_source = TermSource;
+  session.Source.Input = &input;
+  session.Source.Block = block.data();
+  session.Source.Pub.next_input_byte = block.data() + start;
+  session.Source.Pub.bytes_in_buffer = filled - start;
+  session.Source.Delivered = filled - start;
+  session.Saver.Sink = &markers;
+  session.Saver.Payload = &payload;
 
   JpegHeader header;
-  header.read = ReadHeaderGuarded(&session);
+  header.Read = ReadHeaderGuarded(&session);
   // A header that breaks off after its SOF marker still told the photo's size.
-  if (header.read || session.frame_whole) {
-    header.width = static_cast<int32_t>(session.cinfo.image_width);
-    header.height = static_cast<int32_t>(session.cinfo.image_height);
+  if (header.Read || session.FrameWhole) {
+    header.Width = static_cast<int32_t>(session.Cinfo.image_width);
+    header.Height = static_cast<int32_t>(session.Cinfo.image_height);
   }
-  header.warnings = static_cast<int>(session.error.pub.num_warnings);
-  header.last_warning = session.error.last_warning;
-  jpeg_destroy_decompress(&session.cinfo);
+  header.Warnings = static_cast<int>(session.Error.Pub.num_warnings);
+  header.LastWarning = session.Error.LastWarning;
+  jpeg_destroy_decompress(&session.Cinfo);
   return header;
 }
 

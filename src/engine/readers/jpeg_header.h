@@ -37,19 +37,19 @@ class JpegMarkerList final : public JpegMarkerSink {
  public:
   bool Wants(uint8_t /*code*/) override { return true; }
   void Take(uint8_t code, std::string_view payload) override {
-    markers.push_back({.Marker = code, .Data = std::string(payload)});
+    Markers.push_back({.Marker = code, .Data = std::string(payload)});
   }
 
-  std::vector<JpegMarker> markers;
+  std::vector<JpegMarker> Markers;
 };
 
 struct JpegHeader {
-  bool read = false;  // the library read the header up to the first SOS
+  bool Read = false;  // the library read the header up to the first SOS
   // From the SOF marker, when it was read whole, also when the read failed after it.
-  int32_t width = 0;
-  int32_t height = 0;
-  int warnings = 0;      // library warnings, counted and never shown
-  int last_warning = 0;  // the library's code of the last one
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int Warnings = 0;     // library warnings, counted and never shown
+  int LastWarning = 0;  // the library's code of the last one
 };
 
 // The data source's first block: up to its first size of bytes from the input's position,

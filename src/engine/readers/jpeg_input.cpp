@@ -13,7 +13,7 @@
 namespace kestrova {
 
 size_t PhotoInput::ReadAt(uint64_t position, uint8_t* out, size_t n) noexcept {
-  if (in_memory_) {
+  if (inMemory_) {
     if (position >= memory_.size()) return 0;
     const size_t take = std::min<uint64_t>(n, memory_.size() - position);
     std::memcpy(out, memory_.data() + position, take);
@@ -22,7 +22,7 @@ size_t PhotoInput::ReadAt(uint64_t position, uint8_t* out, size_t n) noexcept {
   size_t done = 0;
   while (done < n) {
     const ssize_t got =
-        ::pread(fd_.get(), out + done, n - done, static_cast<off_t>(position + done));
+        ::pread(fd_.Get(), out + done, n - done, static_cast<off_t>(position + done));
     if (got < 0 && errno == EINTR) continue;
     // An unreadable rest of the file counts as its end; the header read then fails.
     if (got <= 0) break;
@@ -40,11 +40,11 @@ size_t PhotoInput::Read(uint8_t* out, size_t n) noexcept {
   // Large reads go straight to the caller; small ones refill the buffer first.
   if (n - done >= kBufferSize) {
     const size_t got = ReadAt(position, out + done, n - done);
-    buffer_start_ = position + got;
+    bufferStart_ = position + got;
     filled_ = next_ = 0;
     return done + got;
   }
-  buffer_start_ = position;
+  bufferStart_ = position;
   filled_ = ReadAt(position, buffer_.data(), kBufferSize);
   next_ = std::min(n - done, filled_);
   std::memcpy(out + done, buffer_.data(), next_);

@@ -19,12 +19,12 @@ class PhotoInput {
   static constexpr size_t kBufferSize = 8192;
 
   explicit PhotoInput(UniqueFd fd) : fd_(std::move(fd)) {}
-  explicit PhotoInput(std::string_view bytes) : memory_(bytes), in_memory_(true) {}
+  explicit PhotoInput(std::string_view bytes) : memory_(bytes), inMemory_(true) {}
 
   // Up to n bytes from the current position; fewer only at the end of the data or when
   // the file cannot be read any further.
   size_t Read(uint8_t* out, size_t n) noexcept;
-  uint64_t Position() const noexcept { return buffer_start_ + next_; }
+  uint64_t Position() const noexcept { return bufferStart_ + next_; }
   // Up to n bytes from the start of the data, straight into `out`: the format check needs
   // only the first few hundred bytes, not a full buffer.
   size_t ReadHead(uint8_t* out, size_t n) noexcept { return ReadAt(0, out, n); }
@@ -34,10 +34,10 @@ class PhotoInput {
  private:
   UniqueFd fd_;
   std::string_view memory_;
-  bool in_memory_ = false;
+  bool inMemory_ = false;
   // buffer_ holds the bytes [buffer_start_, buffer_start_ + filled_); next_ is the cursor.
   std::array<uint8_t, kBufferSize> buffer_{};
-  uint64_t buffer_start_ = 0;
+  uint64_t bufferStart_ = 0;
   size_t filled_ = 0;
   size_t next_ = 0;
 };

@@ -64,12 +64,12 @@ std::optional<std::string> ExifDateFromQuickTime(std::string_view text) {
   return date;
 }
 
-std::optional<std::string> ExifDateFromMovieTime(uint64_t seconds_since_1904) {
-  if (seconds_since_1904 <= kSeconds1904To1970 ||
-      seconds_since_1904 - kSeconds1904To1970 > kLastSecond) {
+std::optional<std::string> ExifDateFromMovieTime(uint64_t secondsSince1904) {
+  if (secondsSince1904 <= kSeconds1904To1970 ||
+      secondsSince1904 - kSeconds1904To1970 > kLastSecond) {
     return std::nullopt;
   }
-  return LocalText(static_cast<time_t>(seconds_since_1904 - kSeconds1904To1970));
+  return LocalText(static_cast<time_t>(secondsSince1904 - kSeconds1904To1970));
 }
 
 }  // namespace kestrova

@@ -15,6 +15,6 @@ std::optional<std::string> ExifDateFromQuickTime(std::string_view text);
 
 // The movie header's creation time (seconds since 1904 in UTC) in the machine's time
 // zone; nullopt for 0 or a time before 1970, which cameras write when they know no date.
-std::optional<std::string> ExifDateFromMovieTime(uint64_t seconds_since_1904);
+std::optional<std::string> ExifDateFromMovieTime(uint64_t secondsSince1904);
 
 }  // namespace kestrova

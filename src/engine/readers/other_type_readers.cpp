@@ -33,7 +33,7 @@ ExifTexts ReadTiffTexts(std::string_view tiff) {
 
 bool LoadTiffTexts(std::string_view tiff, PhotoFacts& facts) {
   ExifTexts texts = ReadTiffTexts(tiff);
-  const bool original = !texts.date_time_original.empty();
+  const bool original = !texts.DateTimeOriginal.empty();
   TakeExifTexts(std::move(texts), facts);
   return original;
 }

@@ -24,11 +24,11 @@ bool ReadPngParams(PhotoInput& input, PhotoFacts& facts);
 bool ReadWebpParams(PhotoInput& input, PhotoFacts& facts);
 // HEIF and AVIF, CR3, MP4 and QuickTime: by the boxes found at the top level.
 bool ReadBmffParams(PhotoInput& input, PhotoType type, PhotoFacts& facts);
-bool ReadHeifMeta(std::string_view meta_body, PhotoInput& input, PhotoFacts& facts);
+bool ReadHeifMeta(std::string_view metaBody, PhotoInput& input, PhotoFacts& facts);
 // A movie's date: the phone's creation date, else the original date of its XMP packet (the
 // top-level one, else that of moov/udta/XMP_), else the movie header's time.
-bool ReadMovieBox(std::string_view moov_body, std::string_view xmp, PhotoFacts& facts);
-bool ReadCr3Movie(std::string_view moov_body, PhotoFacts& facts);
+bool ReadMovieBox(std::string_view moovBody, std::string_view xmp, PhotoFacts& facts);
+bool ReadCr3Movie(std::string_view moovBody, PhotoFacts& facts);
 
 // The texts of a TIFF block, which may start with the "Exif\0\0" of a JPEG's APP1.
 ExifTexts ReadTiffTexts(std::string_view tiff);

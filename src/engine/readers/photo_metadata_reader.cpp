@@ -63,9 +63,9 @@ PhotoFacts PhotoReader::ReadFile(const QString& path) {
 }
 
 PhotoFacts PhotoReader::ReadBuffer(std::string_view bytes, const QString& name) {
-  const auto from_memory = [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); };
+  const auto fromMemory = [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); };
   if (const std::optional<PhotoType> other = OtherType(name)) {
-    return ReadWith(kNoFormat, other, from_memory);
+    return ReadWith(kNoFormat, other, fromMemory);
   }
   int format = kNoFormat;
   try {
@@ -73,7 +73,7 @@ PhotoFacts PhotoReader::ReadBuffer(std::string_view bytes, const QString& name) 
   } catch (const std::bad_alloc&) {
     return {};
   }
-  return ReadWith(format, std::nullopt, from_memory);
+  return ReadWith(format, std::nullopt, fromMemory);
 }
 
 template <typename Open>
@@ -104,16 +104,16 @@ PhotoFacts PhotoReader::ReadWith(int format, std::optional<PhotoType> other, Ope
 }
 
 bool PhotoReader::ReadJpegFacts(PhotoInput& input, PhotoFacts& facts) {
-  const size_t filled = ReadFirstBlock(input, source_block_);
-  const std::optional<size_t> start = FindJpegStart(std::span(source_block_.data(), filled));
+  const size_t filled = ReadFirstBlock(input, sourceBlock_);
+  const std::optional<size_t> start = FindJpegStart(std::span(sourceBlock_.data(), filled));
   if (!start) return false;
   // An Exif block met before the header broke off still counts.
   ExifMarkerTaker exif(facts);
-  const JpegHeader header = ReadJpegHeader(input, exif, source_block_, *start, filled);
+  const JpegHeader header = ReadJpegHeader(input, exif, sourceBlock_, *start, filled);
   // A size read before the header broke off is the photo's own.
-  facts.Width = header.width;
-  facts.Height = header.height;
-  return header.read;
+  facts.Width = header.Width;
+  facts.Height = header.Height;
+  return header.Read;
 }
 
 }  // namespace kestrova

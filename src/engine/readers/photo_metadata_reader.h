@@ -30,7 +30,7 @@ class PhotoReader {
   bool ReadJpegFacts(PhotoInput& input, PhotoFacts& facts);
 
   // The block the JPEG data source hands to the library, kept from one read to the next.
-  std::vector<uint8_t> source_block_;
+  std::vector<uint8_t> sourceBlock_;
 };
 
 }  // namespace kestrova

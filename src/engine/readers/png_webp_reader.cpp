@@ -56,8 +56,8 @@ std::optional<std::string> Inflated(std::string_view data, size_t limit) {
 
 // A text chunk (tEXt, zTXt, iTXt): its keyword and its text, inflated where compressed.
 struct PngText {
-  std::string_view keyword;
-  std::string text;
+  std::string_view Keyword;
+  std::string Text;
 };
 
 std::optional<PngText> ReadPngText(std::string_view type, std::string_view data, size_t limit) {
@@ -81,12 +81,12 @@ std::optional<PngText> ReadPngText(std::string_view type, std::string_view data,
   }
   if (!compressed) {
     if (rest.size() > limit) return std::nullopt;
-    chunk.text = std::string(rest);
+    chunk.Text = std::string(rest);
     return chunk;
   }
   std::optional<std::string> text = Inflated(rest, limit);
   if (!text) return std::nullopt;
-  chunk.text = std::move(*text);
+  chunk.Text = std::move(*text);
   return chunk;
 }
 
@@ -147,8 +147,8 @@ bool ReadPngParams(PhotoInput& input, PhotoFacts& facts) {
   constexpr uint64_t kChunkOverhead = 12;  // length, type, CRC
   uint64_t at = kSignatureBytes;
   bool header = false;
-  bool exif_read = false;  // the first Exif block counts
-  bool exif_original = false;
+  bool exifRead = false;  // the first Exif block counts
+  bool exifOriginal = false;
   std::optional<std::string> profile;
   std::string xmp;
   for (int n = 0; n < kMaxChunks; ++n) {
@@ -162,9 +162,9 @@ bool ReadPngParams(PhotoInput& input, PhotoFacts& facts) {
       TakeSize(static_cast<uint32_t>(BigEndianAt(size, 0, 4)),
                static_cast<uint32_t>(BigEndianAt(size, 4, 4)), facts);
       header = true;
-    } else if (type == "eXIf" && length <= kMaxExifBytes && !exif_read) {
-      exif_original = LoadTiffTexts(ReadBytesAt(input, at + 8, length), facts);
-      exif_read = true;
+    } else if (type == "eXIf" && length <= kMaxExifBytes && !exifRead) {
+      exifOriginal = LoadTiffTexts(ReadBytesAt(input, at + 8, length), facts);
+      exifRead = true;
     } else if ((type == "tEXt" || type == "zTXt" || type == "iTXt") && length <= kMaxProfileText) {
       const std::string start = ReadBytesAt(input, at + 8, std::min(length, kKeywordRead));
       const std::string_view keyword = std::string_view(start).substr(0, start.find('\0'));
@@ -175,16 +175,16 @@ bool ReadPngParams(PhotoInput& input, PhotoFacts& facts) {
         const std::optional<PngText> text =
             ReadPngText(type, ReadBytesAt(input, at + 8, length),
                         wantXmp ? kMaxXmpBytes : size_t{kMaxProfileText});
-        if (text && wantProfile) profile = RawProfileBytes(text->text);
-        if (text && wantXmp) xmp = text->text;
+        if (text && wantProfile) profile = RawProfileBytes(text->Text);
+        if (text && wantXmp) xmp = text->Text;
       }
     } else if (type == "IEND") {
       break;
     }
     at += kChunkOverhead + length;
   }
-  if (!exif_read && profile) exif_original = LoadTiffTexts(*profile, facts);
-  TakeXmpDate(xmp, exif_original, facts);
+  if (!exifRead && profile) exifOriginal = LoadTiffTexts(*profile, facts);
+  TakeXmpDate(xmp, exifOriginal, facts);
   return header;
 }
 
@@ -194,7 +194,7 @@ bool ReadWebpParams(PhotoInput& input, PhotoFacts& facts) {
   constexpr uint64_t kFirstChunk = 12;
   uint64_t at = kFirstChunk;
   bool sized = false;
-  bool exif_read = false;  // the first Exif block counts
+  bool exifRead = false;  // the first Exif block counts
   for (int n = 0; n < kMaxChunks; ++n) {
     const std::string chunk = ReadBytesAt(input, at, 8);
     if (chunk.size() < 8) break;
@@ -217,9 +217,9 @@ bool ReadWebpParams(PhotoInput& input, PhotoFacts& facts) {
         TakeSize((bits & 0x3FFFU) + 1, ((bits >> 14) & 0x3FFFU) + 1, facts);
         sized = true;
       }
-    } else if (type == "EXIF" && length <= kMaxExifBytes && !exif_read) {
+    } else if (type == "EXIF" && length <= kMaxExifBytes && !exifRead) {
       LoadTiffTexts(ReadBytesAt(input, at + 8, length), facts);
-      exif_read = true;
+      exifRead = true;
     }
     at += 8 + uint64_t{length} + (length & 1U);
   }

@@ -39,11 +39,11 @@ uint32_t ValueAt(const TiffBlock& block, uint64_t at, uint64_t size) {
 // A block whose samples differ in depth is not one this reader understands.
 bool MixedBitsPerSample(const TiffBlock& block, const TiffIfd& ifd0) {
   const std::optional<TiffIfdEntry> entry = FindTiffTag(block, ifd0, kBitsPerSample);
-  if (!entry || entry->count <= 1) return false;
-  const uint64_t size = ValueSize(entry->type);
-  const uint64_t start = entry->count * size <= 4 ? entry->value_at : entry->value;
+  if (!entry || entry->Count <= 1) return false;
+  const uint64_t size = ValueSize(entry->Type);
+  const uint64_t start = entry->Count * size <= 4 ? entry->ValueAt : entry->Value;
   const uint32_t first = ValueAt(block, start, size);
-  for (uint64_t i = 1; i < entry->count; ++i) {
+  for (uint64_t i = 1; i < entry->Count; ++i) {
     const uint64_t at = start + i * size;
     if (ValueAt(block, at, size) != first) return true;
     // Past the end every value reads as zero, the same as the one just compared.
@@ -59,19 +59,19 @@ ExifTexts ReadTiffBlock(std::string_view tiff) {
   const std::optional<TiffBlock> opened = OpenTiffBlock(tiff);
   if (!opened) return {};
   const TiffBlock& block = *opened;
-  const uint32_t ifd0_offset = block.U32(4);
-  if (ifd0_offset == 0) return {};
-  const std::optional<TiffIfd> ifd0 = ReadTiffIfd(block, ifd0_offset);
+  const uint32_t ifd0Offset = block.U32(4);
+  if (ifd0Offset == 0) return {};
+  const std::optional<TiffIfd> ifd0 = ReadTiffIfd(block, ifd0Offset);
   if (!ifd0) return {};
   const std::optional<TiffIfd> exif = ReadExifIfd(block, *ifd0);
   if (MixedBitsPerSample(block, *ifd0)) return {};
   ExifTexts texts;
-  texts.model = ReadTagText(block, *ifd0, kModel);
-  texts.date_time = ReadTagText(block, *ifd0, kDateTime);
+  texts.Model = ReadTagText(block, *ifd0, kModel);
+  texts.DateTime = ReadTagText(block, *ifd0, kDateTime);
   if (exif) {
-    texts.date_time_original = ReadTagText(block, *exif, kDateTimeOriginal);
-    texts.offset_time = ReadTagText(block, *exif, kOffsetTime);
-    texts.offset_time_original = ReadTagText(block, *exif, kOffsetTimeOriginal);
+    texts.DateTimeOriginal = ReadTagText(block, *exif, kDateTimeOriginal);
+    texts.OffsetTime = ReadTagText(block, *exif, kOffsetTime);
+    texts.OffsetTimeOriginal = ReadTagText(block, *exif, kOffsetTimeOriginal);
   }
   return texts;
 }
@@ -90,13 +90,13 @@ std::optional<int> UtcOffsetMinutes(std::string_view text) {
 }
 
 void TakeExifTexts(ExifTexts texts, PhotoFacts& facts) {
-  const bool original = !texts.date_time_original.empty();
-  facts.Taken = std::move(original ? texts.date_time_original : texts.date_time);
+  const bool original = !texts.DateTimeOriginal.empty();
+  facts.Taken = std::move(original ? texts.DateTimeOriginal : texts.DateTime);
   facts.UtcOffsetMinutes =
       facts.Taken.empty()
           ? std::nullopt
-          : UtcOffsetMinutes(original ? texts.offset_time_original : texts.offset_time);
-  facts.CameraModel = std::move(texts.model);
+          : UtcOffsetMinutes(original ? texts.OffsetTimeOriginal : texts.OffsetTime);
+  facts.CameraModel = std::move(texts.Model);
 }
 
 bool LoadExifBlock(std::string_view payload, PhotoFacts& facts) {

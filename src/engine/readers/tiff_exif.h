@@ -12,11 +12,11 @@ namespace kestrova {
 // DateTimeOriginal with the two offsets of the Exif IFD. All empty when the block has no
 // readable structure.
 struct ExifTexts {
-  std::string model;
-  std::string date_time;
-  std::string date_time_original;
-  std::string offset_time;           // of DateTime
-  std::string offset_time_original;  // of DateTimeOriginal
+  std::string Model;
+  std::string DateTime;
+  std::string DateTimeOriginal;
+  std::string OffsetTime;          // of DateTime
+  std::string OffsetTimeOriginal;  // of DateTimeOriginal
 };
 
 // Reads a TIFF block (the bytes of an Exif APP1 payload after its 6-byte header), in

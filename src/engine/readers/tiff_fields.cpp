@@ -18,7 +18,7 @@ TiffImageSize IfdSize(const TiffBlock& block, const TiffIfd& ifd) {
   return {ReadTagInteger(block, ifd, kImageWidth, 0), ReadTagInteger(block, ifd, kImageLength, 0)};
 }
 
-uint64_t Area(TiffImageSize size) { return uint64_t{size.width} * size.height; }
+uint64_t Area(TiffImageSize size) { return uint64_t{size.Width} * size.Height; }
 
 }  // namespace
 
@@ -34,9 +34,9 @@ TiffImageSize ReadTiffImageSize(std::string_view tiff) {
   }
   TiffImageSize largest = IfdSize(*block, *ifd0);
   if (const std::optional<TiffIfdEntry> sub = FindTiffTag(*block, *ifd0, kSubIfds)) {
-    const uint32_t count = std::min(sub->count, kMaxSubIfds);
+    const uint32_t count = std::min(sub->Count, kMaxSubIfds);
     // One offset sits in the value field itself; more are listed where it points.
-    const uint64_t list = count == 1 ? sub->value_at : sub->value;
+    const uint64_t list = count == 1 ? sub->ValueAt : sub->Value;
     for (uint32_t i = 0; i < count; ++i) {
       const std::optional<TiffIfd> ifd = ReadTiffIfd(*block, block->U32(list + uint64_t{i} * 4));
       if (!ifd) continue;

@@ -7,8 +7,8 @@
 namespace kestrova {
 
 struct TiffImageSize {
-  uint32_t width = 0;
-  uint32_t height = 0;
+  uint32_t Width = 0;
+  uint32_t Height = 0;
 };
 
 // The picture's size in a TIFF block: PixelXDimension and PixelYDimension of the Exif IFD,

@@ -21,11 +21,11 @@ constexpr uint64_t kRafPreviewOffsetAt = 84;
 constexpr size_t kExifHeaderSize = 6;
 
 void TakeSize(TiffImageSize size, PhotoFacts& facts) {
-  if (size.width == 0 || size.height == 0 || size.width > INT32_MAX || size.height > INT32_MAX) {
+  if (size.Width == 0 || size.Height == 0 || size.Width > INT32_MAX || size.Height > INT32_MAX) {
     return;
   }
-  facts.Width = static_cast<int32_t>(size.width);
-  facts.Height = static_cast<int32_t>(size.height);
+  facts.Width = static_cast<int32_t>(size.Width);
+  facts.Height = static_cast<int32_t>(size.Height);
 }
 
 // The APP1 Exif payload among the segments of a JPEG, up to its first SOS. One shorter than
@@ -59,9 +59,9 @@ std::string XmpPacket(std::string_view head, PhotoInput& input) {
   if (!ifd0) return {};
   const std::optional<TiffIfdEntry> entry = FindTiffTag(*block, *ifd0, kXmlPacket);
   // BYTE or UNDEFINED, as the tag is defined; ASCII as some writers have it.
-  const bool bytes = entry && (entry->type == 1 || entry->type == 2 || entry->type == 7);
-  if (!bytes || entry->count <= 4 || entry->count > kMaxXmpBytes) return {};
-  return ReadBytesAt(input, entry->value, entry->count);
+  const bool bytes = entry && (entry->Type == 1 || entry->Type == 2 || entry->Type == 7);
+  if (!bytes || entry->Count <= 4 || entry->Count > kMaxXmpBytes) return {};
+  return ReadBytesAt(input, entry->Value, entry->Count);
 }
 
 }  // namespace

@@ -24,29 +24,29 @@ uint32_t TiffBlock::U32(uint64_t at) const {
 }
 
 TiffIfdEntry TiffIfd::Entry(const TiffBlock& block, uint32_t index) const {
-  const uint64_t at = first_entry + uint64_t{index} * kEntrySize;
-  return {.tag = block.U16(at),
-          .type = block.U16(at + 2),
-          .count = block.U32(at + 4),
-          .value = block.U32(at + 8),
-          .value_at = at + 8};
+  const uint64_t at = FirstEntry + uint64_t{index} * kEntrySize;
+  return {.Tag = block.U16(at),
+          .Type = block.U16(at + 2),
+          .Count = block.U32(at + 4),
+          .Value = block.U32(at + 8),
+          .ValueAt = at + 8};
 }
 
 std::optional<TiffIfd> ReadTiffIfd(const TiffBlock& block, uint32_t offset) {
   const uint16_t count = block.U16(offset);
   if (count == 0) return std::nullopt;
   TiffIfd ifd;
-  ifd.first_entry = uint64_t{offset} + 2;
-  const uint64_t present = ifd.first_entry < block.Size()
-                               ? (block.Size() - ifd.first_entry + kEntrySize - 1) / kEntrySize
+  ifd.FirstEntry = uint64_t{offset} + 2;
+  const uint64_t present = ifd.FirstEntry < block.Size()
+                               ? (block.Size() - ifd.FirstEntry + kEntrySize - 1) / kEntrySize
                                : 0;
-  ifd.entry_count = static_cast<uint32_t>(std::min<uint64_t>(count, present));
+  ifd.EntryCount = static_cast<uint32_t>(std::min<uint64_t>(count, present));
   return ifd;
 }
 
 std::optional<TiffIfdEntry> FindTiffTag(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag) {
-  for (uint32_t i = 0; i < ifd.entry_count; ++i) {
-    if (block.U16(ifd.first_entry + uint64_t{i} * kEntrySize) == tag) return ifd.Entry(block, i);
+  for (uint32_t i = 0; i < ifd.EntryCount; ++i) {
+    if (block.U16(ifd.FirstEntry + uint64_t{i} * kEntrySize) == tag) return ifd.Entry(block, i);
   }
   return std::nullopt;
 }
@@ -55,30 +55,30 @@ uint32_t ReadTagInteger(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag
                         uint32_t fallback) {
   const std::optional<TiffIfdEntry> entry = FindTiffTag(block, ifd, tag);
   if (!entry) return fallback;
-  switch (entry->type) {
+  switch (entry->Type) {
     case 1:
-      return block.U8(entry->value_at);
+      return block.U8(entry->ValueAt);
     case 3:
-      return block.U16(entry->value_at);
+      return block.U16(entry->ValueAt);
     default:
-      return entry->value;
+      return entry->Value;
   }
 }
 
 std::string ReadTagText(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag) {
   const std::optional<TiffIfdEntry> entry = FindTiffTag(block, ifd, tag);
-  if (!entry || entry->count == 0 || entry->count > kMaxTextCount) return {};
+  if (!entry || entry->Count == 0 || entry->Count > kMaxTextCount) return {};
   std::string text;
-  if (entry->count <= kInlineBytes) {
-    for (uint32_t i = 0; i < entry->count; ++i) {
-      text.push_back(static_cast<char>(block.U8(entry->value_at + i)));
+  if (entry->Count <= kInlineBytes) {
+    for (uint32_t i = 0; i < entry->Count; ++i) {
+      text.push_back(static_cast<char>(block.U8(entry->ValueAt + i)));
     }
     return text;
   }
-  if (entry->value >= block.Size()) return {};
+  if (entry->Value >= block.Size()) return {};
   const auto length =
-      static_cast<size_t>(std::min<uint64_t>(entry->count, block.Size() - entry->value));
-  text.assign(block.Bytes().substr(entry->value, length));
+      static_cast<size_t>(std::min<uint64_t>(entry->Count, block.Size() - entry->Value));
+  text.assign(block.Bytes().substr(entry->Value, length));
   const size_t last = text.find_last_not_of('\0');
   text.resize(last == std::string::npos ? 0 : last + 1);
   return text;

@@ -29,11 +29,11 @@ class TiffBlock {
 };
 
 struct TiffIfdEntry {
-  uint16_t tag = 0;
-  uint16_t type = 0;
-  uint32_t count = 0;
-  uint32_t value = 0;     // the value field as a number
-  uint64_t value_at = 0;  // where the value field lies in the block
+  uint16_t Tag = 0;
+  uint16_t Type = 0;
+  uint32_t Count = 0;
+  uint32_t Value = 0;    // the value field as a number
+  uint64_t ValueAt = 0;  // where the value field lies in the block
 };
 
 // An IFD read in place: its entries are decoded from the block when asked for. Only the
@@ -42,8 +42,8 @@ struct TiffIfdEntry {
 // that start beyond the end of the block are all zero bytes (tag 0, which no lookup asks
 // for), so only those that start inside it are counted.
 struct TiffIfd {
-  uint64_t first_entry = 0;
-  uint32_t entry_count = 0;
+  uint64_t FirstEntry = 0;
+  uint32_t EntryCount = 0;
 
   TiffIfdEntry Entry(const TiffBlock& block, uint32_t index) const;
 };

@@ -40,8 +40,8 @@ PhotoFacts HeaderReadAhead::TakeNext() {
   const bool wake = readerWaits_ && ready_.size() <= depth_ / 2;
   lock.unlock();
   if (wake) spaceFreed_.notify_one();
-  if (read.fault) std::rethrow_exception(read.fault);
-  return std::move(read.facts);
+  if (read.Fault) std::rethrow_exception(read.Fault);
+  return std::move(read.Facts);
 }
 
 void HeaderReadAhead::ReadAll() {
@@ -57,10 +57,10 @@ void HeaderReadAhead::ReadAll() {
     }
     Read read;
     try {
-      read.facts = reader_.ReadFile(photo.Path);
+      read.Facts = reader_.ReadFile(photo.Path);
     } catch (...) {
       // Handed to the run with the photo: thrown on this thread, it would end the program.
-      read.fault = std::current_exception();
+      read.Fault = std::current_exception();
     }
     bool wake = false;
     {

@@ -31,8 +31,8 @@ class HeaderReadAhead {
 
  private:
   struct Read {
-    PhotoFacts facts;
-    std::exception_ptr fault;
+    PhotoFacts Facts;
+    std::exception_ptr Fault;
   };
 
   void ReadAll();

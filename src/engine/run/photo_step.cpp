@@ -65,13 +65,13 @@ bool PhotoStep::NameTaken(const Plan& plan, const std::string& path) const {
   // A name whose sidecar names are taken is passed over, so that a photo and its sidecars
   // keep one name.
   return Taken(path) ||
-         (!plan.sidecars.empty() && SidecarTargetTaken(plan.sidecars, path, placedSidecars_));
+         (!plan.Sidecars.empty() && SidecarTargetTaken(plan.Sidecars, path, placedSidecars_));
 }
 
 FreeNameSearch PhotoStep::NamesFor(const Plan& plan) const {
-  return {plan.folder, plan.base, plan.extension,
+  return {plan.Folder, plan.Base, plan.Extension,
           [this, &plan](const std::string& path) { return NameTaken(plan, path); },
-          numbers_.FirstUnknown(plan.key)};
+          numbers_.FirstUnknown(plan.Key)};
 }
 
 AboutToPublish PhotoStep::Intents(const Plan& plan) {
@@ -79,14 +79,14 @@ AboutToPublish PhotoStep::Intents(const Plan& plan) {
   // so that a run killed at any moment leaves a journal covering what it published.
   return [this, &plan](const std::string& name, const FileId& id) {
     if (setup_.Journal) {
-      setup_.Journal->Intent(plan.transfer, plan.source, plan.folder + name, plan.stamp, id);
+      setup_.Journal->Intent(plan.Transfer, plan.Source, plan.Folder + name, plan.Stamp, id);
     }
   };
 }
 
 void PhotoStep::Journaled(const Plan& plan, const std::string& target, const FileId& id) {
   if (setup_.Journal) {
-    setup_.Journal->Done(plan.transfer, plan.source, target, plan.stamp, id);
+    setup_.Journal->Done(plan.Transfer, plan.Source, target, plan.Stamp, id);
   }
 }
 
@@ -115,33 +115,33 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
     result.NoExif = true;
   }
   Plan plan;
-  plan.folder = TargetFolderPath(destination, folderText);
-  plan.source = PathToNative(photoPath);
-  const std::string_view source = plan.source;
+  plan.Folder = TargetFolderPath(destination, folderText);
+  plan.Source = PathToNative(photoPath);
+  const std::string_view source = plan.Source;
   const std::string_view fileName = source.substr(source.rfind(kFolderSeparator) + 1);
-  plan.base = NewNameBase(options, facts, fileName, keepFileName);
-  plan.extension = ExtensionOf(plan.source);
+  plan.Base = NewNameBase(options, facts, fileName, keepFileName);
+  plan.Extension = ExtensionOf(plan.Source);
 
   if (setup_.SkipDuplicates) {
     if (const std::optional<std::string> held =
-            duplicates_.Find(plan.folder, plan.base, plan.extension, plan.source)) {
+            duplicates_.Find(plan.Folder, plan.Base, plan.Extension, plan.Source)) {
       result.TargetPath = PathFromNative(*held);
       result.Status = PhotoStatus::Duplicate;
       return result;
     }
   }
 
-  if (options.Types != kJpegOnly) plan.sidecars = sidecars_.Of(plan.source);
-  plan.key = NameNumbers::KeyOf(plan.folder, plan.base, plan.extension);
-  plan.transfer = job.Transfer;
-  if (setup_.Journal && !setup_.DryRun) plan.stamp = StampOf(plan.source).value_or(FileStamp{});
+  if (options.Types != kJpegOnly) plan.Sidecars = sidecars_.Of(plan.Source);
+  plan.Key = NameNumbers::KeyOf(plan.Folder, plan.Base, plan.Extension);
+  plan.Transfer = job.Transfer;
+  if (setup_.Journal && !setup_.DryRun) plan.Stamp = StampOf(plan.Source).value_or(FileStamp{});
 
-  if (plan.transfer == Transfer::Move && setup_.Interrupted) {
-    if (const InterruptedMoves::Copy* copy = setup_.Interrupted->Of(plan.source)) {
+  if (plan.Transfer == Transfer::Move && setup_.Interrupted) {
+    if (const InterruptedMoves::Copy* copy = setup_.Interrupted->Of(plan.Source)) {
       return FinishInterrupted(plan, *copy, result);
     }
   }
-  if (plan.transfer == Transfer::Move && InPlace(plan)) {
+  if (plan.Transfer == Transfer::Move && InPlace(plan)) {
     result.TargetPath = photoPath;
     result.Status = setup_.DryRun ? PhotoStatus::Planned : PhotoStatus::Moved;
     return result;
@@ -154,12 +154,12 @@ PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOpti
 // it, is where a move would put it: a source inside the destination would otherwise have
 // each run rename the photos that earlier runs sorted.
 bool PhotoStep::InPlace(const Plan& plan) {
-  const size_t slash = plan.source.rfind(kFolderSeparator);
-  if (slash + 1 != plan.folder.size() || plan.source.compare(0, slash + 1, plan.folder) != 0) {
+  const size_t slash = plan.Source.rfind(kFolderSeparator);
+  if (slash + 1 != plan.Folder.size() || plan.Source.compare(0, slash + 1, plan.Folder) != 0) {
     return false;
   }
-  const std::string name = plan.source.substr(slash + 1);
-  const std::string target = plan.base + plan.extension;
+  const std::string name = plan.Source.substr(slash + 1);
+  const std::string target = plan.Base + plan.Extension;
   return name == target || UnnumberedName(name) == target;
 }
 
@@ -173,21 +173,21 @@ PhotoStepResult PhotoStep::FinishInterrupted(const Plan& plan, const Interrupted
     result.Status = PhotoStatus::Planned;
     return result;
   }
-  const FileOpResult done = FinishCopy(plan.source, copy, plan.stamp);
+  const FileOpResult done = FinishCopy(plan.Source, copy, plan.Stamp);
   if (!done.Ok()) return Failed(result, DescribeFailure(done));
   result.Status = PhotoStatus::Moved;
-  return WithSidecars(plan, {plan.source, copy.Target, copy.Id}, result);
+  return WithSidecars(plan, {plan.Source, copy.Target, copy.Id}, result);
 }
 
 PhotoStepResult PhotoStep::PlanOnly(const Plan& plan, PhotoStepResult result) {
   FreeNameSearch names = NamesFor(plan);
   const std::string name = names.Next();
-  planned_.insert(plan.folder + name);
-  numbers_.Used(plan.key, names.LastNumber());
-  for (const Sidecar& sidecar : plan.sidecars) {
-    placedSidecars_.emplace(plan.folder + SidecarTargetName(sidecar, name), sidecar.source);
+  planned_.insert(plan.Folder + name);
+  numbers_.Used(plan.Key, names.LastNumber());
+  for (const Sidecar& sidecar : plan.Sidecars) {
+    placedSidecars_.emplace(plan.Folder + SidecarTargetName(sidecar, name), sidecar.Source);
   }
-  result.TargetPath = PathFromNative(plan.folder + name);
+  result.TargetPath = PathFromNative(plan.Folder + name);
   result.Status = PhotoStatus::Planned;
   return result;
 }
@@ -200,27 +200,27 @@ FileOpResult PhotoStep::Publish(const Plan& plan, const std::string& first, Free
     return offered.empty() ? names.Next() : std::exchange(offered, {});
   };
   const AboutToPublish told = Intents(plan);
-  return plan.transfer == Transfer::Move ? files_.Move(plan.source, plan.folder, next, told)
-                                         : files_.Copy(plan.source, plan.folder, next, told);
+  return plan.Transfer == Transfer::Move ? files_.Move(plan.Source, plan.Folder, next, told)
+                                         : files_.Copy(plan.Source, plan.Folder, next, told);
 }
 
 PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
   FreeNameSearch names = NamesFor(plan);
   const std::string first = names.Next();
   const uint64_t firstFound = names.LastNumber();
-  result.TargetPath = PathFromNative(plan.folder + first);
+  result.TargetPath = PathFromNative(plan.Folder + first);
 
   // A copy killed in an earlier run left its temporary file here; clear such leftovers
   // once per folder and run.
-  sweep_.Once(plan.folder);
+  sweep_.Once(plan.Folder);
   // Most photos go to a folder that exists already; a missing one shows as "no such file"
   // (or "not a folder") at the target, and only then are the folders made.
   FileOpResult done = Publish(plan, first, names);
   std::vector<std::string> made;
   if ((done.Error == ENOENT || done.Error == ENOTDIR) && done.FailedOp != FileOp::OpenSource) {
-    made = MissingFolders(plan.folder);
-    if (setup_.Journal) setup_.Journal->FoldersToMake(plan.folder);
-    if (const FileOpResult created = files_.CreateFolders(plan.folder); !created.Ok()) {
+    made = MissingFolders(plan.Folder);
+    if (setup_.Journal) setup_.Journal->FoldersToMake(plan.Folder);
+    if (const FileOpResult created = files_.CreateFolders(plan.Folder); !created.Ok()) {
       RemoveEmptyFolders(made);
       return Failed(result, DescribeFailure(created));
     }
@@ -230,24 +230,24 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
     RemoveEmptyFolders(made);
     return Failed(result, DescribeFailure(done));
   }
-  const std::string target = plan.folder + done.Name;
+  const std::string target = plan.Folder + done.Name;
   Journaled(plan, target, done.Id);
   result.TargetPath = PathFromNative(target);
-  result.Status = plan.transfer == Transfer::Move ? PhotoStatus::Moved : PhotoStatus::Copied;
-  result = WithSidecars(plan, {plan.source, target, done.Id}, result);
+  result.Status = plan.Transfer == Transfer::Move ? PhotoStatus::Moved : PhotoStatus::Copied;
+  result = WithSidecars(plan, {plan.Source, target, done.Id}, result);
   if (!result.Sorted()) {
     RemoveEmptyFolders(made);
     return result;
   }
-  if (setup_.SkipDuplicates) duplicates_.Published(plan.folder, done.Name);
+  if (setup_.SkipDuplicates) duplicates_.Published(plan.Folder, done.Name);
   // Publishing found every name before the one it took taken.
-  numbers_.Used(plan.key, done.Name == first ? firstFound : names.LastNumber());
+  numbers_.Used(plan.Key, done.Name == first ? firstFound : names.LastNumber());
   return result;
 }
 
 PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const Published& published,
                                         PhotoStepResult result) {
-  if (plan.sidecars.empty()) return result;
+  if (plan.Sidecars.empty()) return result;
   const size_t slash = published.Target.rfind(kFolderSeparator);
   const std::string folder = published.Target.substr(0, slash + 1);
   const std::string name = published.Target.substr(slash + 1);
@@ -255,7 +255,7 @@ PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const Published& publi
   SidecarsTransferred sidecars = FinishInterruptedSidecars(plan, rest);
   if (sidecars.Problem.isEmpty()) {
     SidecarsTransferred others = TransferSidecars(files_, setup_.Journal, rest, folder, name,
-                                                  plan.transfer, placedSidecars_);
+                                                  plan.Transfer, placedSidecars_);
     sidecars.Done.insert(sidecars.Done.end(), others.Done.begin(), others.Done.end());
     sidecars.Problem = others.Problem;
   }
@@ -266,7 +266,7 @@ PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const Published& publi
     placedSidecars_.erase(sidecar.Target);
     all.push_back(sidecar);
   }
-  const QString back = TakeBack(files_, all, plan.transfer);
+  const QString back = TakeBack(files_, all, plan.Transfer);
   return Failed(result, back.isEmpty() ? sidecars.Problem : sidecars.Problem + "; " + back);
 }
 
@@ -283,22 +283,22 @@ FileOpResult PhotoStep::FinishCopy(const std::string& source, const InterruptedM
 SidecarsTransferred PhotoStep::FinishInterruptedSidecars(const Plan& plan,
                                                          std::vector<Sidecar>& rest) {
   SidecarsTransferred finished;
-  for (const Sidecar& sidecar : plan.sidecars) {
-    const InterruptedMoves::Copy* copy = plan.transfer == Transfer::Move && setup_.Interrupted
-                                             ? setup_.Interrupted->Of(sidecar.source)
+  for (const Sidecar& sidecar : plan.Sidecars) {
+    const InterruptedMoves::Copy* copy = plan.Transfer == Transfer::Move && setup_.Interrupted
+                                             ? setup_.Interrupted->Of(sidecar.Source)
                                              : nullptr;
     if (copy == nullptr) {
       rest.push_back(sidecar);
       continue;
     }
     const FileStamp stamp = copy->Stamp;
-    if (const FileOpResult done = FinishCopy(sidecar.source, *copy, stamp); !done.Ok()) {
+    if (const FileOpResult done = FinishCopy(sidecar.Source, *copy, stamp); !done.Ok()) {
       finished.Problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
-                             .arg(PathFromNative(sidecar.source), DescribeFailure(done));
+                             .arg(PathFromNative(sidecar.Source), DescribeFailure(done));
       return finished;
     }
-    placedSidecars_[copy->Target] = sidecar.source;
-    finished.Done.push_back({sidecar.source, copy->Target, copy->Id});
+    placedSidecars_[copy->Target] = sidecar.Source;
+    finished.Done.push_back({sidecar.Source, copy->Target, copy->Id});
   }
   return finished;
 }
@@ -315,10 +315,10 @@ int PhotoStep::FinishInterruptedRuns(const QStringList& sourceFolders) {
     // A photo that went, into the file its run published, whose sidecars may have stayed.
     if (NameTakenOnDisk(source) || !below(source) || FileIdAt(copy.Target) != copy.Id) continue;
     Plan plan;
-    plan.source = source;
-    plan.transfer = Transfer::Move;
-    plan.sidecars = sidecars_.Of(source);
-    if (plan.sidecars.empty()) continue;
+    plan.Source = source;
+    plan.Transfer = Transfer::Move;
+    plan.Sidecars = sidecars_.Of(source);
+    if (plan.Sidecars.empty()) continue;
     PhotoStepResult result;
     result.Status = PhotoStatus::Moved;
     if (!WithSidecars(plan, {source, copy.Target, copy.Id}, result).Sorted()) ++left;

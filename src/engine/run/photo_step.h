@@ -90,14 +90,14 @@ class PhotoStep {
  private:
   // Where one photo goes, as the rules planned it.
   struct Plan {
-    std::string source;
-    std::string folder;  // ends with a separator
-    std::string base;
-    std::string extension;
-    std::string key;  // of the name in NameNumbers
-    kestrova::Transfer transfer = kestrova::Transfer::Copy;
-    FileStamp stamp;  // of the source, for the journal
-    std::vector<Sidecar> sidecars;
+    std::string Source;
+    std::string Folder;  // ends with a separator
+    std::string Base;
+    std::string Extension;
+    std::string Key;  // of the name in NameNumbers
+    kestrova::Transfer Transfer = kestrova::Transfer::Copy;
+    FileStamp Stamp;  // of the source, for the journal
+    std::vector<Sidecar> Sidecars;
   };
 
   static bool InPlace(const Plan& plan);

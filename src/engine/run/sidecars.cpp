@@ -42,19 +42,19 @@ struct DirCloser {
 
 }  // namespace
 
-std::string SidecarTargetName(const Sidecar& sidecar, const std::string& photo_name) {
-  return (sidecar.after_whole_name ? photo_name : WithoutExtension(photo_name)) + sidecar.suffix;
+std::string SidecarTargetName(const Sidecar& sidecar, const std::string& photoName) {
+  return (sidecar.AfterWholeName ? photoName : WithoutExtension(photoName)) + sidecar.Suffix;
 }
 
-bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photo_target,
+bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photoTarget,
                         const PlacedSidecars& placed) {
-  const size_t slash = photo_target.rfind('/');
-  const std::string folder = photo_target.substr(0, slash + 1);
-  const std::string name = photo_target.substr(slash + 1);
+  const size_t slash = photoTarget.rfind('/');
+  const std::string folder = photoTarget.substr(0, slash + 1);
+  const std::string name = photoTarget.substr(slash + 1);
   for (const Sidecar& sidecar : sidecars) {
     const std::string target = folder + SidecarTargetName(sidecar, name);
     if (const auto found = placed.find(target); found != placed.end()) {
-      if (found->second != sidecar.source) return true;
+      if (found->second != sidecar.Source) return true;
     } else if (NameTakenOnDisk(target)) {
       return true;
     }
@@ -62,11 +62,11 @@ bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string&
   return false;
 }
 
-std::vector<Sidecar> SidecarFinder::Of(const std::string& photo_source) {
-  const size_t slash = photo_source.rfind('/');
+std::vector<Sidecar> SidecarFinder::Of(const std::string& photoSource) {
+  const size_t slash = photoSource.rfind('/');
   if (slash == std::string::npos) return {};
-  const std::string folder = photo_source.substr(0, slash + 1);
-  const std::string photo = photo_source.substr(slash + 1);
+  const std::string folder = photoSource.substr(0, slash + 1);
+  const std::string photo = photoSource.substr(slash + 1);
   auto found = folders_.find(folder);
   if (found == folders_.end()) {
     std::unordered_multimap<std::string, std::string> names;
@@ -99,14 +99,14 @@ std::vector<Sidecar> SidecarFinder::Of(const std::string& photo_source) {
 
 SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* journal,
                                      const std::vector<Sidecar>& sidecars,
-                                     const std::string& folder, const std::string& photo_name,
+                                     const std::string& folder, const std::string& photoName,
                                      Transfer op, PlacedSidecars& placed) {
   SidecarsTransferred transferred;
   for (const Sidecar& sidecar : sidecars) {
-    const FileStamp stamp = journal ? StampOf(sidecar.source).value_or(FileStamp{}) : FileStamp{};
-    const std::string name = SidecarTargetName(sidecar, photo_name);
+    const FileStamp stamp = journal ? StampOf(sidecar.Source).value_or(FileStamp{}) : FileStamp{};
+    const std::string name = SidecarTargetName(sidecar, photoName);
     if (const auto found = placed.find(folder + name);
-        found != placed.end() && found->second == sidecar.source) {
+        found != placed.end() && found->second == sidecar.Source) {
       continue;
     }
     const size_t dot = name.rfind('.');
@@ -117,19 +117,19 @@ SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* jo
       return std::exchange(first, false) ? name : own.Next();
     };
     const AboutToPublish told = [&](const std::string& offered, const FileId& id) {
-      if (journal) journal->Intent(op, sidecar.source, folder + offered, stamp, id);
+      if (journal) journal->Intent(op, sidecar.Source, folder + offered, stamp, id);
     };
-    const FileOpResult done = op == Transfer::Copy ? files.Copy(sidecar.source, folder, next, told)
-                                                   : files.Move(sidecar.source, folder, next, told);
+    const FileOpResult done = op == Transfer::Copy ? files.Copy(sidecar.Source, folder, next, told)
+                                                   : files.Move(sidecar.Source, folder, next, told);
     if (done.Ok()) {
-      if (journal) journal->Done(op, sidecar.source, folder + done.Name, stamp, done.Id);
-      placed[folder + done.Name] = sidecar.source;
-      transferred.Done.push_back({sidecar.source, folder + done.Name, done.Id});
+      if (journal) journal->Done(op, sidecar.Source, folder + done.Name, stamp, done.Id);
+      placed[folder + done.Name] = sidecar.Source;
+      transferred.Done.push_back({sidecar.Source, folder + done.Name, done.Id});
       continue;
     }
     if (done.FailedOp == FileOp::OpenSource && done.Error == ENOENT) continue;
     transferred.Problem = QStringLiteral("the sidecar %1 could not be taken along: %2")
-                              .arg(PathFromNative(sidecar.source), DescribeFailure(done));
+                              .arg(PathFromNative(sidecar.Source), DescribeFailure(done));
     break;
   }
   return transferred;

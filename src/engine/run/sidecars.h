@@ -15,15 +15,15 @@ namespace kestrova {
 // photo programs), "IMG_1.THM" (a camera's thumbnail), "IMG_1.AAE" (a phone's edits), in
 // any letter case.
 struct Sidecar {
-  std::string source;  // full path
+  std::string Source;  // full path
   // Appended to the photo's new name: after the whole name for "IMG_1.CR2.xmp", after the
   // name without its extension for the others. Keeps the sidecar's own letter case.
-  std::string suffix;
-  bool after_whole_name = false;
+  std::string Suffix;
+  bool AfterWholeName = false;
 };
 
 // The name the sidecar takes beside the photo now named `photo_name`.
-std::string SidecarTargetName(const Sidecar& sidecar, const std::string& photo_name);
+std::string SidecarTargetName(const Sidecar& sidecar, const std::string& photoName);
 
 // The sidecars that this run put in place, or in a dry run planned: by target path, the
 // sidecar's source path. A raw and a JPEG of one picture share an XMP file, which the
@@ -34,14 +34,14 @@ using PlacedSidecars = std::unordered_map<std::string, std::string>;
 // `photo_target` (a full path) is taken: by another sidecar this run placed there, or by
 // a file on disk that this run did not place there for the same sidecar. Equal bytes
 // never make a file one's own: a backup of the sidecar is another file.
-bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photo_target,
+bool SidecarTargetTaken(const std::vector<Sidecar>& sidecars, const std::string& photoTarget,
                         const PlacedSidecars& placed);
 
 // Finds the sidecars of photos, listing each source folder once per run (a listing per
 // photo would make a large folder slow).
 class SidecarFinder {
  public:
-  std::vector<Sidecar> Of(const std::string& photo_source);
+  std::vector<Sidecar> Of(const std::string& photoSource);
 
  private:
   // Per folder: the sidecar-like names found there, by their lower-case form.
@@ -63,7 +63,7 @@ struct SidecarsTransferred {
 // down as a photo is, so that an undo takes it back too. `placed` learns each target.
 SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* journal,
                                      const std::vector<Sidecar>& sidecars,
-                                     const std::string& folder, const std::string& photo_name,
+                                     const std::string& folder, const std::string& photoName,
                                      Transfer op, PlacedSidecars& placed);
 
 }  // namespace kestrova

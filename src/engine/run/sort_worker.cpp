@@ -51,13 +51,13 @@ void SortWorker::Run() {
   const SortRunCounts counts = SortPhotos(job_, options_, setup_, job_.StopRequested);
 
   RunSummary summary;
-  summary.transfer = job_.Transfer;
+  summary.Transfer = job_.Transfer;
   // Photos left alone after an error are told as not copied or moved; after a stop they
   // are the user's choice.
-  summary.failed = counts.Failed + (counts.EndedByError ? counts.NotHandled : 0);
-  summary.noExif = counts.NoExif;
-  summary.duplicates = counts.Duplicates;
-  summary.dated = counts.Dated;
+  summary.Failed = counts.Failed + (counts.EndedByError ? counts.NotHandled : 0);
+  summary.NoExif = counts.NoExif;
+  summary.Duplicates = counts.Duplicates;
+  summary.Dated = counts.Dated;
   FinishOnMainThread(summary);
 }
 

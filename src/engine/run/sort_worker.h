@@ -15,13 +15,13 @@ struct SortJob;
 
 // What the end of a run needs to tell the user.
 struct RunSummary {
-  int failed = 0;                      // photos that could not be copied or moved
-  Transfer transfer = Transfer::Copy;  // what the run did with the photos
-  bool noExif = false;                 // some photos had no usable date
-  int duplicates = 0;                  // photos left alone: the destination holds them already
+  int Failed = 0;  // photos that could not be copied or moved
+  kestrova::Transfer Transfer = kestrova::Transfer::Copy;  // what the run did with the photos
+  bool NoExif = false;                                     // some photos had no usable date
+  int Duplicates = 0;  // photos left alone: the destination holds them already
   // Where the dates of the photos handled came from, for the end message to tell when
-  // dated.BeyondHeaders.
-  DatedCounts dated{};
+  // Dated.BeyondHeaders.
+  DatedCounts Dated{};
 };
 
 // The main-thread side of a run: every step that touches a widget or the user, run in
