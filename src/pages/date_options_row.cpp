@@ -51,6 +51,7 @@ DateOptionsRow::DateOptionsRow(const SortJob& job, QWidget* parent) : QWidget(pa
   layout->addWidget(dateFromNameBox_, 0, 0);
   layout->addWidget(dateFromFileTimeBox_, 0, 1);
   auto* dayEndsRow = new QHBoxLayout;
+  dayEndsRow->setSpacing(6);
   dayEndsRow->addWidget(dayEndsLabel);
   dayEndsRow->addWidget(dayEndsBox_);
   dayEndsRow->addStretch();
