@@ -492,10 +492,60 @@ Beispiel:
     </message>
 </context>
 <context>
+    <name>kestrova::CameraClocksDialog</name>
+    <message>
+        <source>Correct camera clocks</source>
+        <translation>Kamerauhren korrigieren</translation>
+    </message>
+    <message>
+        <source>Add a correction to the date and time of the photos of a camera whose clock was wrong, as +HH:MM or -HH:MM. The files stay as they are.</source>
+        <translation>Geben Sie für eine Kamera mit falsch gestellter Uhr eine Korrektur von Datum und Uhrzeit ihrer Fotos an, als +HH:MM oder -HH:MM. Die Dateien bleiben unverändert.</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Korrektur</translation>
+    </message>
+    <message>
+        <source>Looking for the cameras of the listed photos...</source>
+        <translation>Die Kameras der aufgelisteten Fotos werden gesucht...</translation>
+    </message>
+    <message>
+        <source>All cameras</source>
+        <translation>Alle Kameras</translation>
+    </message>
+    <message>
+        <source>Correction for %1</source>
+        <translation>Korrektur für %1</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::CountingDialog</name>
     <message>
         <source>Count</source>
         <translation>Anzahl</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::DateOptionsRow</name>
+    <message>
+        <source>Date photos without EXIF by their file name</source>
+        <translation>Fotos ohne EXIF nach dem Dateinamen datieren</translation>
+    </message>
+    <message>
+        <source>... else by the file&apos;s modification time</source>
+        <translation>... sonst nach der Änderungszeit der Datei</translation>
+    </message>
+    <message>
+        <source>A day ends at</source>
+        <translation>Ein Tag endet um</translation>
+    </message>
+    <message>
+        <source>Correct camera clocks...</source>
+        <translation>Kamerauhren korrigieren...</translation>
     </message>
 </context>
 <context>
@@ -944,6 +994,10 @@ Beispiel:
     <message>
         <source>%1 photos were already in the destination.</source>
         <translation>%1 Fotos waren schon im Ziel.</translation>
+    </message>
+    <message>
+        <source>Photos dated from EXIF or other metadata: %1, from file names: %2, from file times: %3. Photos without a date: %4.</source>
+        <translation>Nach EXIF oder anderen Metadaten datierte Fotos: %1, nach Dateinamen: %2, nach Dateizeiten: %3. Fotos ohne Datum: %4.</translation>
     </message>
 </context>
 </TS>

@@ -38,7 +38,7 @@ MainWindow::MainWindow(bool instanceOwned, QWidget* parent) : QWidget(parent) {
   if (terminated_) return;
 
   sourcesPage_ = new SourceFoldersPage(job_, this);
-  optionsPage_ = new OptionsPage(this);
+  optionsPage_ = new OptionsPage(job_, this);
   destinationPage_ = new DestinationPage(job_, this);
   for (QWidget* page :
        std::initializer_list<QWidget*>{sourcesPage_, optionsPage_, destinationPage_}) {

@@ -10,6 +10,7 @@
 
 #include "engine/naming/option_words.h"
 #include "engine/naming/sort_options.h"
+#include "pages/date_options_row.h"
 #include "pages/options_page_controls.h"
 #include "pages/pattern_box_rows.h"
 #include "platform/dialogs.h"
@@ -59,7 +60,7 @@ QString Placeholder() {
 
 }  // namespace
 
-FolderStructureGroup::FolderStructureGroup(QWidget* parent)
+FolderStructureGroup::FolderStructureGroup(const SortJob& job, QWidget* parent)
     : QGroupBox(tr(" Sorting options (folder structure) "), parent) {
   setObjectName(QStringLiteral("folderStructureGroup"));
 
@@ -92,6 +93,7 @@ FolderStructureGroup::FolderStructureGroup(QWidget* parent)
   monthInWordsBox_ = new QCheckBox(tr("Write month in words"), this);
   monthInWordsBox_->setObjectName(QStringLiteral("monthInWordsBox"));
   monthInWordsBox_->setAccessibleName(monthInWordsBox_->text());
+  dateOptions_ = new DateOptionsRow(job, this);
 
   // The start-up row is preset 4 plus a separator after the day.
   presetBox_->setCurrentIndex(4);
@@ -111,6 +113,7 @@ FolderStructureGroup::FolderStructureGroup(QWidget* parent)
   layout->addLayout(rowLayout);
   layout->addWidget(previewField_);
   layout->addWidget(monthInWordsBox_);
+  layout->addWidget(dateOptions_);
   layout->addStretch();
 
   connect(presetBox_, &QComboBox::activated, this, &FolderStructureGroup::OnPresetChosen);
@@ -130,6 +133,7 @@ void FolderStructureGroup::FillOptions(SortOptions& options) const {
     row.at(position) = rowBoxes_.at(position)->currentIndex();
   }
   options.Folders = FolderPatternOf(row, monthInWordsBox_->isChecked());
+  dateOptions_->FillRules(options.Dates);
 }
 
 void FolderStructureGroup::OnPresetChosen(int index) {

@@ -10,19 +10,22 @@ class QLineEdit;
 
 namespace kestrova {
 
+class DateOptionsRow;
+struct SortJob;
 struct SortOptions;
 
 // Page 2's upper group: the folder structure a run builds below the destination, picked
 // as a preset or part by part in a row of eleven boxes (part, separator, part, ...).
-// The boxes with a selection always form one unbroken run from part box 1.
+// The boxes with a selection always form one unbroken run from part box 1. Below them,
+// the dating options, which decide the date each photo's folder is named by.
 class FolderStructureGroup : public QGroupBox {
   Q_OBJECT
  public:
-  explicit FolderStructureGroup(QWidget* parent);
+  FolderStructureGroup(const SortJob& job, QWidget* parent);
 
   // The row's displayed items joined left to right, nothing added.
   QString FolderStructurePreview() const;
-  // The pattern of the row and the month-in-words box, for a run.
+  // The pattern of the row, the month-in-words box and the dating options, for a run.
   void FillOptions(SortOptions& options) const;
 
  private:
@@ -35,6 +38,7 @@ class FolderStructureGroup : public QGroupBox {
   std::array<QComboBox*, 11> rowBoxes_{};  // part, separator, part, ..., part
   QLineEdit* previewField_ = nullptr;
   QCheckBox* monthInWordsBox_ = nullptr;
+  DateOptionsRow* dateOptions_ = nullptr;
 };
 
 }  // namespace kestrova

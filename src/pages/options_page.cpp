@@ -7,9 +7,9 @@
 
 namespace kestrova {
 
-OptionsPage::OptionsPage(QWidget* parent)
+OptionsPage::OptionsPage(const SortJob& job, QWidget* parent)
     : QWidget(parent),
-      folderGroup_(new FolderStructureGroup(this)),
+      folderGroup_(new FolderStructureGroup(job, this)),
       nameGroup_(new FileNameGroup(this)) {
   setObjectName(QStringLiteral("optionsPage"));
   new PageHeader(QStringLiteral("pageHeader"), tr("Step 2. Sort and rename options"),

@@ -6,16 +6,18 @@ namespace kestrova {
 
 class FolderStructureGroup;
 class FileNameGroup;
+struct SortJob;
 struct SortOptions;
 
 // Page 2: the folder structure and file name options. The options live in the controls
-// of its two groups; a run copies them with FillOptions when it starts.
+// of its two groups; a run copies them with FillOptions when it starts. The job's photos
+// are where the dialog of camera clocks finds the camera models.
 class OptionsPage : public QWidget {
   Q_OBJECT
  public:
-  explicit OptionsPage(QWidget* parent);
+  OptionsPage(const SortJob& job, QWidget* parent);
 
-  // Copies the folder and name choices into the snapshot a run works from.
+  // Copies the folder, dating and name choices into the snapshot a run works from.
   void FillOptions(SortOptions& options) const;
 
  signals:

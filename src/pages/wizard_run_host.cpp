@@ -18,6 +18,15 @@ QString WizardRunHost::FailureText(const RunSummary& summary) {
   return text.arg(summary.Failed);
 }
 
+QString WizardRunHost::DatedText(const DatedCounts& dated) {
+  return tr("Photos dated from EXIF or other metadata: %1, from file names: %2, from file "
+            "times: %3. Photos without a date: %4.")
+      .arg(dated.FromHeader)
+      .arg(dated.FromFileName)
+      .arg(dated.FromFileTime)
+      .arg(dated.Undated);
+}
+
 void WizardRunHost::FinishRun(const RunSummary& summary) {
   emit LoopFinished();
   Dialogs& dialogs = TheDialogs();
@@ -28,6 +37,8 @@ void WizardRunHost::FinishRun(const RunSummary& summary) {
                                                : tr("%1 photos were already in the destination."))
                           .arg(summary.Duplicates));
   }
+  // Only runs asked to date photos beyond their headers tell where the dates came from.
+  if (summary.dated.BeyondHeaders) dialogs.ShowPlain(DatedText(summary.dated));
   emit EndTold(
       dialogs.AskYesNo(tr("Sorting complete. Do you want open folder with sorted files?")));
 }

@@ -24,6 +24,10 @@ class WizardRunHost : public SortRunHost {
   void LoopFinished();
   // The user has been told; openFolder: they want to see the sorted photos.
   void EndTold(bool openFolder);
+
+ private:
+  // Where the dates of the photos came from, as counted.
+  static QString DatedText(const DatedCounts& dated);
 };
 
 }  // namespace kestrova

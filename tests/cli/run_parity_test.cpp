@@ -120,7 +120,7 @@ std::vector<Outcome> WizardRun(const QString& card, const QString& destination, 
     if (arguments[a] == "--date-from-name") options.Dates.FromName = true;
     if (arguments[a] == "--day-ends") options.Dates.DayEndsHour = arguments[++a].toInt();
     if (arguments[a] == "--shift") {
-      // MODEL=+HH:MM, as the wizard's table of cameras will set it.
+      // MODEL=+HH:MM, as the wizard's table of cameras sets it.
       const QStringList shift = arguments[++a].split('=');
       const int minutes = shift[1].mid(1, 2).toInt() * 60 + shift[1].mid(4, 2).toInt();
       options.Dates.Shifts.push_back(

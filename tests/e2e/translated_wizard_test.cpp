@@ -2,14 +2,17 @@
 // buttons keeping their pictures; a language without a translation keeps English.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTranslator>
 
 #include "app/main_window.h"
 #include "app/translation_loader.h"
 #include "pages/destination_page.h"
 #include "pages/folder_pattern_group.h"
+#include "pages/look_fixture.h"
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
 #include "pages/source_folders_page.h"
@@ -66,6 +69,48 @@ TEST_F(TranslatedWizardTest, LanguageWithoutTranslationKeepsEnglish) {
   EXPECT_EQ(form.windowTitle(), "Kestrova 3 - perfect order of your photos");
   EXPECT_EQ(test::Find<QPushButton>(*test::Page1(form), "nextButton")->text(), "Next step");
   EXPECT_EQ(test::Find<QComboBox>(*test::Page2(form), "folderPartBox1")->itemText(1), "Year");
+}
+
+// The dating options in the program's look, in both languages: each control whole inside
+// its row, none over another, the row inside its group.
+class TranslatedLook : public test::WithProgramLook {
+ protected:
+  void TearDown() override {
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+      QCoreApplication::removeTranslator(translator);
+      translator->deleteLater();
+    }
+    InstallTranslations(*QCoreApplication::instance(), QLocale::c());
+    WithProgramLook::TearDown();
+  }
+};
+
+TEST_F(TranslatedLook, DatingOptionsFitTheirGroupInGermanAndEnglish) {
+  for (const auto& [locale, words] :
+       {std::pair{QLocale::c(), "Date photos without EXIF by their file name"},
+        std::pair{QLocale(QLocale::German, QLocale::Germany),
+                  "Fotos ohne EXIF nach dem Dateinamen datieren"}}) {
+    SCOPED_TRACE(words);
+    InstallTranslations(*QCoreApplication::instance(), locale);
+    MainWindow form(true);
+    form.show();
+    QTest::mouseClick(test::Find<QPushButton>(*test::Page1(form), "nextButton"), Qt::LeftButton);
+    const QWidget* row = test::Find<QWidget>(*test::Page2(form), "dateOptionsRow");
+    EXPECT_EQ(test::Find<QCheckBox>(*row, "dateFromNameBox")->text(), QString::fromUtf8(words));
+    const auto* group = qobject_cast<const QWidget*>(row->parent());
+    EXPECT_TRUE(group->contentsRect().contains(row->geometry()));
+    const auto controls = row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* control : controls) {
+      SCOPED_TRACE(control->objectName().toStdString());
+      EXPECT_TRUE(row->rect().contains(control->geometry()));
+      EXPECT_GE(control->width(), control->minimumSizeHint().width());
+      for (const QWidget* other : controls) {
+        if (other != control) {
+          EXPECT_FALSE(control->geometry().intersects(other->geometry()));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -17,10 +17,10 @@
 
 #include "app/main_window.h"
 #include "cli/sort_process.h"
+#include "pages/counting_dialog.h"
 #include "pages/destination_page.h"
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
-#include "pages/counting_dialog.h"
 #include "pages/source_folders_page.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
@@ -231,6 +231,34 @@ TEST_F(SortRun, NamePartsComeFromThePhotoAlone) {
     EXPECT_EQ(QDir(destination).entryList(QDir::Files), c.names);
     QDir(destination).removeRecursively();
   }
+}
+
+// Dated by file name where the header tells nothing, and a day that ends at 03:00: the
+// photos of the small hours go into the day before, whatever dated them.
+TEST_F(SortRun, DatesFromNamesAndLateNightsAreCountedAndTold) {
+  const OptionsPage& options = *test::Page2(form);
+  test::Find<QCheckBox>(options, "dateFromNameBox")->setChecked(true);
+  test::Find<QComboBox>(options, "dayEndsBox")->setCurrentIndex(3);
+  AddPhoto("late.jpg", {.date_time_original = "2011:05:04 01:30:00"});
+  AddPhoto("noon.jpg", {.date_time_original = "2011:05:04 14:00:00"});
+  AddFile("IMG_20240131_235959.jpg", test::MakeJpeg(32, 32));
+  AddFile("IMG_20240201_020000.jpg", test::MakeJpeg(32, 32));
+  AddFile("scan.jpg", test::MakeJpeg(32, 32));
+  const test::Tree sources = test::ReadTree(source);
+  Start();
+
+  EXPECT_EQ(dialogs.shown.mid(dialogs.shown.size() - 2),
+            (QStringList{"plain: Photos dated from EXIF or other metadata: 2, from file names: "
+                         "2, from file times: 0. Photos without a date: 1.",
+                         kQuestion}));
+  const test::Tree expected = {
+      {"2011/05/03/late.jpg", sources.at("late.jpg")},
+      {"2011/05/04/noon.jpg", sources.at("noon.jpg")},
+      {"2024/01/31/IMG_20240131_235959.jpg", sources.at("IMG_20240131_235959.jpg")},
+      {"2024/01/31/IMG_20240201_020000.jpg", sources.at("IMG_20240201_020000.jpg")},
+      {"Not Sorted/scan.jpg", sources.at("scan.jpg")},
+  };
+  EXPECT_EQ(test::ReadTree(destination), expected);
 }
 
 TEST_F(SortRun, PhotosAlreadyInTheDestinationAreLeftAndTold) {
