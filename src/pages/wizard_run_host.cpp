@@ -38,7 +38,7 @@ void WizardRunHost::FinishRun(const RunSummary& summary) {
                           .arg(summary.Duplicates));
   }
   // Only runs asked to date photos beyond their headers tell where the dates came from.
-  if (summary.dated.BeyondHeaders) dialogs.ShowPlain(DatedText(summary.dated));
+  if (summary.Dated.BeyondHeaders) dialogs.ShowPlain(DatedText(summary.Dated));
   emit EndTold(
       dialogs.AskYesNo(tr("Sorting complete. Do you want open folder with sorted files?")));
 }
