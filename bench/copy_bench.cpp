@@ -73,7 +73,7 @@ void SortAll(const std::string& from, const std::string& to, const std::vector<s
   facts.Taken = "2011:05:03 14:22:10";
   kestrova::PhotoStep step;
   for (qsizetype i = 0; i < job.Photos().size(); ++i) {
-    const kestrova::PhotoStepResult result = step.SortFolders(job, i, options, facts);
+    const kestrova::PhotoStepResult result = step.Handle(job, i, options, facts);
     if (!result.Sorted()) {
       std::fprintf(stderr, "failed: %s\n", qPrintable(result.Reason));
       std::exit(1);

@@ -62,7 +62,7 @@ TEST(PhotoStep, CopiesIntoTheDateFolders) {
   SortRun run;
   const qsizetype i = run.Add("IMG_0001.JPG");
   PhotoStep step;
-  const PhotoStepResult result = step.SortFolders(run.job, i, SortOptions{}, Dated());
+  const PhotoStepResult result = step.Handle(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(result.Status, PhotoStatus::Copied);
   EXPECT_TRUE(result.Sorted());
   EXPECT_FALSE(result.NoExif);
@@ -72,13 +72,13 @@ TEST(PhotoStep, CopiesIntoTheDateFolders) {
   EXPECT_EQ(run.job.NoExifCount, 0);
 
   // The same photo again never replaces the first copy; a folder of a name is passed by.
-  const PhotoStepResult again = step.SortFolders(run.job, i, SortOptions{}, Dated());
+  const PhotoStepResult again = step.Handle(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(run.Target(again), run.destination + "/2011/05/03/IMG_0001 (2).JPG");
   ::mkdir((run.destination + "/2011/05/03/IMG_0001 (3).JPG").c_str(), 0755);
   // Other bytes under the same name: no copy of it is in the folder yet.
   WriteFile(run.root + "/src/IMG_0001.JPG", "another photo");
   run.job.Transfer = Transfer::Move;
-  const PhotoStepResult moved = step.SortFolders(run.job, i, SortOptions{}, Dated());
+  const PhotoStepResult moved = step.Handle(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(moved.Status, PhotoStatus::Moved);
   EXPECT_EQ(run.Target(moved), run.destination + "/2011/05/03/IMG_0001 (4).JPG");
   EXPECT_EQ(ReadFile(run.destination + "/2011/05/03/IMG_0001.JPG"), "IMG_0001.JPG");
@@ -95,7 +95,7 @@ TEST(PhotoStep, PhotosWithoutUsableDateGoToNotSortedUnderTheirOwnNames) {
   PhotoStep step;
   for (const PhotoFacts& params : {noBlock, blanks}) {
     const std::string name = params.Taken.empty() ? "none.JPG" : "blank.jpeg";
-    const PhotoStepResult result = step.SortFolders(run.job, run.Add(name), options, params);
+    const PhotoStepResult result = step.Handle(run.job, run.Add(name), options, params);
     EXPECT_EQ(result.Status, PhotoStatus::Copied);
     EXPECT_TRUE(result.NoExif);
     EXPECT_EQ(run.Target(result), run.destination + "/Not Sorted/" + name);
@@ -107,7 +107,7 @@ TEST(PhotoStep, MovesAndKeepsNamesThatAreNoUtf8) {
   SortRun run;
   run.job.Transfer = Transfer::Move;
   const qsizetype i = run.Add("caf\xE9.JPG");
-  const PhotoStepResult result = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
+  const PhotoStepResult result = PhotoStep().Handle(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(result.Status, PhotoStatus::Moved);
   EXPECT_EQ(run.Target(result), run.destination + "/2011/05/03/caf\xE9.JPG");
   EXPECT_EQ(ReadFile(run.Target(result)), "caf\xE9.JPG");
@@ -129,8 +129,8 @@ TEST(PhotoStep, DryRunPlansWithoutTouchingAndCountsItsOwnPlans) {
   PhotoStepSetup setup;
   setup.DryRun = true;
   PhotoStep step(setup);
-  const PhotoStepResult a = step.SortFolders(run.job, first, options, Dated());
-  const PhotoStepResult b = step.SortFolders(run.job, second, options, Dated());
+  const PhotoStepResult a = step.Handle(run.job, first, options, Dated());
+  const PhotoStepResult b = step.Handle(run.job, second, options, Dated());
   EXPECT_EQ(a.Status, PhotoStatus::Planned);
   EXPECT_EQ(run.Target(a), folder + "2011-05-03_14-22 (2).JPG");
   EXPECT_EQ(run.Target(b), folder + "2011-05-03_14-22 (3).JPG");
@@ -156,7 +156,7 @@ TEST(PhotoStep, AnEqualFileAtTheTargetNameIsAnotherFile) {
       options.Types = kAllPhotoTypes;
 
       PhotoStep step({.DryRun = std::string(mode) == "dry run"});
-      const PhotoStepResult result = step.SortFolders(run.job, i, options, Dated());
+      const PhotoStepResult result = step.Handle(run.job, i, options, Dated());
       EXPECT_TRUE(result.Sorted()) << result.Reason.toStdString();
       EXPECT_EQ(run.Target(result), folder + "IMG_1 (2).CR2");
       if (std::string(mode) == "move") {
@@ -195,7 +195,7 @@ TEST(PhotoStep, AMoveEndsWhereTheJournalOfAKilledMoveLeftItsCopy) {
     const bool finishes = std::string(mode) == "move" || std::string(mode) == "dry run";
 
     PhotoStep step({.DryRun = std::string(mode) == "dry run", .Interrupted = &interrupted});
-    const PhotoStepResult result = step.SortFolders(run.job, i, SortOptions{}, Dated());
+    const PhotoStepResult result = step.Handle(run.job, i, SortOptions{}, Dated());
     EXPECT_TRUE(result.Sorted());
     EXPECT_EQ(run.Target(result), finishes ? left : folder + "IMG_0001 (3).JPG");
     if (std::string(mode) == "move") {
@@ -221,7 +221,7 @@ TEST(PhotoStep, AMoveLeavesAPhotoThatIsInItsPlace) {
       run.job.AddFoundPhoto(PathFromNative(folder + name), 1);
 
       PhotoStep step({.DryRun = dryRun});
-      const PhotoStepResult result = step.SortFolders(run.job, 0, SortOptions{}, Dated());
+      const PhotoStepResult result = step.Handle(run.job, 0, SortOptions{}, Dated());
       EXPECT_TRUE(result.Sorted());
       EXPECT_EQ(run.Target(result), folder + name);
       EXPECT_EQ(ReadFile(folder + name), name);
@@ -261,7 +261,7 @@ TEST(PhotoStep, NumberingTriesEachNameOnceAndTakesTheFirstFree) {
       WriteFile(source + "/IMG.JPG", "photo " + std::to_string(k));
       run.job.AddFoundPhoto(PathFromNative(source + "/IMG.JPG"), 1);
       const PhotoStepResult result =
-          step.SortFolders(run.job, run.job.Photos().size() - 1, SortOptions{}, Dated());
+          step.Handle(run.job, run.job.Photos().size() - 1, SortOptions{}, Dated());
       ASSERT_TRUE(result.Sorted()) << result.Reason.toStdString();
       targets.push_back(run.Target(result).substr(folder.size()));
     }
@@ -303,7 +303,7 @@ TEST(PhotoStep, NamesFromOutsideStayInTheDestination) {
     PhotoFacts params = Dated();
     params.CameraModel = c.model;
 
-    const PhotoStepResult result = PhotoStep().SortFolders(run.job, 0, options, params);
+    const PhotoStepResult result = PhotoStep().Handle(run.job, 0, options, params);
     ASSERT_EQ(result.Status, PhotoStatus::Copied) << result.Reason.toStdString();
     EXPECT_EQ(run.Target(result), run.destination + "/" + c.target);
     EXPECT_EQ(ReadFile(run.Target(result)), "photo");
@@ -321,7 +321,7 @@ TEST(PhotoStep, ALongNameIsShortenedToTakeItsNumberAndSidecar) {
   PhotoStep step;
   for (const std::string number : {"", " (2)"}) {
     SCOPED_TRACE(number);
-    const PhotoStepResult result = step.SortFolders(run.job, i, options, Dated());
+    const PhotoStepResult result = step.Handle(run.job, i, options, Dated());
     ASSERT_EQ(result.Status, PhotoStatus::Copied) << result.Reason.toStdString();
     const std::string target =
         run.destination + "/2011/05/03/" + name.substr(0, 255 - 23 - 4 - 4) + number + ".CR2";
@@ -346,7 +346,7 @@ TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
   const qsizetype i = run.Add("IMG_0001.JPG");
   ::mkdir(run.destination.c_str(), 0755);
   WriteFile(run.destination + "/2011", "a file where a folder should be");
-  const PhotoStepResult blocked = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
+  const PhotoStepResult blocked = PhotoStep().Handle(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(blocked.Status, PhotoStatus::Failed);
   EXPECT_EQ(blocked.Reason, "cannot create the folder: Not a directory");
   EXPECT_EQ(run.Target(blocked), run.destination + "/2011/05/03/IMG_0001.JPG");
@@ -355,7 +355,7 @@ TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
   ::unlink((run.destination + "/2011").c_str());
   for (const bool copy : {true, false}) {
     run.job.Transfer = copy ? Transfer::Copy : Transfer::Move;
-    const PhotoStepResult gone = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
+    const PhotoStepResult gone = PhotoStep().Handle(run.job, i, SortOptions{}, Dated());
     EXPECT_EQ(gone.Reason, "cannot read the photo: No such file or directory");
   }
 
@@ -365,13 +365,13 @@ TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
     run.job.Transfer = copy ? Transfer::Copy : Transfer::Move;
     FailAt refuse(FileOp::Rename, copy ? 1 : 2);  // a move's first rename finds no folder
     const PhotoStepResult failed =
-        PhotoStep({.Hook = &refuse}).SortFolders(run.job, i, SortOptions{}, Dated());
+        PhotoStep({.Hook = &refuse}).Handle(run.job, i, SortOptions{}, Dated());
     EXPECT_EQ(failed.Reason, "cannot put the photo in place: Permission denied");
     EXPECT_EQ(EntriesBelow(run.destination), std::set<std::string>{});
   }
 
   run.job.DestinationFolder = "relative/folder";
-  const PhotoStepResult relative = PhotoStep().SortFolders(run.job, i, SortOptions{}, Dated());
+  const PhotoStepResult relative = PhotoStep().Handle(run.job, i, SortOptions{}, Dated());
   EXPECT_EQ(relative.Status, PhotoStatus::Failed);
   EXPECT_EQ(relative.Reason, "the destination folder is not a full path");
 }

@@ -122,11 +122,11 @@ TEST(Sidecars, TravelWithTheirPhotoUnderItsNewName) {
     PhotoStep plan({.DryRun = true});
     QStringList planned;
     for (qsizetype i = 0; i < job.Photos().size(); ++i) {
-      planned.append(plan.SortFolders(job, i, options, params).TargetPath);
+      planned.append(plan.Handle(job, i, options, params).TargetPath);
     }
     PhotoStep step;
     for (qsizetype i = 0; i < job.Photos().size(); ++i) {
-      const PhotoStepResult result = step.SortFolders(job, i, options, params);
+      const PhotoStepResult result = step.Handle(job, i, options, params);
       EXPECT_TRUE(result.Sorted()) << result.Reason.toStdString();
       EXPECT_EQ(result.TargetPath, planned.at(i));
     }
@@ -169,7 +169,7 @@ TEST(Sidecars, ASidecarThatCannotFollowTakesThePhotoBack) {
     // the photo's rename passes and the sidecar's fails.
     FailingRename hook(copy ? 2 : 3);
     PhotoStep step({.Hook = &hook});
-    const PhotoStepResult result = step.SortFolders(job, 0, options, params);
+    const PhotoStepResult result = step.Handle(job, 0, options, params);
     EXPECT_FALSE(result.Sorted());
     EXPECT_TRUE(result.Reason.contains("IMG_1.xmp")) << result.Reason.toStdString();
     EXPECT_EQ(Names(root + "/src"), (std::set<std::string>{"IMG_1.CR2", "IMG_1.xmp"}));
@@ -178,7 +178,7 @@ TEST(Sidecars, ASidecarThatCannotFollowTakesThePhotoBack) {
 
     // Once the sidecar can follow, the photo goes under its first name, with it.
     PhotoStep again;
-    EXPECT_EQ(PathToNative(again.SortFolders(job, 0, options, params).TargetPath),
+    EXPECT_EQ(PathToNative(again.Handle(job, 0, options, params).TargetPath),
               root + "/Sorted/2011/05/03/IMG_1.CR2");
     EXPECT_EQ(Names(root + "/Sorted/2011/05/03"),
               (std::set<std::string>{"IMG_1.CR2", "IMG_1.xmp"}));

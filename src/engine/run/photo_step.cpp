@@ -90,7 +90,7 @@ void PhotoStep::Journaled(const Plan& plan, const std::string& target, const Fil
   }
 }
 
-PhotoStepResult PhotoStep::SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
+PhotoStepResult PhotoStep::Handle(SortJob& job, qsizetype i, const SortOptions& options,
                                        const PhotoFacts& facts) {
   PhotoStepResult result;
   result.Type = facts.Type;

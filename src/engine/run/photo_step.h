@@ -78,7 +78,7 @@ class PhotoStep {
   // one cannot follow, those gone already are taken back and the photo fails. A move
   // that a killed run left half done is finished where that run put the copy. A failure
   // is returned with its reason; the caller counts it and goes on.
-  PhotoStepResult SortFolders(SortJob& job, qsizetype i, const SortOptions& options,
+  PhotoStepResult Handle(SortJob& job, qsizetype i, const SortOptions& options,
                               const PhotoFacts& facts);
 
   // Moves of earlier, killed runs whose photo went but whose sidecars stayed: the

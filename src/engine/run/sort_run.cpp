@@ -64,7 +64,7 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
   PhotoStep step({setup.DryRun, setup.Hook, journal, setup.SkipDuplicates, &interrupted});
   const PhotoHandler handle =
       setup.Handle ? setup.Handle : [&](SortJob& photos, qsizetype i, const PhotoFacts& facts) {
-        return step.SortFolders(photos, i, options, facts);
+        return step.Handle(photos, i, options, facts);
       };
 
   // Reading ahead only pays where it runs beside the copying, on another core.

@@ -58,7 +58,7 @@ struct SortRunSetup {
   // After each photo handled, on the run's thread, with the counts so far.
   std::function<void(qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts)>
       PhotoDone;
-  // Stands in for the per-photo step (PhotoStep::SortFolders), for tests of the loop.
+  // Stands in for the per-photo step (PhotoStep::Handle), for tests of the loop.
   PhotoHandler Handle;
 };
 
