@@ -16,7 +16,7 @@ namespace kestrova {
 namespace {
 
 constexpr int kEarliestFileTimeYear = 1990;
-constexpr int64_t kMinutesPerDay = 24 * 60;
+constexpr int64_t kMinutesPerDay = int64_t{24} * 60;
 
 struct DateTime {
   int Year = 0;
