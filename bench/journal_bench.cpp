@@ -90,7 +90,7 @@ void ReadOnce(const std::vector<std::string>& photos) {
   std::vector<char> buffer(size_t{1} << 20);
   for (const std::string& path : photos) {
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    while (fd && ::read(fd.get(), buffer.data(), buffer.size()) > 0) {
+    while (fd && ::read(fd.Get(), buffer.data(), buffer.size()) > 0) {
     }
   }
 }

@@ -107,7 +107,7 @@ bool BareRead(const std::vector<std::string>& natives) {
   static std::array<char, 65536> buffer;
   for (const std::string& path : natives) {
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd || ::read(fd.get(), buffer.data(), buffer.size()) <= 0) {
+    if (!fd || ::read(fd.Get(), buffer.data(), buffer.size()) <= 0) {
       std::fprintf(stderr, "cannot read %s\n", path.c_str());
       std::exit(1);
     }

@@ -40,7 +40,7 @@ class QuitAtEnd : public SortRunHost {
  public:
   void ShowProgress(int, int) override {}
   void FinishRun(const RunSummary& summary) override {
-    failed = summary.failed;
+    failed = summary.Failed;
     loop.quit();
   }
   QEventLoop loop;

@@ -75,7 +75,7 @@ int MakeTree(const std::string& root, int files, std::vector<PhotoFolder>& liste
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd) return -1;
     const std::string bytes(16 + i % 64, 'x');
-    if (::write(fd.get(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    if (::write(fd.Get(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
       return -1;
     }
     if (i % 5 != 4) {
@@ -151,7 +151,7 @@ double SizesSeconds(const std::vector<PhotoFolder>& folders) {
     const kestrova::UniqueFd fd(::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     for (const std::string& name : folder.photos) {
       struct stat st {};
-      if (!fd || ::fstatat(fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (!fd || ::fstatat(fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         std::fprintf(stderr, "cannot stat %s/%s\n", folder.path.c_str(), name.c_str());
         std::exit(1);
       }

@@ -168,7 +168,7 @@ double BareReads(const QStringList& paths) {
   return Seconds([&] {
     for (const QString& path : paths) {
       const UniqueFd fd(::open(PathToNative(path).c_str(), O_RDONLY | O_CLOEXEC));
-      if (fd && ::read(fd.get(), buffer.data(), buffer.size()) < 0) std::perror("read");
+      if (fd && ::read(fd.Get(), buffer.data(), buffer.size()) < 0) std::perror("read");
     }
   });
 }

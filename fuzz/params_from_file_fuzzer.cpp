@@ -25,7 +25,7 @@ bool MarkersWithinBounds(std::string_view bytes) {
   if (!start) return true;
   kestrova::JpegMarkerList markers;
   kestrova::ReadJpegHeader(input, markers, block, *start, filled);
-  for (const kestrova::JpegMarker& marker : markers.markers) {
+  for (const kestrova::JpegMarker& marker : markers.Markers) {
     if (marker.Data.size() > kMaxPayload) return false;
   }
   return true;

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kestrova::fuzz::ReadWithinCpuLimit([&] { texts = kestrova::ReadTiffBlock(tiff); });
   // A text is at most 4 bytes from a value field, or bytes of the block itself.
   const size_t longest = std::max<size_t>(4, size);
-  for (const std::string* text : {&texts.model, &texts.date_time, &texts.date_time_original,
-                                  &texts.offset_time, &texts.offset_time_original}) {
+  for (const std::string* text : {&texts.Model, &texts.DateTime, &texts.DateTimeOriginal,
+                                  &texts.OffsetTime, &texts.OffsetTimeOriginal}) {
     if (text->size() > longest) std::abort();
   }
   return 0;
