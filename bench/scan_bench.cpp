@@ -34,6 +34,7 @@
 #include "platform/unique_fd.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
+#include "support/wizard_parts.h"
 
 namespace {
 
@@ -190,14 +191,14 @@ ScanResult ScanThroughPage1(kestrova::test::RecordingDialogs& dialogs, const QSt
   // A first scan of an empty folder lays out and paints the dialog once.
   const QString empty = root + "/../empty";
   dialogs.folders.push_back(empty);
-  main.Form11->AddFolderBtn->click();
+  kestrova::test::Find<QPushButton>(*kestrova::test::Page1(main), "addFolderButton")->click();
 
   const long before = ResidentBytes();
   dialogs.folders.push_back(root);
   QElapsedTimer timer;
   const LoopWatch watch;
   timer.start();
-  main.Form11->AddFolderBtn->click();
+  kestrova::test::Find<QPushButton>(*kestrova::test::Page1(main), "addFolderButton")->click();
   ScanResult result;
   result.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   result.longestBlockMs = watch.LongestMilliseconds();
@@ -213,16 +214,17 @@ std::pair<double, qint64> MoveThroughPage3(kestrova::test::RecordingDialogs& dia
   MainWindow main(true);
   main.show();
   dialogs.folders.push_back(root);
-  main.Form11->AddFolderBtn->click();
-  main.Form11->hide();
-  main.Form31->show();
+  kestrova::test::Find<QPushButton>(*kestrova::test::Page1(main), "addFolderButton")->click();
+  kestrova::DestinationPage& page3 = *kestrova::test::Page3(main);
+  kestrova::test::Page1(main)->hide();
+  page3.show();
   main.Job().DestinationFolder = destination;
-  main.Form31->destinationEdit->setText(destination);
-  main.Form31->moveButton->setChecked(true);
+  page3.ShowDestination();
+  kestrova::test::Find<QRadioButton>(page3, "moveButton")->setChecked(true);
   QElapsedTimer timer;
   const LoopWatch watch;
   timer.start();
-  main.Form31->StartSortingBtn->click();
+  kestrova::test::Find<QPushButton>(page3, "startButton")->click();
   return {static_cast<double>(timer.nsecsElapsed()) / 1e9, watch.LongestMilliseconds()};
 }
 
