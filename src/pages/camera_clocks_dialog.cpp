@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <set>
@@ -114,7 +113,7 @@ CameraClocksDialog::CameraClocksDialog(const SortJob& job, const std::vector<Clo
   }
 
   for (const FoundPhoto& photo : job.Photos()) photoPaths_ << photo.Path;
-  reader_.reset(QThread::create([this] {
+  reader_ = std::thread([this] {
     PhotoReader reader;
     std::set<std::string> seen;
     for (const QString& path : std::as_const(photoPaths_)) {
@@ -122,14 +121,14 @@ CameraClocksDialog::CameraClocksDialog(const SortJob& job, const std::vector<Clo
       const QString model = PathFromNative(CameraOf(reader.ReadFile(path).CameraModel));
       if (!model.isEmpty() && seen.insert(CameraKey(model)).second) foundModels_ << model;
     }
-  }));
-  connect(reader_.get(), &QThread::finished, this, &CameraClocksDialog::ShowFoundCameras);
-  reader_->start();
+    calls_.Post(readingEnd_);
+  });
 }
 
 CameraClocksDialog::~CameraClocksDialog() {
   stopReading_ = true;
-  reader_->wait();
+  calls_.Abandon();
+  reader_.join();
 }
 
 std::vector<ClockShift> CameraClocksDialog::Shifts() const {

@@ -3,15 +3,15 @@
 #include <QDialog>
 #include <QStringList>
 #include <atomic>
-#include <memory>
+#include <thread>
 #include <vector>
 
 #include "job/clock_shift.h"
+#include "platform/main_thread_calls.h"
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
-class QThread;
 
 namespace kestrova {
 
@@ -38,6 +38,16 @@ class CameraClocksDialog : public QDialog {
   // OK only while every shift is a whole one or empty.
   void UpdateOkButton();
 
+  // The end of the reading, posted to the main thread like every worker's hand-over.
+  class ReadingEnd : public PostedCall {
+   public:
+    explicit ReadingEnd(CameraClocksDialog& dialog) : dialog_(dialog) {}
+    void RunOnOwner() override { dialog_.ShowFoundCameras(); }
+
+   private:
+    CameraClocksDialog& dialog_;
+  };
+
   QTableWidget* table_ = nullptr;
   QLabel* readingLabel_ = nullptr;
   QPushButton* okButton_ = nullptr;
@@ -45,7 +55,9 @@ class CameraClocksDialog : public QDialog {
   QStringList photoPaths_;
   QStringList foundModels_;
   std::atomic<bool> stopReading_{false};
-  std::unique_ptr<QThread> reader_;
+  MainThreadCalls calls_;
+  ReadingEnd readingEnd_{*this};
+  std::thread reader_;
 };
 
 }  // namespace kestrova
