@@ -71,6 +71,8 @@ void DateOptionsRow::FillRules(DateRules& rules) const {
 
 void DateOptionsRow::OpenCameraClocks() {
   auto* dialog = new CameraClocksDialog(job_, shifts_, this);
+  // Each opening reads the cameras afresh; a closed dialog goes with its reader.
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &CameraClocksDialog::accepted, this,
           [this, dialog] { shifts_ = dialog->Shifts(); });
   dialog->open();
