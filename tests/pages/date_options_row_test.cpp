@@ -16,7 +16,7 @@
 namespace kestrova::test {
 namespace {
 
-class DateOptionsTest : public Form2Test {
+class DateOptionsTest : public OptionsPageTest {
  protected:
   DateRules Rules() const {
     SortOptions options;

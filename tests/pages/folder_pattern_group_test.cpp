@@ -20,7 +20,7 @@ QString Sep(const char* text) {
 
 const QString kPlaceholder = QString(59, ' ') + "Folder structure preview";
 
-using FolderTest = Form2Test;
+using FolderTest = OptionsPageTest;
 
 TEST_F(FolderTest, NewPageShowsYearMonthDayWithATrailingSeparator) {
   EXPECT_EQ(folders.title(), " Sorting options (folder structure) ");

@@ -15,7 +15,7 @@ constexpr int kNone = -1;
 
 const QString kPlaceholder = QString(54, ' ') + "New filenames structure preview";
 
-class NameTest : public Form2Test {
+class NameTest : public OptionsPageTest {
  protected:
   // Every row box given an item: ")", Camera, "_", Date, "(", Time, Space, Text, "-".
   void FillRow() const {

@@ -26,9 +26,9 @@ namespace kestrova::test {
 // The main window shown with page 2 in front, reached as a user reaches it. The boxes are
 // found by their object names, as a tool would find them; a row's boxes by their position
 // in the row, from 0 at its left.
-class Form2Test : public testing::Test {
+class OptionsPageTest : public testing::Test {
  protected:
-  Form2Test() {
+  OptionsPageTest() {
     form.show();
     QTest::mouseClick(Find<QPushButton>(*FindOnly<SourceFoldersPage>(form), "nextButton"),
                       Qt::LeftButton);

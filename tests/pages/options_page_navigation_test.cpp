@@ -29,7 +29,7 @@ void ExpectGroupsHoldTheirControls(const OptionsPage& page) {
   }
 }
 
-class NavigationTest : public Form2Test {
+class NavigationTest : public OptionsPageTest {
  protected:
   void Next() const { QTest::mouseClick(Find<QPushButton>(page, "nextButton"), Qt::LeftButton); }
   void BackFromPage3() const {
@@ -59,9 +59,9 @@ TEST_F(NavigationTest, GroupsFillThePageBetweenTitleAndButtonsAndHoldTheirRows) 
   ExpectGroupsHoldTheirControls(page);
 }
 
-class Form2Look : public test::WithProgramLook {};
+class OptionsPageLook : public test::WithProgramLook {};
 
-TEST_F(Form2Look, GroupsHoldTheirControlsInTheProgramsLook) {
+TEST_F(OptionsPageLook, GroupsHoldTheirControlsInTheProgramsLook) {
   MainWindow form(true);
   form.show();
   QTest::mouseClick(Find<QPushButton>(*FindOnly<SourceFoldersPage>(form), "nextButton"),
