@@ -38,16 +38,6 @@ class CameraClocksDialog : public QDialog {
   // OK only while every shift is a whole one or empty.
   void UpdateOkButton();
 
-  // The end of the reading, posted to the main thread like every worker's hand-over.
-  class ReadingEnd : public PostedCall {
-   public:
-    explicit ReadingEnd(CameraClocksDialog& dialog) : dialog_(dialog) {}
-    void RunOnOwner() override { dialog_.ShowFoundCameras(); }
-
-   private:
-    CameraClocksDialog& dialog_;
-  };
-
   QTableWidget* table_ = nullptr;
   QLabel* readingLabel_ = nullptr;
   QPushButton* okButton_ = nullptr;
@@ -56,7 +46,8 @@ class CameraClocksDialog : public QDialog {
   QStringList foundModels_;
   std::atomic<bool> stopReading_{false};
   MainThreadCalls calls_;
-  ReadingEnd readingEnd_{*this};
+  // The end of the reading, posted to the main thread like every worker's hand-over.
+  PostedFunction readingEnd_{[this] { ShowFoundCameras(); }};
   std::thread reader_;
 };
 

@@ -55,23 +55,14 @@ class FolderScanner : public QObject {
     uint64_t Size;
   };
   class BatchingSink;
-  // The end of a scan, posted without waiting: its thread may then end at once, even
-  // when a handler of the end starts the next scan, which joins it.
-  class ScanEnd : public PostedCall {
-   public:
-    explicit ScanEnd(FolderScanner& scanner) : scanner_(scanner) {}
-    void RunOnOwner() override { scanner_.FinishScan(); }
-
-   private:
-    FolderScanner& scanner_;
-  };
-
   void Run(const WalkSettings& settings);
   void DeliverFiles(const std::vector<FoundFile>& batch);
   void FinishScan();
 
   MainThreadCalls calls_;
-  ScanEnd scanEnd_{*this};
+  // The end of a scan, posted without waiting: its thread may then end at once, even
+  // when a handler of the end starts the next scan, which joins it.
+  PostedFunction scanEnd_{[this] { FinishScan(); }};
   std::thread thread_;
   std::atomic<bool> stop_{false};
   bool scanning_ = false;

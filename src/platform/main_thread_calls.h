@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 #include "platform/unique_fd.h"
 
@@ -24,6 +25,17 @@ class PostedCall {
   ~PostedCall() = default;
   PostedCall(const PostedCall&) = default;
   PostedCall& operator=(const PostedCall&) = default;
+};
+
+// A call that a worker posts each time it ends a piece of work (a scan's end, a reading's
+// end): it runs `run` on the owner's thread. One hand-over at a time.
+class PostedFunction final : public PostedCall {
+ public:
+  explicit PostedFunction(std::function<void()> run) : run_(std::move(run)) {}
+  void RunOnOwner() override { run_(); }
+
+ private:
+  std::function<void()> run_;
 };
 
 // Runs calls from a worker on the thread that made this object (the main thread), one at
