@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/naming/date_rules.h"
 #include "engine/readers/photo_metadata_reader.h"
 #include "job/sort_job.h"
 #include "platform/path_codec.h"
@@ -46,23 +47,8 @@ int ShiftMinutes(const QString& text) {
   return match.captured(1) == QStringLiteral("-") ? -minutes : minutes;
 }
 
-// A model as the run matches it: up to its first zero byte, without padding blanks at its
-// end.
-std::string CameraOf(const std::string& model) {
-  std::string camera = model.substr(0, model.find('\0'));
-  while (!camera.empty() && camera.back() == ' ') camera.pop_back();
-  return camera;
-}
-
-// Models the run takes for one camera (they differ only in the case of ASCII letters)
-// share one key.
-std::string CameraKey(const QString& camera) {
-  std::string key = PathToNative(camera);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
-}
+// Models that the run takes for one camera share one key.
+std::string CameraKey(const QString& camera) { return ClockCameraKey(PathToNative(camera)); }
 
 }  // namespace
 
@@ -118,7 +104,7 @@ CameraClocksDialog::CameraClocksDialog(const SortJob& job, const std::vector<Clo
     std::set<std::string> seen;
     for (const QString& path : std::as_const(photoPaths_)) {
       if (stopReading_) return;
-      const QString model = PathFromNative(CameraOf(reader.ReadFile(path).CameraModel));
+      const QString model = PathFromNative(ClockCameraName(reader.ReadFile(path).CameraModel));
       if (!model.isEmpty() && seen.insert(CameraKey(model)).second) foundModels_ << model;
     }
     calls_.Post(readingEnd_);

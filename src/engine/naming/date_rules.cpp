@@ -63,28 +63,11 @@ std::string ExifText(const QDate& date, int hour, int minute, int second) {
          ' ' + Padded(hour, 2) + ':' + Padded(minute, 2) + ':' + Padded(second, 2);
 }
 
-// The camera part of a model as the name rule writes it: up to its first zero byte,
-// without the blanks some cameras pad it with.
-std::string_view CameraOf(std::string_view model) {
-  model = model.substr(0, model.find('\0'));
-  while (!model.empty() && model.back() == ' ') model.remove_suffix(1);
-  return model;
-}
-
-bool SameCamera(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return lower(x) == lower(y);
-  });
-}
-
 // The last shift of the photo's own camera, else the last one for every camera.
 int ShiftFor(const std::vector<ClockShift>& shifts, std::string_view model) {
-  const std::string_view camera = CameraOf(model);
+  const std::string camera = ClockCameraKey(model);
   const auto own = std::find_if(shifts.rbegin(), shifts.rend(), [&](const ClockShift& shift) {
-    return !shift.Camera.empty() && SameCamera(CameraOf(shift.Camera), camera);
+    return !shift.Camera.empty() && ClockCameraKey(shift.Camera) == camera;
   });
   if (own != shifts.rend()) return own->Minutes;
   const auto every = std::find_if(shifts.rbegin(), shifts.rend(),
@@ -105,6 +88,20 @@ std::optional<std::string> FileTimeOf(const std::string& photoPath) {
 }
 
 }  // namespace
+
+std::string_view ClockCameraName(std::string_view model) {
+  model = model.substr(0, model.find('\0'));
+  while (!model.empty() && model.back() == ' ') model.remove_suffix(1);
+  return model;
+}
+
+std::string ClockCameraKey(std::string_view model) {
+  std::string key(ClockCameraName(model));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
 
 std::string ShiftedDate(std::string_view taken, int minutes) {
   const std::optional<DateTime> parsed = ParseTaken(taken);

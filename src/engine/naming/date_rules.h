@@ -30,6 +30,13 @@ struct DateRules {
   bool BeyondHeaders() const { return FromName || FromFileTime; }
 };
 
+// A camera model as the clock shifts name it: up to its first zero byte, without the
+// blanks some cameras pad it with.
+std::string_view ClockCameraName(std::string_view model);
+// Models whose keys are equal are one camera for the clock shifts: their names differ at
+// most in the case of ASCII letters.
+std::string ClockCameraKey(std::string_view model);
+
 // The facts by which a run places the photo at `photoPath` (bytes), whose header told
 // `facts`: a header's usable date stays; without one, the date of the file name, then the
 // file's modification time, as the rules allow (DateFrom tells which). The date is then
