@@ -17,6 +17,7 @@
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
 #include "pages/source_folders_page.h"
+#include "support/english_texts.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 #include "support/qt_printers.h"
@@ -131,11 +132,7 @@ TEST_F(PhotoTypesWizard, TheBoxShowsWholeBelowTheListInEnglishAndGerman) {
     EXPECT_FALSE(box.intersects(test::Find<QCheckBox>(page, "keepStructureBox")->geometry()));
     EXPECT_FALSE(box.intersects(test::Find<QPushButton>(page, "deleteTickedButton")->geometry()));
   }
-  // Every other test of this process expects the English texts.
-  for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-    QCoreApplication::removeTranslator(translator);
-    translator->deleteLater();
-  }
+  test::RestoreEnglishTexts();
 }
 
 TEST_F(PhotoTypesWizard, TickedSortsEveryTypeWithItsSidecars) {

@@ -17,6 +17,7 @@
 #include "pages/picture_button.h"
 #include "pages/source_folders_page.h"
 #include "pages/wizard_run_host.h"
+#include "support/english_texts.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
@@ -27,14 +28,7 @@ namespace {
 
 class TranslatedWizardTest : public ::testing::Test {
  protected:
-  // Every other test of this process expects the English texts.
-  void TearDown() override {
-    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-      QCoreApplication::removeTranslator(translator);
-      translator->deleteLater();
-    }
-    InstallTranslations(*QCoreApplication::instance(), QLocale::c());
-  }
+  void TearDown() override { test::RestoreEnglishTexts(); }
 
   test::TempHome home_;
   test::RecordingDialogs dialogs_;
@@ -76,11 +70,7 @@ TEST_F(TranslatedWizardTest, LanguageWithoutTranslationKeepsEnglish) {
 class TranslatedLook : public test::WithProgramLook {
  protected:
   void TearDown() override {
-    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-      QCoreApplication::removeTranslator(translator);
-      translator->deleteLater();
-    }
-    InstallTranslations(*QCoreApplication::instance(), QLocale::c());
+    test::RestoreEnglishTexts();
     WithProgramLook::TearDown();
   }
 };
