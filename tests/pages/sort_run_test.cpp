@@ -13,7 +13,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "app/main_window.h"
 #include "cli/sort_process.h"
@@ -155,6 +158,44 @@ TEST_F(SortRun, StopDuringTheThirdOfTenLeavesTheRestUntouched) {
   }
   EXPECT_TRUE(form.Job().Photos().isEmpty());
   EXPECT_FALSE(form.Job().StopRequested);
+}
+
+// Only the run closes its dialog: Escape (as the window manager's close) neither stops the
+// run nor closes the dialog, unlike the search's.
+TEST_F(SortRun, EscapeDuringARunNeitherStopsNorClosesItsDialog) {
+  AddDatedPhotos(5);
+  CountingDialog* sorting = test::SortingDialog(form);
+  // The second photo stays in hand until the first has been counted and Escape pressed.
+  std::atomic<bool> released{false};
+  SortRunSetup setup;
+  setup.PhotoDone = [&](qsizetype i, const PhotoStepResult&, const SortRunCounts&) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (i == 1 && !released && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  test::Page3(form)->SetRunSetup(std::move(setup));
+  bool stillShown = false;
+  bool stopAsked = true;
+  QObject::connect(test::Page3(form), &DestinationPage::SortedCountChanged, [&](int) {
+    if (released) return;
+    QTest::keyClick(sorting, Qt::Key_Escape);
+    stillShown = sorting->isVisible();
+    stopAsked = form.Job().StopRequested;
+    released = true;
+  });
+  Start();
+  ASSERT_TRUE(released);
+  EXPECT_TRUE(stillShown);
+  EXPECT_FALSE(stopAsked);
+  EXPECT_EQ(test::Find<QLabel>(*sorting, "countLabel")->text(), "5");
+  for (int day = 1; day <= 5; ++day) {
+    EXPECT_TRUE(QFileInfo::exists(QString("%1/2011/05/%2/IMG_%3.JPG")
+                                      .arg(destination)
+                                      .arg(day, 2, 10, QChar('0'))
+                                      .arg(day, 4, 10, QChar('0'))));
+  }
+  EXPECT_EQ(dialogs.shown, QStringList{kQuestion});
 }
 
 TEST_F(SortRun, PhotosWithoutDateAreToldBeforeTheQuestion) {
