@@ -1,5 +1,6 @@
 #include "engine/readers/file_name_date.h"
 
+#include <QDate>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -62,15 +63,8 @@ struct DayTime {
   int Second = 0;
 };
 
-bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 bool RealDate(int year, int month, int day, int latestYear) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < kEarliestYear || year > latestYear || month < 1 || month > 12 || day < 1) {
-    return false;
-  }
-  const int days = kDays[month - 1] + (month == 2 && LeapYear(year) ? 1 : 0);
-  return day <= days;
+  return year >= kEarliestYear && year <= latestYear && QDate::isValid(year, month, day);
 }
 
 bool RealTime(const DayTime& time) {
