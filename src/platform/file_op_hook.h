@@ -18,6 +18,7 @@ enum class FileOp {
   Link,           // link, where the file system cannot rename without replacing
   Unlink,         // the temporary name after a link, or a moved photo's source
   Undo,           // removing what a failed step left: its temporary file or its copy
+  Check,          // reading a copy back from the disk to compare it with the photo
 };
 
 std::string_view FileOpName(FileOp op);
@@ -31,6 +32,9 @@ class FileOpHook {
   virtual int Before(FileOp /*op*/) { return 0; }
   // After an operation that was carried out, with its outcome: 0 or the errno.
   virtual void After(FileOp /*op*/, int /*error*/) {}
+  // A checked copy, written and flushed, right before it is read back: tests change its
+  // bytes here, as a failing disk would.
+  virtual void BeforeCheck(int /*copy*/) {}
 };
 
 }  // namespace kestrova

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -34,6 +35,16 @@ bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error
 // took its place, never blocking on a FIFO.
 constexpr int kOpenPhoto = O_RDONLY | O_NONBLOCK | O_NOFOLLOW;
 
+// Whether copies are read back and compared with the photo, and the photo's digest when
+// it is known before the copy.
+struct CopyCheck {
+  bool Enabled = false;
+  const ContentDigest* Known = nullptr;
+};
+
+// The copy differs from the photo: no errno says so.
+constexpr int kCopyDiffers = EBADMSG;
+
 std::string InFolder(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == kFolderSeparator) return folder + name;
   return folder + kFolderSeparator + name;
@@ -42,8 +53,8 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 // One copy or move, with every disk operation passed by the hook.
 class Steps {
  public:
-  explicit Steps(FileOpHook* hook, const AboutToPublish* told = nullptr)
-      : hook_(hook), told_(told) {}
+  explicit Steps(FileOpHook* hook, const AboutToPublish* told = nullptr, CopyCheck check = {})
+      : hook_(hook), told_(told), check_(check) {}
 
   // Runs `call` (a system call returning -1 on failure) as the operation `op`: 0 or errno.
   template <typename Call>
@@ -83,7 +94,8 @@ class Steps {
     for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
       tempName = NewTempName();
       error = Do(FileOp::CreateTemp, [&] {
-        temp.Reset(::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        // Readable too, so that a checked copy is read back through it.
+        temp.Reset(::openat(dir, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         return temp.Get();
       });
       // Taken by another run's sweep in the moment between creating and locking: that
@@ -186,9 +198,17 @@ class Steps {
   FileOpResult FillAndPublish(int source, const struct stat& info, UniqueFd temp, int dir,
                               const std::string& tempName, const NextFreeName& names,
                               const FileId& id, bool durable) const {
-    if (FileOpResult copied = CopyBytes(source, temp.Get(), info.st_size); !copied.Ok()) {
+    std::optional<ContentDigest> digest;
+    if (check_.Enabled && check_.Known != nullptr) digest = *check_.Known;
+    // Without a digest of the photo, the copy takes it from the bytes it reads.
+    DigestBuilder reading;
+    DigestBuilder* taking = check_.Enabled && !digest ? &reading : nullptr;
+    if (FileOpResult copied = taking != nullptr ? ReadAndWrite(source, temp.Get(), taking)
+                                                : CopyBytes(source, temp.Get(), info.st_size);
+        !copied.Ok()) {
       return copied;
     }
+    if (taking != nullptr) digest = reading.Finish();
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (const int error = Do(FileOp::SetAttributes, [&] {
           return ::fchmod(temp.Get(), info.st_mode & 0777) != 0 ? -1
@@ -196,10 +216,13 @@ class Steps {
         })) {
       return Failure(FileOp::SetAttributes, error);
     }
-    if (durable) {
+    if (durable || digest) {
       if (const int error = Do(FileOp::Flush, [&] { return ::fsync(temp.Get()); })) {
         return Failure(FileOp::Flush, error);
       }
+    }
+    if (digest) {
+      if (const int error = CheckCopy(temp.Get(), *digest)) return Failure(FileOp::Check, error);
     }
     // Some file systems report a failed write only when the file is closed. A second
     // descriptor keeps the temporary file locked, so that no sweep takes it before it
@@ -217,6 +240,24 @@ class Steps {
     return published;
   }
 
+  // Reads the flushed copy back from the disk: 0 when it holds the photo's bytes,
+  // kCopyDiffers when not, else the errno of the read.
+  int CheckCopy(int copy, const ContentDigest& photo) const {
+    if (hook_ != nullptr) hook_->BeforeCheck(copy);
+    std::optional<ContentDigest> read;
+    const int error = Do(FileOp::Check, [&] {
+      // Its pages are clean once flushed: dropping them makes the read go to the disk.
+      ::posix_fadvise(copy, 0, 0, POSIX_FADV_DONTNEED);
+      if (::lseek(copy, 0, SEEK_SET) < 0) return -1;
+      int readError = 0;
+      read = DigestOfRest(copy, readError);
+      errno = readError;
+      return read ? 0 : -1;
+    });
+    if (error != 0) return error;
+    return *read == photo ? 0 : kCopyDiffers;
+  }
+
   FileOpResult CopyBytes(int source, int target, off_t size) const {
     off_t done = 0;
     while (done < size) {
@@ -226,10 +267,10 @@ class Steps {
                                    static_cast<size_t>(size - done), 0);
         return copied;
       });
-      if (Unsupported(error) || error == EXDEV) return ReadAndWrite(source, target);
+      if (Unsupported(error) || error == EXDEV) return ReadAndWrite(source, target, nullptr);
       if (error != 0) return Failure(FileOp::Write, error);
       // Some file systems copy nothing and say so with 0: read the rest ourselves.
-      if (copied == 0) return ReadAndWrite(source, target);
+      if (copied == 0) return ReadAndWrite(source, target, nullptr);
       done += copied;
     }
     return {};
@@ -237,8 +278,8 @@ class Steps {
 
   // From the current offsets to the end of the source. A copy from a memory card takes
   // this way for every photo, so each thread keeps its buffer instead of mapping and
-  // unmapping a fresh MiB per photo.
-  FileOpResult ReadAndWrite(int source, int target) const {
+  // unmapping a fresh MiB per photo. `digest`, if any, is given every byte read.
+  FileOpResult ReadAndWrite(int source, int target, DigestBuilder* digest) const {
     thread_local std::vector<char> buffer(size_t{1} << 20);
     for (;;) {
       ssize_t got = 0;
@@ -249,6 +290,7 @@ class Steps {
         return Failure(FileOp::Read, error);
       }
       if (got == 0) return {};
+      if (digest != nullptr) digest->Add(buffer.data(), static_cast<size_t>(got));
       for (ssize_t written = 0; written < got;) {
         ssize_t n = 0;
         if (const int error = Do(FileOp::Write, [&] {
@@ -295,6 +337,7 @@ class Steps {
 
   FileOpHook* hook_;
   const AboutToPublish* told_;
+  CopyCheck check_;
 };
 
 }  // namespace
@@ -325,6 +368,8 @@ std::string_view FileOpName(FileOp op) {
       return "unlink";
     case FileOp::Undo:
       return "undo";
+    case FileOp::Check:
+      return "check";
   }
   return "file operation";
 }
@@ -360,6 +405,12 @@ QString DescribeFailure(const FileOpResult& result) {
       break;
     case FileOp::Unlink:
       what = "cannot remove the photo from its folder";
+      break;
+    case FileOp::Check:
+      if (result.Error == kCopyDiffers) {
+        return QStringLiteral("the copy read back from the disk differs from the photo");
+      }
+      what = "cannot read the copy back";
       break;
     case FileOp::Undo:
       break;
@@ -445,8 +496,9 @@ FileOpResult FileOperations::CreateFoldersBelow(const std::string& root,
 }
 
 FileOpResult FileOperations::Copy(const std::string& source, const std::string& folder,
-                                  const NextFreeName& names, const AboutToPublish& told) const {
-  const Steps steps(hook_, &told);
+                                  const NextFreeName& names, const AboutToPublish& told,
+                                  const ContentDigest* sourceDigest) const {
+  const Steps steps(hook_, &told, {checkCopies_, sourceDigest});
   UniqueFd photo;
   if (const int error = steps.Open(FileOp::OpenSource, source, kOpenPhoto, photo)) {
     return Failure(FileOp::OpenSource, error);
@@ -463,8 +515,9 @@ FileOpResult FileOperations::Copy(const std::string& source, const std::string& 
 }
 
 FileOpResult FileOperations::Move(const std::string& source, const std::string& folder,
-                                  const NextFreeName& names, const AboutToPublish& told) const {
-  return Steps(hook_, &told).Move(source, folder, names);
+                                  const NextFreeName& names, const AboutToPublish& told,
+                                  const ContentDigest* sourceDigest) const {
+  return Steps(hook_, &told, {checkCopies_, sourceDigest}).Move(source, folder, names);
 }
 
 FileOpResult FileOperations::FinishMove(const std::string& source,

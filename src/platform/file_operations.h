@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content_digest.h"
 #include "platform/file_op_hook.h"
 
 namespace kestrova {
@@ -59,9 +60,15 @@ bool NameTakenOnDisk(const std::string& path);
 // as the system takes them; names are plain file names inside `folder`. Only a regular
 // file is copied or moved: a link, folder, FIFO or device at the source fails at
 // OpenSource and stays where it is.
+//
+// With `checkCopies`, every copy is flushed, read back from the disk (not from the page
+// cache) and compared with the photo before it is published; one that differs fails at
+// FileOp::Check and is removed. The photo's digest is the one given, else taken while its
+// bytes are copied.
 class FileOperations {
  public:
-  explicit FileOperations(FileOpHook* hook = nullptr) : hook_(hook) {}
+  explicit FileOperations(FileOpHook* hook = nullptr, bool checkCopies = false)
+      : hook_(hook), checkCopies_(checkCopies) {}
 
   // Creates every missing folder of `folder`, all levels.
   FileOpResult CreateFolders(const std::string& folder) const;
@@ -75,13 +82,16 @@ class FileOperations {
   // replacing: no half-written photo ever shows under a final name. On failure the
   // temporary file is removed and nothing else was changed.
   FileOpResult Copy(const std::string& source, const std::string& folder, const NextFreeName& names,
-                    const AboutToPublish& told = {}) const;
+                    const AboutToPublish& told = {},
+                    const ContentDigest* sourceDigest = nullptr) const;
 
   // Moves `source` into `folder` the same way: a rename without replacing within one file
   // system; across file systems a copy flushed to disk and published, and only then the
-  // source removed. On failure the photo is whole at its source.
+  // source removed (a checked copy only once it checked out). On failure the photo is
+  // whole at its source.
   FileOpResult Move(const std::string& source, const std::string& folder, const NextFreeName& names,
-                    const AboutToPublish& told = {}) const;
+                    const AboutToPublish& told = {},
+                    const ContentDigest* sourceDigest = nullptr) const;
 
   // Ends a move across file systems that was killed after publishing its copy at
   // `target` but before removing `source`: makes sure the copy is on disk, then removes
@@ -90,6 +100,7 @@ class FileOperations {
 
  private:
   FileOpHook* hook_;
+  bool checkCopies_;
 };
 
 }  // namespace kestrova

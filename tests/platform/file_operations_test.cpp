@@ -259,6 +259,7 @@ TEST(FileOperations, AfterAnyFailedStepThePhotoIsWholeAndNothingElseChanged) {
     bool noReplaceUnsupported;
     bool crosses;
     std::set<FileOp> mustMeet;
+    bool checked = false;
   } roads[] = {
       {"copy", true, false, false, {FileOp::Write, FileOp::SetAttributes, FileOp::Rename}},
       {"copy by link", true, true, false, {FileOp::Write, FileOp::Link, FileOp::Unlink}},
@@ -269,6 +270,18 @@ TEST(FileOperations, AfterAnyFailedStepThePhotoIsWholeAndNothingElseChanged) {
        false,
        true,
        {FileOp::Write, FileOp::Flush, FileOp::Rename, FileOp::Unlink}},
+      {"checked copy",
+       true,
+       false,
+       false,
+       {FileOp::Read, FileOp::Write, FileOp::Flush, FileOp::Check, FileOp::Rename},
+       true},
+      {"checked move across",
+       false,
+       false,
+       true,
+       {FileOp::Read, FileOp::Flush, FileOp::Check, FileOp::Unlink},
+       true},
   };
   for (const auto& road : roads) {
     for (const int error : {ENOSPC, EIO, EACCES, EXDEV}) {
@@ -283,7 +296,7 @@ TEST(FileOperations, AfterAnyFailedStepThePhotoIsWholeAndNothingElseChanged) {
         hook.error = error;
         hook.noReplaceUnsupported = road.noReplaceUnsupported;
         hook.firstRenameCrosses = road.crosses;
-        const FileOperations ops(&hook);
+        const FileOperations ops(&hook, road.checked);
         const FileOpResult result = road.copy ? ops.Copy(f.source, f.target, f.Names())
                                               : ops.Move(f.source, f.target, f.Names());
 
@@ -310,6 +323,47 @@ TEST(FileOperations, AfterAnyFailedStepThePhotoIsWholeAndNothingElseChanged) {
       }
     }
   }
+}
+
+// Flips one byte of the copy between its write and its check, as a disk returning other
+// bytes than it was given would.
+class CorruptingHook : public FileOpHook {
+ public:
+  int Before(FileOp op) override { return op == FileOp::Rename && crossing ? EXDEV : 0; }
+  void BeforeCheck(int copy) override {
+    checked = true;
+    ASSERT_EQ(::pwrite(copy, "!", 1, 0), 1);
+  }
+  bool crossing = false;
+  bool checked = false;
+};
+
+TEST(FileOperations, ACheckedCopyThatDiffersFailsAndOnlyThePhotoStays) {
+  for (const bool copy : {true, false}) {
+    SCOPED_TRACE(copy ? "copy" : "move across file systems");
+    Fixture f;
+    CorruptingHook hook;
+    hook.crossing = !copy;
+    const FileOperations ops(&hook, true);
+    const FileOpResult result =
+        copy ? ops.Copy(f.source, f.target, f.Names()) : ops.Move(f.source, f.target, f.Names());
+    EXPECT_TRUE(hook.checked);
+    EXPECT_EQ(result.FailedOp, FileOp::Check);
+    EXPECT_EQ(DescribeFailure(result), "the copy read back from the disk differs from the photo");
+    EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG"}));
+    EXPECT_EQ(ReadFile(f.source), kPhoto);
+  }
+}
+
+TEST(FileOperations, ACheckedCopyIsComparedWithTheDigestGivenForThePhoto) {
+  Fixture f;
+  const FileOperations ops(nullptr, true);
+  const ContentDigest other = DigestOfFile(f.target + "IMG.JPG")->Digest;
+  EXPECT_EQ(ops.Copy(f.source, f.target, f.Names(), {}, &other).FailedOp, FileOp::Check);
+  const ContentDigest own = DigestOfFile(f.source)->Digest;
+  const FileOpResult copied = ops.Copy(f.source, f.target, f.Names(), {}, &own);
+  ASSERT_TRUE(copied.Ok()) << DescribeFailure(copied).toStdString();
+  EXPECT_EQ(ReadFile(f.target + copied.Name), kPhoto);
 }
 
 }  // namespace
