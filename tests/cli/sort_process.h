@@ -27,9 +27,12 @@ inline SortProcess RunSort(const QStringList& arguments,
                            SortBuild build = SortBuild::ByEnvironment) {
   QProcess process;
   QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-  // The runs' journals go to a folder of the tests, not the user's.
+  // The runs' journals and the destinations' indexes go to folders of the tests, not the
+  // user's.
   static const QTemporaryDir state;
+  static const QTemporaryDir cache;
   variables.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+  variables.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
   for (const auto& [name, value] : environment) variables.insert(name, value);
   process.setProcessEnvironment(variables);
   const bool killable = build == SortBuild::ByEnvironment &&

@@ -376,5 +376,38 @@ TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
   EXPECT_EQ(relative.Reason, "the destination folder is not a full path");
 }
 
+// A disk that gives back other bytes than it was given, between a copy's write and its
+// check; a move's rename can be made to cross file systems.
+class CorruptingDisk : public FileOpHook {
+ public:
+  int Before(FileOp op) override { return op == FileOp::Rename && crossing ? EXDEV : 0; }
+  void BeforeCheck(int copy) override { ASSERT_EQ(::pwrite(copy, "?", 1, 0), 1); }
+  bool crossing = false;
+};
+
+// With checked copies a bad copy fails its photo, for a copy and for a move to another
+// file system, and the photo stays at its source; with skip-duplicates the digest taken
+// for the index is the one the copy is checked against.
+TEST(PhotoStep, ACopyThatDiffersFromThePhotoFailsItAndThePhotoStays) {
+  for (const bool copy : {true, false}) {
+    for (const bool skipDuplicates : {false, true}) {
+      SCOPED_TRACE(std::string(copy ? "copy" : "move") + (skipDuplicates ? ", indexed" : ""));
+      SortRun run;
+      run.job.Transfer = copy ? Transfer::Copy : Transfer::Move;
+      const qsizetype i = run.Add("IMG_0001.JPG");
+      CorruptingDisk disk;
+      disk.crossing = !copy;
+      DestinationIndex index({}, run.destination);
+      PhotoStep step(
+          {.Hook = &disk, .Duplicates = skipDuplicates ? &index : nullptr, .CheckCopies = true});
+      const PhotoStepResult result = step.Handle(run.job, i, SortOptions{}, Dated());
+      EXPECT_EQ(result.Status, PhotoStatus::Failed);
+      EXPECT_EQ(result.Reason, "the copy read back from the disk differs from the photo");
+      EXPECT_FALSE(std::filesystem::exists(run.destination)) << "not even the folders made";
+      EXPECT_EQ(ReadFile(run.root + "/src/IMG_0001.JPG"), "IMG_0001.JPG");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

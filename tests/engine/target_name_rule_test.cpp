@@ -215,5 +215,18 @@ TEST(TargetNameRule, NamePartsFromOutsideMakeANameThatFitsTheFolder) {
             longName.substr(0, kLongestBase));
 }
 
+TEST(UnnumberedName, TellsTheNameANumberedFormStandsFor) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"IMG.JPG", "IMG.JPG"},       {"IMG (2).JPG", "IMG.JPG"},
+      {"IMG (123).jpg", "IMG.jpg"}, {"IMG (2) (3).JPG", "IMG (2).JPG"},
+      {"IMG ().JPG", "IMG ().JPG"}, {"IMG (2a).JPG", "IMG (2a).JPG"},
+      {"IMG(2).JPG", "IMG(2).JPG"}, {"(2).JPG", "(2).JPG"},
+      {" (2).JPG", ".JPG"},         {"IMG (2)", "IMG"},
+  };
+  for (const auto& [name, unnumbered] : cases) {
+    EXPECT_EQ(UnnumberedName(name), unnumbered) << name;
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

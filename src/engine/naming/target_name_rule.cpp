@@ -112,4 +112,16 @@ std::string FreeNameSearch::Next() {
   }
 }
 
+std::string UnnumberedName(const std::string& name) {
+  const std::string extension = ExtensionOf(name);
+  const std::string stem = name.substr(0, name.size() - extension.size());
+  if (stem.size() < 4 || stem.back() != ')') return name;
+  const size_t open = stem.rfind(" (");
+  if (open == std::string::npos || open + 3 > stem.size() - 1) return name;
+  for (size_t i = open + 2; i + 1 < stem.size(); ++i) {
+    if (stem[i] < '0' || stem[i] > '9') return name;
+  }
+  return stem.substr(0, open) + extension;
+}
+
 }  // namespace kestrova

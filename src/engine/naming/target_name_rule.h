@@ -17,6 +17,10 @@ using NameTakenTest = std::function<bool(const std::string& path)>;
 // The end of the path's file name from its last "." on, letter case kept; empty if none.
 std::string ExtensionOf(std::string_view photoPath);
 
+// The name that `name` is a numbered form of: "IMG (12).JPG" gives "IMG.JPG"; a name of
+// no such form is its own.
+std::string UnnumberedName(const std::string& name);
+
 // The file name without its extension (everything before the last "."): a.b.jpg gives a.b.
 std::string NameWithoutExtension(std::string_view photoName);
 

@@ -53,7 +53,8 @@ const char* PhotoStatusName(PhotoStatus status) {
   return "failed";
 }
 
-PhotoStep::PhotoStep(PhotoStepSetup setup) : setup_(setup), files_(setup_.Hook) {}
+PhotoStep::PhotoStep(PhotoStepSetup setup)
+    : setup_(setup), files_(setup_.Hook, setup_.CheckCopies) {}
 
 bool PhotoStep::Taken(const std::string& path) const {
   // A real run leaves the test to publishing, which never replaces and moves on to the
@@ -91,7 +92,7 @@ void PhotoStep::Journaled(const Plan& plan, const std::string& target, const Fil
 }
 
 PhotoStepResult PhotoStep::Handle(SortJob& job, qsizetype i, const SortOptions& options,
-                                       const PhotoFacts& facts) {
+                                  const PhotoFacts& facts) {
   PhotoStepResult result;
   result.Type = facts.Type;
   result.DateFrom = HasUsableDate(facts) ? facts.DateFrom : DateSource::kNone;
@@ -122,12 +123,16 @@ PhotoStepResult PhotoStep::Handle(SortJob& job, qsizetype i, const SortOptions& 
   plan.Base = NewNameBase(options, facts, fileName, keepFileName);
   plan.Extension = ExtensionOf(plan.Source);
 
-  if (setup_.SkipDuplicates) {
-    if (const std::optional<std::string> held =
-            duplicates_.Find(plan.Folder, plan.Base, plan.Extension, plan.Source)) {
-      result.TargetPath = PathFromNative(*held);
-      result.Status = PhotoStatus::Duplicate;
-      return result;
+  if (setup_.Duplicates != nullptr) {
+    // A photo that cannot be read here fails below, with the reason its copy gives.
+    plan.Content = DigestOfFile(plan.Source);
+    if (plan.Content) {
+      if (const std::optional<std::string> held =
+              setup_.Duplicates->HeldCopy(plan.Content->Digest, plan.Content->Size, plan.Source)) {
+        result.TargetPath = PathFromNative(*held);
+        result.Status = PhotoStatus::Duplicate;
+        return result;
+      }
     }
   }
 
@@ -184,6 +189,9 @@ PhotoStepResult PhotoStep::PlanOnly(const Plan& plan, PhotoStepResult result) {
   const std::string name = names.Next();
   planned_.insert(plan.Folder + name);
   numbers_.Used(plan.Key, names.LastNumber());
+  if (setup_.Duplicates != nullptr && plan.Content) {
+    setup_.Duplicates->Plan(plan.Folder + name, plan.Content->Digest, plan.Content->Size);
+  }
   for (const Sidecar& sidecar : plan.Sidecars) {
     placedSidecars_.emplace(plan.Folder + SidecarTargetName(sidecar, name), sidecar.Source);
   }
@@ -200,8 +208,10 @@ FileOpResult PhotoStep::Publish(const Plan& plan, const std::string& first, Free
     return offered.empty() ? names.Next() : std::exchange(offered, {});
   };
   const AboutToPublish told = Intents(plan);
-  return plan.Transfer == Transfer::Move ? files_.Move(plan.Source, plan.Folder, next, told)
-                                         : files_.Copy(plan.Source, plan.Folder, next, told);
+  const ContentDigest* digest = plan.Content ? &plan.Content->Digest : nullptr;
+  return plan.Transfer == Transfer::Move
+             ? files_.Move(plan.Source, plan.Folder, next, told, digest)
+             : files_.Copy(plan.Source, plan.Folder, next, told, digest);
 }
 
 PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
@@ -239,7 +249,9 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
     RemoveEmptyFolders(made);
     return result;
   }
-  if (setup_.SkipDuplicates) duplicates_.Published(plan.Folder, done.Name);
+  if (setup_.Duplicates != nullptr && plan.Content) {
+    setup_.Duplicates->Add(target, plan.Content->Digest);
+  }
   // Publishing found every name before the one it took taken.
   numbers_.Used(plan.Key, done.Name == first ? firstFound : names.LastNumber());
   return result;

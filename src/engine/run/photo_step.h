@@ -12,7 +12,7 @@
 #include "engine/naming/sort_options.h"
 #include "engine/naming/target_name_rule.h"
 #include "engine/readers/photo_facts.h"
-#include "engine/run/duplicate_finder.h"
+#include "engine/run/destination_index.h"
 #include "engine/run/sidecars.h"
 #include "engine/run/transfer_take_back.h"
 #include "job/sort_job.h"
@@ -22,8 +22,8 @@
 
 namespace kestrova {
 
-// Duplicate: the target folder holds the photo's bytes already; it was not copied, and
-// on a move it stays at its source.
+// Duplicate: the destination holds the photo's bytes already; it was not copied, and on a
+// move it stays at its source.
 enum class PhotoStatus { Copied, Moved, Planned, Duplicate, Failed };
 
 // "copied", "moved", "planned", "duplicate" or "failed".
@@ -56,9 +56,13 @@ struct PhotoStepSetup {
   // Told of each file about to be published and of each one done, so that the run can be
   // undone; not owned, none in a dry run.
   RunJournal* Journal = nullptr;
-  // A photo whose bytes its target folder holds already, under its target name or a
-  // numbered form of it, is left where it is.
-  bool SkipDuplicates = false;
+  // Skip-duplicates: a photo whose bytes this index of the destination holds, under any
+  // folder and name, or whose bytes an earlier photo of the run brought, is left where it
+  // is. Not owned; none to copy and move every photo.
+  DestinationIndex* Duplicates = nullptr;
+  // Every copy is read back from the disk and compared with the photo before it is
+  // published (see FileOperations).
+  bool CheckCopies = false;
   // What killed move runs left half done, from their journals: a move of such a photo
   // ends where that run put its copy. Not owned; none to finish nothing.
   const InterruptedMoves* Interrupted = nullptr;
@@ -79,7 +83,7 @@ class PhotoStep {
   // that a killed run left half done is finished where that run put the copy. A failure
   // is returned with its reason; the caller counts it and goes on.
   PhotoStepResult Handle(SortJob& job, qsizetype i, const SortOptions& options,
-                              const PhotoFacts& facts);
+                         const PhotoFacts& facts);
 
   // Moves of earlier, killed runs whose photo went but whose sidecars stayed: the
   // sidecars follow now, for photos that came from below one of `sourceFolders`. Returns
@@ -98,6 +102,9 @@ class PhotoStep {
     kestrova::Transfer Transfer = kestrova::Transfer::Copy;
     FileStamp Stamp;  // of the source, for the journal
     std::vector<Sidecar> Sidecars;
+    // The photo's digest, where skip-duplicates took it: the index and a checked copy
+    // use it, so that the photo is not read for it again.
+    std::optional<FileDigest> Content;
   };
 
   static bool InPlace(const Plan& plan);
@@ -129,7 +136,6 @@ class PhotoStep {
   NameNumbers numbers_;
   SidecarFinder sidecars_;
   PlacedSidecars placedSidecars_;
-  DuplicateFinder duplicates_;
 };
 
 }  // namespace kestrova

@@ -10,8 +10,8 @@ constexpr std::chrono::milliseconds kFrame(16);
 
 }  // namespace
 
-ProgressPost::ProgressPost(MainThreadCalls& calls, Show show)
-    : calls_(calls), show_(std::move(show)) {
+ProgressPost::ProgressPost(MainThreadCalls& calls, Show show, ShowReading reading)
+    : calls_(calls), show_(std::move(show)), reading_(std::move(reading)) {
   frame_.setSingleShot(true);
   connect(&frame_, &QTimer::timeout, this, &ProgressPost::ShowLatest);
 }
@@ -23,6 +23,18 @@ void ProgressPost::Offer(int sortedCount, int percent) {
     sortedCount_ = sortedCount;
     percent_ = percent;
     fresh_ = true;
+    post = !std::exchange(posted_, true);
+  }
+  if (post) calls_.Post(*this);
+}
+
+void ProgressPost::OfferReading(int done, int total) {
+  bool post = false;
+  {
+    const std::lock_guard lock(mutex_);
+    readDone_ = done;
+    readTotal_ = total;
+    freshReading_ = true;
     post = !std::exchange(posted_, true);
   }
   if (post) calls_.Post(*this);
@@ -41,15 +53,25 @@ void ProgressPost::RunOnOwner() {
 void ProgressPost::ShowLatest() {
   int sortedCount = 0;
   int percent = 0;
+  int readDone = 0;
+  int readTotal = 0;
+  bool fresh = false;
+  bool freshReading = false;
   {
     const std::lock_guard lock(mutex_);
     posted_ = false;
-    if (!std::exchange(fresh_, false)) return;
+    fresh = std::exchange(fresh_, false);
+    freshReading = std::exchange(freshReading_, false);
+    if (!fresh && !freshReading) return;
     sortedCount = sortedCount_;
     percent = percent_;
+    readDone = readDone_;
+    readTotal = readTotal_;
   }
   sinceShown_.start();
-  show_(sortedCount, percent);
+  // The reading comes before the first photo: shown first, so that the count ends it.
+  if (freshReading && reading_) reading_(readDone, readTotal);
+  if (fresh) show_(sortedCount, percent);
 }
 
 void ProgressPost::Finish() {

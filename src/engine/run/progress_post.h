@@ -18,12 +18,16 @@ class ProgressPost : public QObject, private PostedCall {
   Q_OBJECT
  public:
   using Show = std::function<void(int sortedCount, int percent)>;
+  // How far reading the destination for its index has come.
+  using ShowReading = std::function<void(int done, int total)>;
 
   // On the main thread.
-  ProgressPost(MainThreadCalls& calls, Show show);
+  ProgressPost(MainThreadCalls& calls, Show show, ShowReading reading = {});
 
   // On the worker: the values after a photo.
   void Offer(int sortedCount, int percent);
+  // On the worker: the values after a file of the destination was read.
+  void OfferReading(int done, int total);
   // On the main thread, once the worker has offered its last values: shows them now if they
   // are not shown yet; no frame is waited for any more.
   void Finish();
@@ -34,13 +38,17 @@ class ProgressPost : public QObject, private PostedCall {
 
   MainThreadCalls& calls_;
   Show show_;
+  ShowReading reading_;
   QTimer frame_;
   QElapsedTimer sinceShown_;
   std::mutex mutex_;  // guards the three below
   int sortedCount_ = 0;
   int percent_ = -1;
-  bool fresh_ = false;   // offered and not shown yet
-  bool posted_ = false;  // a hand-over is on its way or waiting for the next frame
+  int readDone_ = 0;
+  int readTotal_ = 0;
+  bool fresh_ = false;         // offered and not shown yet
+  bool freshReading_ = false;  // the same for the reading
+  bool posted_ = false;        // a hand-over is on its way or waiting for the next frame
 };
 
 }  // namespace kestrova

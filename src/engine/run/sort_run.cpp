@@ -61,7 +61,10 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
   const InterruptedMoves interrupted = job.Transfer == Transfer::Copy || setup.Handle
                                            ? InterruptedMoves()
                                            : InterruptedMoves::FromJournals(JournalsFolder(setup));
-  PhotoStep step({setup.DryRun, setup.Hook, journal, setup.SkipDuplicates, &interrupted});
+  std::optional<DestinationIndex> index;
+  if (setup.SkipDuplicates) index.emplace(setup.IndexFolder, PathToNative(job.DestinationFolder));
+  PhotoStep step({setup.DryRun, setup.Hook, journal, index ? &*index : nullptr, setup.CheckCopies,
+                  &interrupted});
   const PhotoHandler handle =
       setup.Handle ? setup.Handle : [&](SortJob& photos, qsizetype i, const PhotoFacts& facts) {
         return step.Handle(photos, i, options, facts);
@@ -90,8 +93,10 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
       // The journal cannot be written: the run below fails on its first photo and says so.
     }
   }
+  // Stopped while the destination is read, the run handles no photo.
+  const bool indexed = !index || index->Update(setup.DestinationRead, stop);
   for (qsizetype i = 0; i < n; ++i) {
-    if (stop) {
+    if (stop || !indexed) {
       counts.Stopped = true;
       counts.NotHandled = static_cast<int>(n - i);
       break;
@@ -118,6 +123,7 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
   // A stop during the last photo still counts as a stop.
   counts.Stopped = counts.Stopped || (stop && !counts.EndedByError);
   counts.NoExif = job.NoExifCount > 0;
+  if (index && indexed) counts.IndexNotKept = index->Save();
   if (journal) {
     try {
       journal->End(counts.Stopped || counts.EndedByError);

@@ -39,6 +39,9 @@ struct SortRunCounts {
   bool DryRun = false;
   kestrova::Transfer Transfer = kestrova::Transfer::Copy;
   DatedCounts Dated;
+  // With skip-duplicates: why the index of the destination could not be kept for the
+  // next run (which then reads the destination again); empty when it was.
+  std::string IndexNotKept;
 };
 
 // Handles photo i of the job, whose metadata has just been read.
@@ -51,7 +54,14 @@ struct SortRunSetup {
   // Where each file operation is written down before the run goes on; the run's end
   // closes it. None for a dry run.
   std::shared_ptr<RunJournal> Journal;
-  bool SkipDuplicates = false;  // see PhotoStepSetup
+  // A photo whose bytes are anywhere under the destination, or that an earlier photo of
+  // the run brought, is left alone. The index of the destination's photos that tells is
+  // brought up to date first, and kept in IndexFolder for the next run (none: this run
+  // only); DestinationRead sees each file it reads.
+  bool SkipDuplicates = false;
+  std::string IndexFolder;
+  DestinationIndex::Progress DestinationRead;
+  bool CheckCopies = false;  // see PhotoStepSetup
   // Where the journals of runs are: a move finishes what killed move runs left half done
   // (see PhotoStepSetup). Empty: the folder of Journal, or none.
   std::string JournalsFolder;

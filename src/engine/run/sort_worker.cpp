@@ -11,9 +11,10 @@ SortWorker::SortWorker(SortJob& job, SortOptions options, SortRunHost& host, Sor
       options_(std::move(options)),
       host_(host),
       setup_(std::move(setup)),
-      progress_(host.Calls(), [&host](int sortedCount, int percent) {
-        host.ShowProgress(sortedCount, percent);
-      }) {}
+      progress_(
+          host.Calls(),
+          [&host](int sortedCount, int percent) { host.ShowProgress(sortedCount, percent); },
+          [&host](int done, int total) { host.ShowDestinationRead(done, total); }) {}
 
 SortWorker::~SortWorker() {
   if (!thread_.joinable()) return;
@@ -48,6 +49,7 @@ void SortWorker::Run() {
     if (counts.EndedByError) return;
     SetProgress(static_cast<int>(i) + 1, n > 1 ? ProgressFor(static_cast<int>(i), n) : -1);
   };
+  setup_.DestinationRead = [this](int done, int total) { progress_.OfferReading(done, total); };
   const SortRunCounts counts = SortPhotos(job_, options_, setup_, job_.StopRequested);
 
   RunSummary summary;

@@ -36,6 +36,9 @@ class SortRunHost : public QObject {
 
   // The counter shows sortedCount; the bar shows percent unless it is negative.
   virtual void ShowProgress(int sortedCount, int percent) = 0;
+  // Before the first photo of a run that skips duplicates: how many of the destination's
+  // new or changed files have been read for its index, of how many.
+  virtual void ShowDestinationRead(int /*done*/, int /*total*/) {}
   // Everything after the loop: bar to 100, dialog closed, messages, question, job
   // emptied, buttons back, grid emptied, bar to 0, page 1, shortcut.
   virtual void FinishRun(const RunSummary& summary) = 0;

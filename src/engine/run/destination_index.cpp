@@ -1,0 +1,311 @@
+#include "engine/run/destination_index.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "platform/folder_separator.h"
+#include "platform/temp_files.h"
+#include "platform/unique_fd.h"
+
+namespace kestrova {
+namespace {
+
+// The kept file: this magic and version, the destination, the entries, then the digest
+// of all that, so that a cut or changed file is told from a whole one.
+constexpr char kMagic[8] = {'K', 'S', 'T', 'I', 'D', 'X', '0', '1'};
+
+int64_t ModifiedNsOf(const struct stat& info) {
+  return static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+template <typename T>
+void Put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void PutText(std::string& out, const std::string& text) {
+  Put(out, static_cast<uint32_t>(text.size()));
+  out += text;
+}
+
+// Reads what Put and PutText wrote, refusing to read past the end.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  template <typename T>
+  bool Get(T& value) {
+    if (bytes_.size() - at_ < sizeof value) return false;
+    std::memcpy(&value, bytes_.data() + at_, sizeof value);
+    at_ += sizeof value;
+    return true;
+  }
+  bool GetText(std::string& text) {
+    uint32_t size = 0;
+    if (!Get(size) || bytes_.size() - at_ < size) return false;
+    text.assign(bytes_.data() + at_, size);
+    at_ += size;
+    return true;
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  size_t at_ = 0;
+};
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::string bytes(static_cast<size_t>(info.st_size), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return std::nullopt;
+    done += static_cast<size_t>(got);
+  }
+  return bytes;
+}
+
+bool WriteWhole(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+ContentDigest DigestOfBytes(std::string_view bytes) {
+  DigestBuilder digest;
+  digest.Add(bytes.data(), bytes.size());
+  return digest.Finish();
+}
+
+// A regular file found below the destination, with its stamp.
+struct Found {
+  std::string Path;
+  struct stat Info;
+};
+
+// Every regular file below `folder`, links and the temporary files of copies left out.
+bool Walk(const std::string& folder, std::vector<Found>& found, const std::atomic<bool>& stop) {
+  std::vector<std::string> folders{folder};
+  while (!folders.empty()) {
+    if (stop) return false;
+    const std::string current = std::move(folders.back());
+    folders.pop_back();
+    // A folder that cannot be listed holds nothing to compare with.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(current.c_str()), &::closedir);
+    if (!dir) continue;
+    while (const dirent* entry = ::readdir(dir.get())) {
+      const char* name = entry->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || IsTempName(name)) {
+        continue;
+      }
+      struct stat info {};
+      if (::fstatat(::dirfd(dir.get()), name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      std::string path = current + name;
+      if (S_ISDIR(info.st_mode)) {
+        folders.push_back(std::move(path) + kFolderSeparator);
+      } else if (S_ISREG(info.st_mode)) {
+        found.push_back({std::move(path), info});
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+size_t DestinationIndex::DigestHash::operator()(const ContentDigest& digest) const {
+  size_t hash = 0;
+  std::memcpy(&hash, digest.data(), sizeof hash);
+  return hash;
+}
+
+DestinationIndex::DestinationIndex(std::string cacheFolder, std::string destination)
+    : cacheFolder_(std::move(cacheFolder)), destination_(std::move(destination)) {
+  if (destination_.empty() || destination_.back() != kFolderSeparator) {
+    destination_ += kFolderSeparator;
+  }
+}
+
+std::string DestinationIndex::KeptFile(const std::string& cacheFolder,
+                                       const std::string& destination) {
+  std::string folder = destination;
+  if (folder.empty() || folder.back() != kFolderSeparator) folder += kFolderSeparator;
+  std::string path = cacheFolder;
+  if (path.empty() || path.back() != kFolderSeparator) path += kFolderSeparator;
+  return path + "destination-" + DigestHex(DigestOfBytes(folder)) + ".index";
+}
+
+std::vector<DestinationIndex::Entry> DestinationIndex::ReadKept() const {
+  if (cacheFolder_.empty()) return {};
+  const std::optional<std::string> bytes = ReadWhole(KeptFile(cacheFolder_, destination_));
+  const size_t trailer = sizeof(ContentDigest);
+  if (!bytes || bytes->size() < sizeof kMagic + trailer ||
+      std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0) {
+    return {};
+  }
+  const std::string_view body(bytes->data(), bytes->size() - trailer);
+  const ContentDigest digest = DigestOfBytes(body);
+  if (std::memcmp(digest.data(), bytes->data() + body.size(), trailer) != 0) return {};
+
+  Reader in(body.substr(sizeof kMagic));
+  std::string destination;
+  uint64_t count = 0;
+  if (!in.GetText(destination) || destination != destination_ || !in.Get(count)) return {};
+  std::vector<Entry> entries;
+  for (uint64_t i = 0; i < count; ++i) {
+    Entry entry;
+    if (!in.Get(entry.Id.Device) || !in.Get(entry.Id.Inode) || !in.Get(entry.Size) ||
+        !in.Get(entry.ModifiedNs) || !in.Get(entry.Digest) || !in.GetText(entry.Path)) {
+      return {};
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (!in.AtEnd()) return {};
+  return entries;
+}
+
+bool DestinationIndex::Update(const Progress& progress, const std::atomic<bool>& stop) {
+  std::map<std::pair<uint64_t, uint64_t>, Entry> kept;
+  for (Entry& entry : ReadKept()) {
+    kept.emplace(std::pair(entry.Id.Device, entry.Id.Inode), std::move(entry));
+  }
+  std::vector<Found> found;
+  if (!Walk(destination_, found, stop)) return false;
+
+  entries_.clear();
+  byDigest_.clear();
+  std::vector<Found> toRead;
+  for (Found& file : found) {
+    const FileId id{static_cast<uint64_t>(file.Info.st_dev),
+                    static_cast<uint64_t>(file.Info.st_ino)};
+    const auto known = kept.find({id.Device, id.Inode});
+    // Renamed or moved by hand, a file keeps its inode and stamp, and its digest.
+    if (known != kept.end() && known->second.Size == static_cast<uint64_t>(file.Info.st_size) &&
+        known->second.ModifiedNs == ModifiedNsOf(file.Info)) {
+      Entry entry = known->second;
+      entry.Path = std::move(file.Path);
+      Insert(std::move(entry));
+    } else {
+      toRead.push_back(std::move(file));
+    }
+  }
+  const int total = static_cast<int>(toRead.size());
+  for (int done = 0; done < total; ++done) {
+    if (stop) return false;
+    Found& file = toRead[static_cast<size_t>(done)];
+    // A file that cannot be read now is left out, and read again by the next run.
+    if (const std::optional<FileDigest> read = DigestOfFile(file.Path)) {
+      Entry entry;
+      entry.Path = std::move(file.Path);
+      entry.Id = {static_cast<uint64_t>(file.Info.st_dev), static_cast<uint64_t>(file.Info.st_ino)};
+      entry.Size = read->Size;
+      entry.ModifiedNs = ModifiedNsOf(file.Info);
+      entry.Digest = read->Digest;
+      // Changed while it was read: its stamp then no longer matches, and the next run
+      // reads it again.
+      Insert(std::move(entry));
+    }
+    if (progress) progress(done + 1, total);
+  }
+  return true;
+}
+
+void DestinationIndex::Insert(Entry entry) {
+  byDigest_.emplace(entry.Digest, entries_.size());
+  entries_.push_back(std::move(entry));
+}
+
+bool DestinationIndex::StillThere(const Entry& entry) const {
+  if (entry.Planned) return true;
+  struct stat info {};
+  return ::lstat(entry.Path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         static_cast<uint64_t>(info.st_dev) == entry.Id.Device &&
+         static_cast<uint64_t>(info.st_ino) == entry.Id.Inode &&
+         static_cast<uint64_t>(info.st_size) == entry.Size &&
+         ModifiedNsOf(info) == entry.ModifiedNs;
+}
+
+std::optional<std::string> DestinationIndex::HeldCopy(const ContentDigest& digest, uint64_t size,
+                                                      const std::string& source) const {
+  const auto [first, last] = byDigest_.equal_range(digest);
+  for (auto match = first; match != last; ++match) {
+    const Entry& entry = entries_[match->second];
+    if (entry.Size != size || entry.Path == source || !StillThere(entry)) continue;
+    return entry.Path;
+  }
+  return std::nullopt;
+}
+
+void DestinationIndex::Add(const std::string& path, const ContentDigest& digest) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  Entry entry;
+  entry.Path = path;
+  entry.Id = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  entry.Size = static_cast<uint64_t>(info.st_size);
+  entry.ModifiedNs = ModifiedNsOf(info);
+  entry.Digest = digest;
+  Insert(std::move(entry));
+}
+
+void DestinationIndex::Plan(const std::string& path, const ContentDigest& digest, uint64_t size) {
+  Entry entry;
+  entry.Path = path;
+  entry.Size = size;
+  entry.Digest = digest;
+  entry.Planned = true;
+  Insert(std::move(entry));
+}
+
+std::string DestinationIndex::Save() const {
+  if (cacheFolder_.empty()) return {};
+  if (const FileOpResult made = FileOperations().CreateFolders(cacheFolder_); !made.Ok()) {
+    return std::strerror(made.Error);
+  }
+  std::string bytes(kMagic, sizeof kMagic);
+  PutText(bytes, destination_);
+  uint64_t count = 0;
+  for (const Entry& entry : entries_) count += entry.Planned ? 0 : 1;
+  Put(bytes, count);
+  for (const Entry& entry : entries_) {
+    if (entry.Planned) continue;
+    Put(bytes, entry.Id.Device);
+    Put(bytes, entry.Id.Inode);
+    Put(bytes, entry.Size);
+    Put(bytes, entry.ModifiedNs);
+    Put(bytes, entry.Digest);
+    PutText(bytes, entry.Path);
+  }
+  Put(bytes, DigestOfBytes(bytes));
+
+  // Written aside and renamed over the kept file: a reader meets the old index or the
+  // new one, whole.
+  const std::string kept = KeptFile(cacheFolder_, destination_);
+  std::string temp = kept + ".XXXXXX";
+  const UniqueFd fd(::mkstemp(temp.data()));
+  if (!fd) return std::strerror(errno);
+  if (!WriteWhole(fd.Get(), bytes) || ::rename(temp.c_str(), kept.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return std::strerror(error);
+  }
+  return {};
+}
+
+}  // namespace kestrova
