@@ -24,6 +24,7 @@ enum LongOnly {
   kNoSpaceCheck,
   kTypes,
   kSkipDuplicates,
+  kVerify,
   kUndo,
   kTo,
   kListRuns,
@@ -46,6 +47,7 @@ constexpr option kOptions[] = {
     {"no-space-check", no_argument, nullptr, kNoSpaceCheck},
     {"types", required_argument, nullptr, kTypes},
     {"skip-duplicates", no_argument, nullptr, kSkipDuplicates},
+    {"verify", no_argument, nullptr, kVerify},
     {"date-from-name", no_argument, nullptr, kDateFromName},
     {"date-from-file-time", no_argument, nullptr, kDateFromFileTime},
     {"day-ends", required_argument, nullptr, kDayEnds},
@@ -307,6 +309,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       }
       case kSkipDuplicates:
         options.SkipDuplicates = true;
+        break;
+      case kVerify:
+        options.CheckCopies = true;
         break;
       case kDateFromName:
         options.Sort.Dates.FromName = true;

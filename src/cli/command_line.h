@@ -21,8 +21,9 @@ struct CliOptions {
   bool Quiet = false;
   bool CheckSpace = true;  // the destination's free space is tested before a run
   bool SkipDuplicates = false;
-  QString UndoRun;  // for Undo: the run named, or empty for the latest not undone
-  QString UndoTo;   // for Undo: the folder to put moved photos back below, or empty
+  bool CheckCopies = false;  // each copy read back and compared with its photo
+  QString UndoRun;           // for Undo: the run named, or empty for the latest not undone
+  QString UndoTo;            // for Undo: the folder to put moved photos back below, or empty
 };
 
 enum class CliAction { Run, Undo, ListRuns, Help, Version, UsageError };

@@ -37,8 +37,11 @@ Options:
                                with any type but jpeg, each file's .xmp, .THM and
                                .AAE sidecars travel with it (with jpeg alone, none)
       --no-space-check         start even when the destination seems too full
-      --skip-duplicates        leave a photo whose exact bytes its target folder
-                               holds already, under its name or a numbered form
+      --skip-duplicates        leave a photo whose exact bytes the destination
+                               holds already, under any folder and name
+      --verify                 read each copy back from the disk and compare it
+                               with its photo; a copy that differs is removed and
+                               its photo stays
       --undo [RUN]             undo the run named, or the latest one not undone
       --to FOLDER              with --undo: put moved photos back below FOLDER, an
                                existing folder, by their paths below the folder
@@ -53,6 +56,11 @@ photo in hand.
 
 Before a copy, or a move from another file system, the destination must have as much
 free space as the photos take, as the wizard asks; else nothing is touched.
+
+With --skip-duplicates the destination's photos are known by their content, from an
+index kept in $XDG_CACHE_HOME/Kestrova 3/ (default ~/.cache): a run reads only the files
+that are new or changed since the last one. Removing the index is safe; the next run
+reads the destination again.
 
 Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs/
 (default ~/.local/state). --undo puts moved photos back at their source paths and

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/index_folder.h"
 #include "app/run_journals_folder.h"
 #include "app/space_checker.h"
 #include "app/translation_loader.h"
@@ -97,6 +98,11 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   setup.Hook = hook;
   setup.Journal = std::move(journal);
   setup.SkipDuplicates = options.SkipDuplicates;
+  setup.IndexFolder = PathToNative(GetIndexFolderPath());
+  setup.CheckCopies = options.CheckCopies;
+  setup.DestinationRead = [&](int done, int total) {
+    if (bar) bar->ReadingDestination(done, total);
+  };
   setup.JournalsFolder = PathToNative(GetRunJournalsPath());
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
     if (barSharesTheTerminal) bar->Erase();
@@ -106,6 +112,15 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   const SortRunCounts counts = SortPhotos(job, options.Sort, setup, InterruptRequested());
   bar.reset();
   report->Summary(counts, options.Destination);
+  if (!counts.IndexNotKept.empty()) {
+    // The run is done all the same; the next one reads the destination again.
+    std::fprintf(
+        stderr, "kestrova-sort: %s\n",
+        Printable(QCoreApplication::translate("kestrova-sort",
+                                              "the index of the destination could not be kept: %1")
+                      .arg(QString::fromLocal8Bit(counts.IndexNotKept.c_str())))
+            .c_str());
+  }
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     const QString problem =

@@ -67,6 +67,13 @@ void ProgressBar::Searching(int found) {
   Draw(Printable(QCoreApplication::translate("kestrova-sort", "Searching... %1 found").arg(found)));
 }
 
+void ProgressBar::ReadingDestination(int done, int total) {
+  if (!Due() && done < total) return;
+  Draw(Printable(QCoreApplication::translate("kestrova-sort", "Reading the destination: %1 of %2")
+                     .arg(done)
+                     .arg(total)));
+}
+
 void ProgressBar::Start(int total) {
   total_ = total;
   started_ = Clock::now();

@@ -16,6 +16,8 @@ class ProgressBar {
 
   // While the sources are searched.
   void Searching(int found);
+  // While the destination's files are read for its index.
+  void ReadingDestination(int done, int total);
   // When the run starts, after the search.
   void Start(int total);
   void Done(int done);

@@ -101,6 +101,10 @@ class JsonReport : public Report {
     entry += "," + (result.TargetPath.isEmpty() ? std::string("\"target\":null")
                                                 : JsonPathMember("target", result.TargetPath));
     entry += ",\"status\":\"" + std::string(PhotoStatusName(result.Status)) + "\"";
+    // The file of the destination that holds the photo's bytes already.
+    entry += "," + (result.Status == PhotoStatus::Duplicate
+                        ? JsonPathMember("duplicate_of", result.TargetPath)
+                        : std::string("\"duplicate_of\":null"));
     entry += ",\"reason\":" + (result.Reason.isEmpty() ? "null" : JsonString(result.Reason));
     entry += ",\"no_exif\":" + std::string(result.NoExif ? "true" : "false");
     entry += ",\"type\":\"" + std::string(PhotoTypeName(result.Type)) + "\"";
