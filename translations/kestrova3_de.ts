@@ -252,147 +252,6 @@
         <translation>--to geht nur mit --undo</translation>
     </message>
     <message>
-        <source>Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
-       kestrova-sort --undo [--dry-run] [--to FOLDER] [RUN]
-       kestrova-sort --list-runs
-
-Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
-subfolders into folders below DESTINATION by the date each was taken, the way the
-Kestrova 3 wizard does. Photos without a date go to DESTINATION/Not Sorted under their
-own names. No file is ever overwritten: a taken name gets &quot; (2)&quot;, &quot; (3)&quot;, ...
-
-Options:
-  -m, --move                   move the photos (default: copy them)
-  -f, --folders PATTERN        the folder structure as page 2 of the wizard shows it:
-                               &quot;Year/Month/Day/&quot; (default), &quot;Year-Month/&quot;,
-                               &quot;Year/Season&quot;, &quot;&quot; for none; parts Year, Month, Day,
-                               Season; separators &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; up to six parts
-  -w, --month-words            write the month in words (&quot;May&quot;, not &quot;05&quot;)
-  -k, --keep-folder-structure  head the folders with the name of the SOURCE folder
-  -r, --rename PATTERN         rename the photos after a name pattern: &quot;Date_Time&quot;,
-                               &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
-                               &quot;Camera FileName(Resolution)&quot;; parts FileName, Text,
-                               Date, Time, Camera, Resolution; separators space, &quot;-&quot;,
-                               &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; up to four parts
-  -t, --text TEXT              the custom text that the part Text stands for
-  -n, --dry-run                change nothing; report where each photo would go
-      --json                   write the report as JSON
-  -q, --quiet                  show no progress bar
-      --types LIST             the kinds of file to sort: jpeg (default), heif, raw,
-                               png, webp, tiff, video, or all, e.g. &quot;jpeg,raw&quot;;
-                               with any type but jpeg, each file&apos;s .xmp, .THM and
-                               .AAE sidecars travel with it (with jpeg alone, none)
-      --no-space-check         start even when the destination seems too full
-      --skip-duplicates        leave a photo whose exact bytes its target folder
-                               holds already, under its name or a numbered form
-      --undo [RUN]             undo the run named, or the latest one not undone
-      --to FOLDER              with --undo: put moved photos back below FOLDER, an
-                               existing folder, by their paths below the folder
-                               that was searched
-      --list-runs              list the runs: date, mode, files, state, destination
-  -h, --help                   show this help and exit
-      --version                show the version and exit
-
-The report has one line per photo, &quot;SOURCE -&gt; TARGET&quot; or &quot;SOURCE: failed: REASON&quot;,
-then a summary. A progress bar shows on a terminal. The first Ctrl-C stops after the
-photo in hand.
-
-Before a copy, or a move from another file system, the destination must have as much
-free space as the photos take, as the wizard asks; else nothing is touched.
-
-Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs/
-(default ~/.local/state). --undo puts moved photos back at their source paths and
-removes copies whose sources still hold the same bytes. It never overwrites a file, and
-never deletes one changed since the run or one whose source is gone: such files are
-left and named. A folder is made again only below a folder that the run searched
-and that is still there: with the card not inserted, --undo moves nothing and says
-so, and --to FOLDER puts the photos there instead. A journal with a line that cannot
-be read is not undone. With --dry-run it only says what it would do. A killed undo is
-finished by a second one.
-
-Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
-was refused, or the destination has too little free space, nothing touched; 130 stopped
-by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP.
-
-Examples:
-  kestrova-sort ~/Camera ~/Pictures/Sorted
-  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
-  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
-  kestrova-sort --undo --dry-run
-</source>
-        <translation>Aufruf: kestrova-sort [OPTIONEN] QUELLE... ZIEL
-       kestrova-sort --undo [--dry-run] [--to ORDNER] [LAUF]
-       kestrova-sort --list-runs
-
-Sortiert die JPEG-Fotos (*.jpg, *.jpeg, *.jpe) jedes QUELL-Ordners und seiner
-Unterordner nach dem Aufnahmedatum in Ordner unter ZIEL, so wie es der Assistent von
-Kestrova 3 tut. Fotos ohne Datum kommen unter ihrem Namen nach ZIEL/Not Sorted. Keine
-Datei wird je überschrieben: ein vergebener Name erhält &quot; (2)&quot;, &quot; (3)&quot;, ...
-
-Optionen:
-  -m, --move                   die Fotos verschieben (sonst: kopieren)
-  -f, --folders MUSTER         die Ordnerstruktur, wie Seite 2 des Assistenten sie
-                               zeigt: &quot;Year/Month/Day/&quot; (Vorgabe), &quot;Year-Month/&quot;,
-                               &quot;Year/Season&quot;, &quot;&quot; für keine; Teile Year, Month, Day,
-                               Season; Trenner &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; bis zu sechs Teile
-  -w, --month-words            den Monat in Worten schreiben (&quot;May&quot;, nicht &quot;05&quot;)
-  -k, --keep-folder-structure  den Ordnern den Namen des QUELL-Ordners voranstellen
-  -r, --rename MUSTER          die Fotos nach einem Namensmuster umbenennen:
-                               &quot;Date_Time&quot;, &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
-                               &quot;Camera FileName(Resolution)&quot;; Teile FileName, Text,
-                               Date, Time, Camera, Resolution; Trenner Leerzeichen,
-                               &quot;-&quot;, &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; bis zu vier Teile
-  -t, --text TEXT              der eigene Text, für den der Teil Text steht
-  -n, --dry-run                nichts ändern; berichten, wohin jedes Foto käme
-      --json                   den Bericht als JSON schreiben
-  -q, --quiet                  keinen Fortschrittsbalken zeigen
-      --types LISTE            die zu sortierenden Dateiarten: jpeg (Vorgabe), heif,
-                               raw, png, webp, tiff, video oder all, z. B. &quot;jpeg,raw&quot;;
-                               bei jeder Art außer jpeg gehen die .xmp-, .THM- und
-                               .AAE-Begleitdateien jeder Datei mit (bei jpeg allein keine)
-      --no-space-check         auch starten, wenn das Ziel zu voll scheint
-      --skip-duplicates        ein Foto belassen, dessen Bytes sein Zielordner
-                               schon enthält, unter seinem Namen oder nummeriert
-      --undo [LAUF]            den genannten Lauf rückgängig machen, sonst den
-                               letzten noch nicht rückgängig gemachten
-      --to ORDNER              mit --undo: verschobene Fotos unter ORDNER, einem
-                               vorhandenen Ordner, zurückbringen, nach ihrem Pfad
-                               unter dem durchsuchten Ordner
-      --list-runs              die Läufe zeigen: Datum, Art, Dateien, Stand, Ziel
-  -h, --help                   diese Hilfe zeigen und beenden
-      --version                die Version zeigen und beenden
-
-Der Bericht hat eine Zeile je Foto, &quot;QUELLE -&gt; ZIEL&quot; oder
-&quot;QUELLE: fehlgeschlagen: GRUND&quot;, dann eine Zusammenfassung. Auf einem Terminal zeigt
-sich ein Fortschrittsbalken. Das erste Strg-C hält nach dem Foto in Arbeit an.
-
-Vor dem Kopieren, oder dem Verschieben aus einem anderen Dateisystem, muss das Ziel so viel
-freien Platz haben, wie die Fotos brauchen, wie es der Assistent verlangt; sonst wird
-nichts berührt.
-
-Jeder Lauf, der kopiert oder verschiebt, führt ein Protokoll in
-$XDG_STATE_HOME/Kestrova 3/runs/ (sonst ~/.local/state). --undo bringt verschobene
-Fotos an ihren Quellpfad zurück und entfernt Kopien, deren Quelle noch dieselben Bytes
-hat. Es überschreibt nie eine Datei und löscht nie eine, die sich seit dem Lauf geändert
-hat oder deren Quelle fehlt: solche Dateien bleiben und werden genannt. Ein Ordner wird
-nur unter einem Ordner neu angelegt, den der Lauf durchsucht hat und den es noch gibt:
-ist die Karte nicht eingesteckt, bringt --undo nichts zurück und sagt es, und
---to ORDNER bringt die Fotos stattdessen dorthin. Ein Protokoll mit einer Zeile, die
-nicht zu lesen ist, wird nicht rückgängig gemacht. Mit --dry-run sagt es nur, was es
-täte. Ein abgebrochenes Rückgängigmachen beendet ein zweites.
-
-Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
-oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit
-Strg-C angehalten, 143 mit SIGTERM, 129 mit SIGHUP.
-
-Beispiele:
-  kestrova-sort ~/Camera ~/Pictures/Sorted
-  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
-  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
-  kestrova-sort --undo --dry-run
-</translation>
-    </message>
-    <message>
         <source>destination %1 is also a source folder; the photos are in it already</source>
         <translation>Ziel %1 ist auch ein Quellordner; die Fotos liegen schon darin</translation>
     </message>
@@ -489,6 +348,171 @@ Beispiel:
     <message>
         <source>dated by: %1 EXIF or other metadata, %2 file name, %3 file time; %4 undated</source>
         <translation>datiert nach: %1 EXIF oder anderen Metadaten, %2 Dateiname, %3 Dateizeit; %4 ohne Datum</translation>
+    </message>
+    <message>
+        <source>Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
+       kestrova-sort --undo [--dry-run] [--to FOLDER] [RUN]
+       kestrova-sort --list-runs
+
+Sorts the JPEG photos (*.jpg, *.jpeg, *.jpe) found in each SOURCE folder and its
+subfolders into folders below DESTINATION by the date each was taken, the way the
+Kestrova 3 wizard does. Photos without a date go to DESTINATION/Not Sorted under their
+own names. No file is ever overwritten: a taken name gets &quot; (2)&quot;, &quot; (3)&quot;, ...
+
+Options:
+  -m, --move                   move the photos (default: copy them)
+  -f, --folders PATTERN        the folder structure as page 2 of the wizard shows it:
+                               &quot;Year/Month/Day/&quot; (default), &quot;Year-Month/&quot;,
+                               &quot;Year/Season&quot;, &quot;&quot; for none; parts Year, Month, Day,
+                               Season; separators &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; up to six parts
+  -w, --month-words            write the month in words (&quot;May&quot;, not &quot;05&quot;)
+  -k, --keep-folder-structure  head the folders with the name of the SOURCE folder
+  -r, --rename PATTERN         rename the photos after a name pattern: &quot;Date_Time&quot;,
+                               &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
+                               &quot;Camera FileName(Resolution)&quot;; parts FileName, Text,
+                               Date, Time, Camera, Resolution; separators space, &quot;-&quot;,
+                               &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; up to four parts
+  -t, --text TEXT              the custom text that the part Text stands for
+  -n, --dry-run                change nothing; report where each photo would go
+      --json                   write the report as JSON
+  -q, --quiet                  show no progress bar
+      --types LIST             the kinds of file to sort: jpeg (default), heif, raw,
+                               png, webp, tiff, video, or all, e.g. &quot;jpeg,raw&quot;;
+                               with any type but jpeg, each file&apos;s .xmp, .THM and
+                               .AAE sidecars travel with it (with jpeg alone, none)
+      --no-space-check         start even when the destination seems too full
+      --skip-duplicates        leave a photo whose exact bytes the destination
+                               holds already, under any folder and name
+      --verify                 read each copy back from the disk and compare it
+                               with its photo; a copy that differs is removed and
+                               its photo stays
+      --undo [RUN]             undo the run named, or the latest one not undone
+      --to FOLDER              with --undo: put moved photos back below FOLDER, an
+                               existing folder, by their paths below the folder
+                               that was searched
+      --list-runs              list the runs: date, mode, files, state, destination
+  -h, --help                   show this help and exit
+      --version                show the version and exit
+
+The report has one line per photo, &quot;SOURCE -&gt; TARGET&quot; or &quot;SOURCE: failed: REASON&quot;,
+then a summary. A progress bar shows on a terminal. The first Ctrl-C stops after the
+photo in hand.
+
+Before a copy, or a move from another file system, the destination must have as much
+free space as the photos take, as the wizard asks; else nothing is touched.
+
+With --skip-duplicates the destination&apos;s photos are known by their content, from an
+index kept in $XDG_CACHE_HOME/Kestrova 3/ (default ~/.cache): a run reads only the files
+that are new or changed since the last one. Removing the index is safe; the next run
+reads the destination again.
+
+Each run that copies or moves keeps a journal in $XDG_STATE_HOME/Kestrova 3/runs/
+(default ~/.local/state). --undo puts moved photos back at their source paths and
+removes copies whose sources still hold the same bytes. It never overwrites a file, and
+never deletes one changed since the run or one whose source is gone: such files are
+left and named. A folder is made again only below a folder that the run searched
+and that is still there: with the card not inserted, --undo moves nothing and says
+so, and --to FOLDER puts the photos there instead. A journal with a line that cannot
+be read is not undone. With --dry-run it only says what it would do. A killed undo is
+finished by a second one.
+
+Exit status: 0 every photo sorted; 1 some photos failed; 2 the command line or a folder
+was refused, or the destination has too little free space, nothing touched; 130 stopped
+by Ctrl-C, 143 by SIGTERM, 129 by SIGHUP.
+
+Examples:
+  kestrova-sort ~/Camera ~/Pictures/Sorted
+  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
+  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
+  kestrova-sort --undo --dry-run
+</source>
+        <translation>Aufruf: kestrova-sort [OPTIONEN] QUELLE... ZIEL
+       kestrova-sort --undo [--dry-run] [--to ORDNER] [LAUF]
+       kestrova-sort --list-runs
+
+Sortiert die JPEG-Fotos (*.jpg, *.jpeg, *.jpe) jedes QUELL-Ordners und seiner
+Unterordner nach dem Aufnahmedatum in Ordner unter ZIEL, so wie es der Assistent von
+Kestrova 3 tut. Fotos ohne Datum kommen unter ihrem Namen nach ZIEL/Not Sorted. Keine
+Datei wird je überschrieben: ein vergebener Name erhält &quot; (2)&quot;, &quot; (3)&quot;, ...
+
+Optionen:
+  -m, --move                   die Fotos verschieben (sonst: kopieren)
+  -f, --folders MUSTER         die Ordnerstruktur, wie Seite 2 des Assistenten sie
+                               zeigt: &quot;Year/Month/Day/&quot; (Vorgabe), &quot;Year-Month/&quot;,
+                               &quot;Year/Season&quot;, &quot;&quot; für keine; Teile Year, Month, Day,
+                               Season; Trenner &quot;/&quot;, &quot;-&quot;, &quot;_&quot;; bis zu sechs Teile
+  -w, --month-words            den Monat in Worten schreiben (&quot;May&quot;, nicht &quot;05&quot;)
+  -k, --keep-folder-structure  den Ordnern den Namen des QUELL-Ordners voranstellen
+  -r, --rename MUSTER          die Fotos nach einem Namensmuster umbenennen:
+                               &quot;Date_Time&quot;, &quot;FileName(Date)&quot;, &quot;(Date)FileName&quot;,
+                               &quot;Camera FileName(Resolution)&quot;; Teile FileName, Text,
+                               Date, Time, Camera, Resolution; Trenner Leerzeichen,
+                               &quot;-&quot;, &quot;_&quot;, &quot;(&quot;, &quot;)&quot;; bis zu vier Teile
+  -t, --text TEXT              der eigene Text, für den der Teil Text steht
+  -n, --dry-run                nichts ändern; berichten, wohin jedes Foto käme
+      --json                   den Bericht als JSON schreiben
+  -q, --quiet                  keinen Fortschrittsbalken zeigen
+      --types LISTE            die zu sortierenden Dateiarten: jpeg (Vorgabe), heif,
+                               raw, png, webp, tiff, video oder all, z. B. &quot;jpeg,raw&quot;;
+                               bei jeder Art außer jpeg gehen die .xmp-, .THM- und
+                               .AAE-Begleitdateien jeder Datei mit (bei jpeg allein keine)
+      --no-space-check         auch starten, wenn das Ziel zu voll scheint
+      --skip-duplicates        ein Foto belassen, dessen Bytes das Ziel schon
+                               enthält, in welchem Ordner und unter welchem Namen auch
+      --verify                 jede Kopie von der Platte zurücklesen und mit ihrem
+                               Foto vergleichen; eine abweichende Kopie wird entfernt
+                               und ihr Foto bleibt
+      --undo [LAUF]            den genannten Lauf rückgängig machen, sonst den
+                               letzten noch nicht rückgängig gemachten
+      --to ORDNER              mit --undo: verschobene Fotos unter ORDNER, einem
+                               vorhandenen Ordner, zurückbringen, nach ihrem Pfad
+                               unter dem durchsuchten Ordner
+      --list-runs              die Läufe zeigen: Datum, Art, Dateien, Stand, Ziel
+  -h, --help                   diese Hilfe zeigen und beenden
+      --version                die Version zeigen und beenden
+
+Der Bericht hat eine Zeile je Foto, &quot;QUELLE -&gt; ZIEL&quot; oder
+&quot;QUELLE: fehlgeschlagen: GRUND&quot;, dann eine Zusammenfassung. Auf einem Terminal zeigt
+sich ein Fortschrittsbalken. Das erste Strg-C hält nach dem Foto in Arbeit an.
+
+Vor dem Kopieren, oder dem Verschieben aus einem anderen Dateisystem, muss das Ziel so viel
+freien Platz haben, wie die Fotos brauchen, wie es der Assistent verlangt; sonst wird
+nichts berührt.
+
+Mit --skip-duplicates kennt das Programm die Fotos des Ziels an ihrem Inhalt, aus einem
+Index in $XDG_CACHE_HOME/Kestrova 3/ (sonst ~/.cache): ein Lauf liest nur die Dateien,
+die seit dem letzten neu sind oder sich geändert haben. Den Index zu löschen ist
+unbedenklich; der nächste Lauf liest das Ziel dann neu.
+
+Jeder Lauf, der kopiert oder verschiebt, führt ein Protokoll in
+$XDG_STATE_HOME/Kestrova 3/runs/ (sonst ~/.local/state). --undo bringt verschobene
+Fotos an ihren Quellpfad zurück und entfernt Kopien, deren Quelle noch dieselben Bytes
+hat. Es überschreibt nie eine Datei und löscht nie eine, die sich seit dem Lauf geändert
+hat oder deren Quelle fehlt: solche Dateien bleiben und werden genannt. Ein Ordner wird
+nur unter einem Ordner neu angelegt, den der Lauf durchsucht hat und den es noch gibt:
+ist die Karte nicht eingesteckt, bringt --undo nichts zurück und sagt es, und
+--to ORDNER bringt die Fotos stattdessen dorthin. Ein Protokoll mit einer Zeile, die
+nicht zu lesen ist, wird nicht rückgängig gemacht. Mit --dry-run sagt es nur, was es
+täte. Ein abgebrochenes Rückgängigmachen beendet ein zweites.
+
+Rückgabewert: 0 jedes Foto sortiert; 1 einige Fotos fehlgeschlagen; 2 Befehlszeile
+oder ein Ordner abgewiesen, oder zu wenig freier Platz am Ziel, nichts berührt; 130 mit
+Strg-C angehalten, 143 mit SIGTERM, 129 mit SIGHUP.
+
+Beispiele:
+  kestrova-sort ~/Camera ~/Pictures/Sorted
+  kestrova-sort --move -f Year-Month/ -r Date_Time /media/card ~/Pictures/Sorted
+  kestrova-sort --dry-run --json ~/Camera ~/Pictures/Sorted &gt; plan.json
+  kestrova-sort --undo --dry-run
+</translation>
+    </message>
+    <message>
+        <source>the index of the destination could not be kept: %1</source>
+        <translation>der Index des Ziels konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Reading the destination: %1 of %2</source>
+        <translation>Das Ziel wird gelesen: %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -609,6 +633,10 @@ Beispiel:
     <message>
         <source>The folder for processed photos is one of the source folders. Please select another folder</source>
         <translation>Der Ordner für die bearbeiteten Fotos ist einer der Quellordner. Bitte wählen Sie einen anderen Ordner</translation>
+    </message>
+    <message>
+        <source>Check every copy</source>
+        <translation>Jede Kopie prüfen</translation>
     </message>
 </context>
 <context>
@@ -753,6 +781,10 @@ Beispiel:
     <message>
         <source>sorted</source>
         <translation>sortiert</translation>
+    </message>
+    <message>
+        <source>Reading the destination: %1 of %2</source>
+        <translation>Das Ziel wird gelesen: %1 von %2</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/desktop_shortcut.h"
+#include "app/index_folder.h"
 #include "app/known_folders.h"
 #include "app/run_journals_folder.h"
 #include "app/settings_file.h"
@@ -111,6 +112,10 @@ void MainWindow::WirePages() {
   connect(destinationPage_, &DestinationPage::StartAsked, this, &MainWindow::StartRun);
   connect(destinationPage_, &DestinationPage::SortedCountChanged, sortingDialog_,
           &CountingDialog::ShowCount);
+  connect(destinationPage_, &DestinationPage::DestinationReadChanged, sortingDialog_,
+          [this](int done, int total) {
+            sortingDialog_->ShowStage(tr("Reading the destination: %1 of %2").arg(done).arg(total));
+          });
   connect(destinationPage_, &DestinationPage::RunLoopFinished, sortingDialog_,
           &CountingDialog::CloseAtEnd);
   connect(destinationPage_, &DestinationPage::RunFinished, this, &MainWindow::AfterRun);
@@ -152,7 +157,8 @@ void MainWindow::StartRun() {
                                .arg(GetRunJournalsPath(), QString::fromLocal8Bit(error.c_str())));
     return;
   }
-  destinationPage_->StartRun(std::move(options), std::move(journal));
+  destinationPage_->StartRun(std::move(options), std::move(journal),
+                             PathToNative(GetIndexFolderPath()));
   sortingDialog_->exec();
 }
 

@@ -15,7 +15,7 @@ constexpr int kMargin = 10;
 
 CountingDialog::CountingDialog(const QString& objectName, const CountingDialogTexts& texts,
                                bool escapeStops, QWidget* parent)
-    : QDialog(parent), escapeStops_(escapeStops) {
+    : QDialog(parent), working_(texts.Working), escapeStops_(escapeStops) {
   setObjectName(objectName);
   setWindowTitle(texts.Title);
   // A title bar without system menu, and so without a close button.
@@ -29,11 +29,14 @@ CountingDialog::CountingDialog(const QString& objectName, const CountingDialogTe
 
   // Two lines of text centred on the dialog's height, the button at its right.
   const int middle = texts.Height / 2;
-  auto* working = new QLabel(texts.Working, this);
-  working->setObjectName(QStringLiteral("workingLabel"));
-  working->setAccessibleName(texts.Working);
-  working->setStyleSheet(QStringLiteral("font-weight: bold;"));
-  working->setGeometry(kMargin, middle - 17, 200, 16);
+  workingLabel_ = new QLabel(texts.Working, this);
+  workingLabel_->setObjectName(QStringLiteral("workingLabel"));
+  workingLabel_->setAccessibleName(texts.Working);
+  workingLabel_->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  // Room above for a second line, which only a stage's longer words take.
+  workingLabel_->setWordWrap(true);
+  workingLabel_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  workingLabel_->setGeometry(kMargin, middle - 35, 200, 34);
   // The count ends just before the word after it.
   countLabel_ = new QLabel(QStringLiteral("0"), this);
   countLabel_->setObjectName(QStringLiteral("countLabel"));
@@ -54,7 +57,12 @@ CountingDialog::CountingDialog(const QString& objectName, const CountingDialogTe
   hide();
 }
 
-void CountingDialog::ShowCount(int count) { countLabel_->setText(QString::number(count)); }
+void CountingDialog::ShowCount(int count) {
+  if (workingLabel_->text() != working_) workingLabel_->setText(working_);
+  countLabel_->setText(QString::number(count));
+}
+
+void CountingDialog::ShowStage(const QString& stage) { workingLabel_->setText(stage); }
 
 void CountingDialog::CloseAtEnd() {
   if (isVisible()) done(QDialog::Accepted);

@@ -30,8 +30,11 @@ class CountingDialog : public QDialog {
   CountingDialog(const QString& objectName, const CountingDialogTexts& texts, bool escapeStops,
                  QWidget* parent);
 
-  // The number done so far.
+  // The number done so far; the words over it are the dialog's own again.
   void ShowCount(int count);
+  // Words over the count for a stage before the counting, such as "Reading the
+  // destination: 10 of 200".
+  void ShowStage(const QString& stage);
   // The end of the work: closes the dialog if it is showing.
   void CloseAtEnd();
 
@@ -45,6 +48,8 @@ class CountingDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QLabel* workingLabel_;
+  QString working_;
   QLabel* countLabel_;
   bool escapeStops_;
 };

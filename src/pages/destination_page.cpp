@@ -48,6 +48,8 @@ DestinationPage::DestinationPage(SortJob& job, QWidget* parent)
   connect(moveButton_, &QRadioButton::toggled, this, &DestinationPage::TestFreeSpace);
 
   connect(runHost_, &WizardRunHost::Progressed, this, &DestinationPage::ShowRunProgress);
+  connect(runHost_, &WizardRunHost::DestinationReadProgressed, this,
+          &DestinationPage::DestinationReadChanged);
   connect(runHost_, &WizardRunHost::LoopFinished, this, [this] {
     progressBar_->setValue(100);
     emit RunLoopFinished();
@@ -90,6 +92,9 @@ void DestinationPage::BuildControls() {
   skipDuplicatesBox_ =
       Named(new QCheckBox(tr("Skip photos already in the destination"), box), "skipDuplicatesBox");
   skipDuplicatesBox_->move(16, 126);
+  // Unticked at each start: reading every copy back costs time the user chooses each time.
+  checkCopiesBox_ = Named(new QCheckBox(tr("Check every copy"), box), "checkCopiesBox");
+  checkCopiesBox_->move(330, 126);
 
   NamedLabel("freeSpaceCaption", tr("Avaliable disk space:"), QPoint(16, 152), box);
   freeSpaceLabel_ = NamedLabel("freeSpaceLabel", QString(), QPoint(141, 152), box);
@@ -181,7 +186,8 @@ void DestinationPage::OnStart() {
   emit StartAsked();
 }
 
-void DestinationPage::StartRun(SortOptions options, std::shared_ptr<RunJournal> journal) {
+void DestinationPage::StartRun(SortOptions options, std::shared_ptr<RunJournal> journal,
+                               const std::string& indexFolder) {
   SetRunButtonsEnabled(false);
   DropRepeatedPhotos(job_);
   if (const qsizetype left = DropPhotosInDestination(job_); left > 0) {
@@ -190,6 +196,8 @@ void DestinationPage::StartRun(SortOptions options, std::shared_ptr<RunJournal> 
   SortRunSetup setup = runSetup_;
   setup.Journal = std::move(journal);
   setup.SkipDuplicates = skipDuplicatesBox_->isChecked();
+  setup.IndexFolder = indexFolder;
+  setup.CheckCopies = checkCopiesBox_->isChecked();
   // The previous run told its end; its thread is over or ends at once.
   worker_.reset();
   worker_ = std::make_unique<SortWorker>(job_, std::move(options), *runHost_, std::move(setup));

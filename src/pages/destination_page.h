@@ -40,8 +40,10 @@ class DestinationPage : public QWidget {
   // The total size of the listed photos.
   void ShowTotalSize();
   // Starts a run of the job with options taken from the pages; the worker writes down each
-  // file it publishes in `journal`.
-  void StartRun(SortOptions options, std::shared_ptr<RunJournal> journal);
+  // file it publishes in `journal`. With skip-duplicates the destination's index is kept
+  // in `indexFolder`.
+  void StartRun(SortOptions options, std::shared_ptr<RunJournal> journal,
+                const std::string& indexFolder);
   // What every later run is given besides its job, options and journal: an observer of
   // each photo, a hook on each file operation. Tests hold a run at a chosen photo with it;
   // it is defined only in the test binaries (tests/support/run_setup_seam.cpp), so the
@@ -57,6 +59,9 @@ class DestinationPage : public QWidget {
   // Start was pressed with photos and a destination; the job says copy or move.
   void StartAsked();
   void SortedCountChanged(int count);
+  // Before the first photo of a run that skips duplicates: files of the destination read
+  // for its index so far, of how many.
+  void DestinationReadChanged(int done, int total);
   // A run's loop is over, before the user is told about it.
   void RunLoopFinished();
   // A run is over and the job emptied; desktopShortcutWanted: the box was ticked.
@@ -84,6 +89,7 @@ class DestinationPage : public QWidget {
   QCheckBox* shortcutBox_ = nullptr;
   // Unticked at every start: a run that leaves photos behind must be asked for each time.
   QCheckBox* skipDuplicatesBox_ = nullptr;
+  QCheckBox* checkCopiesBox_ = nullptr;
   QRadioButton* copyButton_ = nullptr;
   QRadioButton* moveButton_ = nullptr;
   QLabel* freeSpaceLabel_ = nullptr;

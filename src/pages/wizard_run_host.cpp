@@ -8,6 +8,10 @@ void WizardRunHost::ShowProgress(int sortedCount, int percent) {
   emit Progressed(sortedCount, percent);
 }
 
+void WizardRunHost::ShowDestinationRead(int done, int total) {
+  emit DestinationReadProgressed(done, total);
+}
+
 QString WizardRunHost::FailureText(const RunSummary& summary) {
   // Whole sentences, so that a translation can inflect the words of each.
   const bool one = summary.Failed == 1;

@@ -12,6 +12,7 @@ class WizardRunHost : public SortRunHost {
   using SortRunHost::SortRunHost;
 
   void ShowProgress(int sortedCount, int percent) override;
+  void ShowDestinationRead(int done, int total) override;
   void FinishRun(const RunSummary& summary) override;
 
   // The truthful end: how many photos stayed where they were.
@@ -20,6 +21,8 @@ class WizardRunHost : public SortRunHost {
  signals:
   // The counter shows sortedCount; the bar shows percent unless it is negative.
   void Progressed(int sortedCount, int percent);
+  // Files of the destination read for its index so far, of how many.
+  void DestinationReadProgressed(int done, int total);
   // The loop is over; the user has not been told anything yet.
   void LoopFinished();
   // The user has been told; openFolder: they want to see the sorted photos.

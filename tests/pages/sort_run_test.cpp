@@ -17,6 +17,8 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/main_window.h"
 #include "cli/sort_process.h"
@@ -302,19 +304,43 @@ TEST_F(SortRun, DatesFromNamesAndLateNightsAreCountedAndTold) {
   EXPECT_EQ(test::ReadTree(destination), expected);
 }
 
+// Sorted once, then re-sorted by hand (a folder renamed, a photo renamed): the photos are
+// known wherever they went, after the destination was read for its index.
 TEST_F(SortRun, PhotosAlreadyInTheDestinationAreLeftAndTold) {
-  EXPECT_FALSE(test::Find<QCheckBox>(*test::Page3(form), "skipDuplicatesBox")->isChecked())
-      << "unticked at every start";
+  for (const char* box : {"skipDuplicatesBox", "checkCopiesBox"}) {
+    EXPECT_FALSE(test::Find<QCheckBox>(*test::Page3(form), box)->isChecked())
+        << box << " unticked at every start";
+  }
   AddDatedPhotos(2);
   Start();
+  ASSERT_TRUE(QDir(destination + "/2011/05").rename("01", "May Day"));
+  ASSERT_TRUE(QFile::rename(destination + "/2011/05/02/IMG_0002.JPG",
+                            destination + "/2011/05/02/picnic.jpg"));
   const test::Tree sorted = test::ReadTree(destination);
   AddDatedPhotos(2);
   test::Find<QCheckBox>(*test::Page3(form), "skipDuplicatesBox")->setChecked(true);
+  test::Find<QCheckBox>(*test::Page3(form), "checkCopiesBox")->setChecked(true);
+  std::vector<std::pair<int, int>> read;
+  QObject::connect(test::Page3(form), &DestinationPage::DestinationReadChanged,
+                   [&read](int done, int total) { read.emplace_back(done, total); });
   dialogs.shown.clear();
   Start();
   EXPECT_EQ(dialogs.shown,
             (QStringList{"plain: 2 photos were already in the destination.", kQuestion}));
   EXPECT_EQ(test::ReadTree(destination), sorted);
+  ASSERT_FALSE(read.empty());
+  EXPECT_EQ(read.back(), std::pair(2, 2));
+}
+
+TEST_F(SortRun, CheckedCopiesArriveWhole) {
+  AddDatedPhotos(3);
+  const test::Tree sources = test::ReadTree(source);
+  test::Find<QCheckBox>(*test::Page3(form), "checkCopiesBox")->setChecked(true);
+  Start();
+  EXPECT_EQ(dialogs.shown, QStringList{kQuestion});
+  const test::Tree sorted = test::ReadTree(destination);
+  ASSERT_EQ(sorted.size(), 3u);
+  EXPECT_EQ(sorted.at("2011/05/03/IMG_0003.JPG"), sources.at("IMG_0003.JPG"));
 }
 
 TEST_F(SortRun, ADestinationThatIsASourceIsRefused) {
