@@ -217,7 +217,15 @@ class Steps {
       return Failure(FileOp::SetAttributes, error);
     }
     if (durable || digest) {
-      if (const int error = Do(FileOp::Flush, [&] { return ::fsync(temp.Get()); })) {
+      // A check needs the bytes on the disk, not the file's metadata made durable: writing
+      // out its pages spares the journal commit of an fsync.
+      if (const int error = Do(FileOp::Flush, [&] {
+            return durable ? ::fsync(temp.Get())
+                           : ::sync_file_range(temp.Get(), 0, 0,
+                                               SYNC_FILE_RANGE_WAIT_BEFORE |
+                                                   SYNC_FILE_RANGE_WRITE |
+                                                   SYNC_FILE_RANGE_WAIT_AFTER);
+          })) {
         return Failure(FileOp::Flush, error);
       }
     }
