@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/file_tree.h"
 
@@ -153,6 +154,27 @@ TEST(DestinationIndex, LeavesOutLinksAndTheTemporaryFilesOfCopies) {
   std::filesystem::create_symlink(f.source, f.destination + "link.jpg");
   WriteFile(f.destination + ".kestrova-0123456789abcdef.tmp", kPhoto);
   EXPECT_EQ(f.Held(), std::nullopt);
+}
+
+// Runs that keep their indexes at the same moment leave one of them whole: the next run
+// trusts it and reads nothing.
+TEST(DestinationIndex, RunsAtOnceLeaveOneWholeIndex) {
+  Fixture f;
+  for (int i = 0; i < 50; ++i) WriteFile(f.destination + std::to_string(i) + ".jpg", kPhoto);
+  const auto keep = [&f] {
+    for (int round = 0; round < 20; ++round) {
+      DestinationIndex index(f.cache, f.destination);
+      ASSERT_TRUE(index.Update({}, f.stop));
+      ASSERT_EQ(index.Save(), "");
+    }
+  };
+  std::thread first(keep);
+  std::thread second(keep);
+  first.join();
+  second.join();
+  int read = 0;
+  EXPECT_TRUE(f.Held(&read));
+  EXPECT_EQ(read, 0);
 }
 
 }  // namespace
