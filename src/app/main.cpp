@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "app/main_window.h"
 #include "app/qt_app_look.h"
@@ -25,5 +26,9 @@ int main(int argc, char* argv[]) {
   kestrova::MainWindow mainForm(lock.Owned());
   if (mainForm.Terminated()) return 1;
   mainForm.show();
+  // A card or folder handed over by the desktop is searched once the window shows.
+  const kestrova::StartFolders start =
+      kestrova::StartFoldersFrom(QCoreApplication::arguments().mid(1));
+  QTimer::singleShot(0, &mainForm, [&mainForm, &start] { mainForm.AddStartFolders(start); });
   return QApplication::exec();
 }

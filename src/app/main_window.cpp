@@ -63,6 +63,12 @@ MainWindow::MainWindow(bool instanceOwned, QWidget* parent) : QWidget(parent) {
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::AddStartFolders(const StartFolders& start) {
+  for (const QString& problem : start.Problems) TheDialogs().ShowError(problem);
+  // Each search ends before the next folder is added: its dialog waits for it.
+  for (const QString& folder : start.Folders) sourcesPage_->AddFolder(folder);
+}
+
 bool MainWindow::LoadSettings(bool instanceOwned) {
   if (!instanceOwned) {
     TheDialogs().ShowError(tr("Application is already running"));

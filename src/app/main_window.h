@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/start_folders.h"
 #include "job/sort_job.h"
 
 namespace kestrova {
@@ -27,6 +28,9 @@ class MainWindow : public QWidget {
 
   bool Terminated() const { return terminated_; }
   SortJob& Job() { return job_; }
+  // The folders the program was started with: each problem told, then each folder
+  // listed and searched on page 1 in turn, as if added by hand.
+  void AddStartFolders(const StartFolders& start);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -192,10 +192,15 @@ void SourceFoldersPage::OnAddFolder() {
   const QString chosen =
       WithoutTrailingSeparator(TheDialogs().BrowseForFolder(job.LastSourceFolder, false));
   if (chosen.isEmpty()) return;
-  job.LastSourceFolder = chosen;
-  if (job.ListsSourceFolder(chosen)) return;
+  AddFolder(chosen);
+}
 
-  job.AddSourceFolder(chosen);
+void SourceFoldersPage::AddFolder(const QString& folder) {
+  SortJob& job = job_;
+  job.LastSourceFolder = folder;
+  if (job.ListsSourceFolder(folder)) return;
+
+  job.AddSourceFolder(folder);
   EnableOtherTypesBox();
   const QList<SourceFolder>& folders = job.SourceFolders();
   if (folders.size() > kFirstDataRows) AppendGridRow();
@@ -205,7 +210,7 @@ void SourceFoldersPage::OnAddFolder() {
   }
 
   emit FoundCountChanged(ScanCount());
-  scanner_->Folder = chosen;
+  scanner_->Folder = folder;
   scanner_->Execute();
   // A scan that is over already has nothing left to wait for.
   if (scanner_->Scanning()) emit ScanStarted();

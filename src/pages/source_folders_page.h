@@ -40,6 +40,9 @@ class SourceFoldersPage : public QWidget {
   void EmptyGrid();
   // Stops the running scan; its end still comes.
   void StopScan();
+  // Lists `folder` (a full path without trailing separator) and searches it, as a folder
+  // chosen with "Add folder" is; a folder listed already is left as it is.
+  void AddFolder(const QString& folder);
 
  signals:
   // The photos the running scan has found so far.

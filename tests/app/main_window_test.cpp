@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QUrl>
 
 #include "app/settings_file.h"
 #include "pages/counting_dialog.h"
@@ -11,6 +12,8 @@
 #include "pages/options_page.h"
 #include "pages/picture_button.h"
 #include "pages/source_folders_page.h"
+#include "support/file_tree.h"
+#include "support/jpeg_fixture.h"
 #include "support/qt_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_home.h"
@@ -111,6 +114,39 @@ TEST(MainWindow, PagesSwitchByTheirButtons) {
   EXPECT_EQ(visible(), (QList<bool>{true, false, false}));
   EXPECT_EQ(dialogs.shown.last(),
             "information: No files to sort! Please select folders with \"jpeg\" files");
+}
+
+// As the desktop starts it for a camera card or a folder: paths and file:// URIs are
+// listed and searched in turn, once each; what is no folder is told and not listed.
+TEST(MainWindow, FoldersItIsStartedWithAreListedAndSearched) {
+  test::TempHome home;
+  test::RecordingDialogs dialogs;
+  const QString card = home.Path() + "/card";
+  const QString second = home.Path() + "/Camera Roll";
+  QDir().mkpath(card + "/DCIM");
+  QDir().mkpath(second);
+  for (const QString& photo : {card + "/DCIM/IMG_1.JPG", card + "/DCIM/IMG_2.JPG",
+                               second + "/IMG_3.jpg"}) {
+    test::WriteFile(photo, test::MakePhoto({.date_time_original = "2011:05:03 14:22:10"}));
+  }
+  test::WriteFile(home.Path() + "/notes.txt", "not a folder");
+  MainWindow form(true);
+  form.show();
+
+  const StartFolders start = StartFoldersFrom(
+      {card + "/", QUrl::fromLocalFile(second).toString(QUrl::FullyEncoded),
+       home.Path() + "/gone", home.Path() + "/notes.txt", "sftp://host/photos", card});
+  form.AddStartFolders(start);
+
+  EXPECT_EQ(dialogs.shown,
+            (QStringList{"error: The folder " + home.Path() + "/gone is not there, or is not a folder.",
+                         "error: The folder " + home.Path() +
+                             "/notes.txt is not there, or is not a folder.",
+                         "error: The folder sftp://host/photos is not there, or is not a folder."}));
+  EXPECT_EQ(form.Job().SourceFolderPaths(), (QStringList{card, second}));
+  EXPECT_EQ(form.Job().Photos().size(), 3);
+  EXPECT_EQ(test::FindOnly<SourceFoldersPage>(form)->ListedPaths().mid(0, 3),
+            (QStringList{card, second, ""}));
 }
 
 }  // namespace
