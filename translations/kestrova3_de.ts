@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>The folder %1 is not there, or is not a folder.</source>
+        <translation>Den Ordner %1 gibt es nicht, oder er ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be read.</source>
+        <translation>Der Ordner %1 kann nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
     <name>kestrova-sort</name>
     <message>
         <source>the working folder cannot be found: %1</source>
@@ -745,6 +756,70 @@ Beispiele:
     </message>
 </context>
 <context>
+    <name>kestrova::LastRunUndo</name>
+    <message>
+        <source>The journals in %1 cannot be read: %2</source>
+        <translation>Die Protokolle in %1 können nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>There is no sort left to undo.</source>
+        <translation>Es gibt keine Sortierung mehr, die rückgängig zu machen wäre.</translation>
+    </message>
+    <message>
+        <source>The journal of the last sort cannot be read in full, so it is not undone.</source>
+        <translation>Das Protokoll der letzten Sortierung kann nicht vollständig gelesen werden, daher wird sie nicht rückgängig gemacht.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo the sort of %1? It moved %n file(s) to %2; they go back where they were.</source>
+        <translation>
+            <numerusform>Die Sortierung vom %1 rückgängig machen? Sie hat %n Datei nach %2 verschoben; sie kommt zurück, wo sie war.</numerusform>
+            <numerusform>Die Sortierung vom %1 rückgängig machen? Sie hat %n Dateien nach %2 verschoben; sie kommen zurück, wo sie waren.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo the sort of %1? It copied %n file(s) to %2; the copies are removed.</source>
+        <translation>
+            <numerusform>Die Sortierung vom %1 rückgängig machen? Sie hat %n Datei nach %2 kopiert; die Kopie wird entfernt.</numerusform>
+            <numerusform>Die Sortierung vom %1 rückgängig machen? Sie hat %n Dateien nach %2 kopiert; die Kopien werden entfernt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The folder %1 is not there. Insert the card, then undo again.</source>
+        <translation>Den Ordner %1 gibt es nicht. Stecken Sie die Karte ein und machen Sie es dann erneut rückgängig.</translation>
+    </message>
+    <message>
+        <source>The journal of the last sort cannot be written: %1</source>
+        <translation>Das Protokoll der letzten Sortierung kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>The undo stopped: %1</source>
+        <translation>Das Rückgängigmachen wurde abgebrochen: %1</translation>
+    </message>
+    <message>
+        <source>%1 moved back, %2 copies removed, %3 left as they were, %4 failed, %5 folders removed.</source>
+        <translation>%1 zurückgebracht, %2 Kopien entfernt, %3 belassen, %4 fehlgeschlagen, %5 Ordner entfernt.</translation>
+    </message>
+    <message>
+        <source>Stopped: undo again to go on.</source>
+        <translation>Angehalten: erneut rückgängig machen, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>left as it is: %1: %2</source>
+        <translation>belassen: %1: %2</translation>
+    </message>
+    <message>
+        <source>failed: %1: %2</source>
+        <translation>fehlgeschlagen: %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>kestrova::MainWindow</name>
     <message>
         <source>Kestrova 3 - perfect order of your photos</source>
@@ -785,6 +860,18 @@ Beispiele:
     <message>
         <source>Reading the destination: %1 of %2</source>
         <translation>Das Ziel wird gelesen: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Undoing the sort...</source>
+        <translation>Sortierung wird rückgängig gemacht...</translation>
+    </message>
+    <message>
+        <source>Undoing... Please wait...</source>
+        <translation>Wird rückgängig gemacht... Bitte warten...</translation>
+    </message>
+    <message>
+        <source>undone</source>
+        <translation>rückgängig</translation>
     </message>
 </context>
 <context>
@@ -991,6 +1078,10 @@ Beispiele:
     <message>
         <source>HEIC, AVIF, camera raw, PNG, WebP, TIFF, MOV and MP4 files, with their .xmp, .THM and .AAE files. Choose before adding folders.</source>
         <translation>HEIC-, AVIF-, Kamera-RAW-, PNG-, WebP-, TIFF-, MOV- und MP4-Dateien, mit ihren .xmp-, .THM- und .AAE-Dateien. Vor dem Hinzufügen von Ordnern wählen.</translation>
+    </message>
+    <message>
+        <source>Undo last sort...</source>
+        <translation>Letzte Sortierung rückgängig...</translation>
     </message>
 </context>
 <context>

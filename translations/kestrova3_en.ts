@@ -18,4 +18,28 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>kestrova::LastRunUndo</name>
+    <message numerus="yes">
+        <source>Undo the sort of %1? It moved %n file(s) to %2; they go back where they were.</source>
+        <translation>
+            <numerusform>Undo the sort of %1? It moved %n file to %2; it goes back where it was.</numerusform>
+            <numerusform>Undo the sort of %1? It moved %n files to %2; they go back where they were.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo the sort of %1? It copied %n file(s) to %2; the copies are removed.</source>
+        <translation>
+            <numerusform>Undo the sort of %1? It copied %n file to %2; the copy is removed.</numerusform>
+            <numerusform>Undo the sort of %1? It copied %n files to %2; the copies are removed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

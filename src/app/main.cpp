@@ -4,10 +4,10 @@
 
 #include "app/main_window.h"
 #include "app/qt_app_look.h"
+#include "app/qt_dialogs.h"
 #include "app/single_instance.h"
 #include "app/translation_loader.h"
 #include "platform/dialogs.h"
-#include "app/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

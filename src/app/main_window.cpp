@@ -6,6 +6,7 @@
 #include "app/desktop_shortcut.h"
 #include "app/index_folder.h"
 #include "app/known_folders.h"
+#include "app/last_run_undo.h"
 #include "app/run_journals_folder.h"
 #include "app/settings_file.h"
 #include "app/space_checker.h"
@@ -58,7 +59,13 @@ MainWindow::MainWindow(bool instanceOwned, QWidget* parent) : QWidget(parent) {
                                       {tr("Sorting photos..."), tr("Sorting... Please wait..."),
                                        tr("sorted"), "Stop", QSize(86, 41), 82},
                                       false, this);
+  undoingDialog_ = new CountingDialog(QStringLiteral("undoingDialog"),
+                                      {tr("Undoing the sort..."), tr("Undoing... Please wait..."),
+                                       tr("undone"), "Stop", QSize(86, 41), 82},
+                                      false, this);
+  lastRunUndo_ = new LastRunUndo(GetRunJournalsPath(), *undoingDialog_, this);
   WirePages();
+  ShowUndo();
 }
 
 MainWindow::~MainWindow() = default;
@@ -99,6 +106,10 @@ void MainWindow::WirePages() {
   connect(searchingDialog_, &CountingDialog::StopAsked, sourcesPage_, &SourceFoldersPage::StopScan);
   connect(sourcesPage_, &SourceFoldersPage::TotalSizeChanged, destinationPage_,
           &DestinationPage::ShowTotalSize);
+  connect(sourcesPage_, &SourceFoldersPage::UndoAsked, this, [this] {
+    lastRunUndo_->Offer();
+    ShowUndo();
+  });
   connect(sourcesPage_, &SourceFoldersPage::NextAsked, this,
           [this] { SwitchPage(sourcesPage_, optionsPage_); });
 
@@ -171,8 +182,11 @@ void MainWindow::StartRun() {
 void MainWindow::AfterRun(bool desktopShortcutWanted) {
   sourcesPage_->EmptyGrid();
   SwitchPage(destinationPage_, sourcesPage_);
+  ShowUndo();
   if (desktopShortcutWanted) CreateShortcut(job_.DestinationFolder);
 }
+
+void MainWindow::ShowUndo() { sourcesPage_->ShowUndo(lastRunUndo_->Available()); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   job_.ClearAfterRun();

@@ -11,6 +11,7 @@ class SourceFoldersPage;
 class OptionsPage;
 class DestinationPage;
 class CountingDialog;
+class LastRunUndo;
 
 inline const QString kApplicationTitle = QStringLiteral("Kestrova 3");
 
@@ -47,6 +48,8 @@ class MainWindow : public QWidget {
   void StartRun();
   // The end of a run outside page 3: page 1 emptied and shown, the shortcut made.
   void AfterRun(bool desktopShortcutWanted);
+  // Page 1 offers to undo the last run while one is there to undo.
+  void ShowUndo();
 
   SortJob job_;
   bool terminated_ = false;
@@ -56,6 +59,8 @@ class MainWindow : public QWidget {
   DestinationPage* destinationPage_ = nullptr;
   CountingDialog* searchingDialog_ = nullptr;
   CountingDialog* sortingDialog_ = nullptr;
+  CountingDialog* undoingDialog_ = nullptr;
+  LastRunUndo* lastRunUndo_ = nullptr;
 };
 
 }  // namespace kestrova

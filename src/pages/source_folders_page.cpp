@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <memory>
 
@@ -50,6 +51,7 @@ SourceFoldersPage::SourceFoldersPage(SortJob& job, QWidget* parent) : QWidget(pa
   connect(otherTypesBox_, &QCheckBox::clicked, this,
           [this] { scanner_->SearchMask = PhotoSearchMaskFor(Types()); });
   connect(nextButton_, &QPushButton::clicked, this, &SourceFoldersPage::NextAsked);
+  connect(undoButton_, &QPushButton::clicked, this, &SourceFoldersPage::UndoAsked);
 }
 
 void SourceFoldersPage::BuildControls() {
@@ -96,6 +98,10 @@ void SourceFoldersPage::BuildControls() {
                                           QRect(494, 418, 139, 25), photosGroup_);
   nextButton_ =
       new PictureButton(QStringLiteral("nextButton"), "Next step", QRect(483, 503, 179, 41), this);
+  undoButton_ = new QPushButton(tr("Undo last sort..."), this);
+  undoButton_->setObjectName(QStringLiteral("undoButton"));
+  undoButton_->setGeometry(8, 503, 170, 41);
+  undoButton_->hide();
 }
 
 void SourceFoldersPage::BuildGrid() {
@@ -215,6 +221,8 @@ void SourceFoldersPage::AddFolder(const QString& folder) {
   // A scan that is over already has nothing left to wait for.
   if (scanner_->Scanning()) emit ScanStarted();
 }
+
+void SourceFoldersPage::ShowUndo(bool available) { undoButton_->setVisible(available); }
 
 int SourceFoldersPage::ScanCount() const {
   const QList<SourceFolder>& folders = job_.SourceFolders();

@@ -8,6 +8,7 @@
 #include "platform/photo_types.h"
 
 class QCheckBox;
+class QPushButton;
 class QGroupBox;
 class QTableWidget;
 
@@ -43,6 +44,8 @@ class SourceFoldersPage : public QWidget {
   // Lists `folder` (a full path without trailing separator) and searches it, as a folder
   // chosen with "Add folder" is; a folder listed already is left as it is.
   void AddFolder(const QString& folder);
+  // Shows "Undo last sort..." while a run that is not undone yet exists.
+  void ShowUndo(bool available);
 
  signals:
   // The photos the running scan has found so far.
@@ -53,6 +56,8 @@ class SourceFoldersPage : public QWidget {
   // The job's total size of the listed photos changed.
   void TotalSizeChanged();
   void NextAsked();
+  // "Undo last sort..." was pressed.
+  void UndoAsked();
 
  private:
   void BuildControls();
@@ -84,6 +89,7 @@ class SourceFoldersPage : public QWidget {
   QCheckBox* otherTypesBox_ = nullptr;
   PictureButton* deleteTickedButton_ = nullptr;
   PictureButton* nextButton_ = nullptr;
+  QPushButton* undoButton_ = nullptr;
   FolderScanner* scanner_ = nullptr;
 };
 

@@ -125,8 +125,8 @@ TEST(MainWindow, FoldersItIsStartedWithAreListedAndSearched) {
   const QString second = home.Path() + "/Camera Roll";
   QDir().mkpath(card + "/DCIM");
   QDir().mkpath(second);
-  for (const QString& photo : {card + "/DCIM/IMG_1.JPG", card + "/DCIM/IMG_2.JPG",
-                               second + "/IMG_3.jpg"}) {
+  for (const QString& photo :
+       {card + "/DCIM/IMG_1.JPG", card + "/DCIM/IMG_2.JPG", second + "/IMG_3.jpg"}) {
     test::WriteFile(photo, test::MakePhoto({.date_time_original = "2011:05:03 14:22:10"}));
   }
   test::WriteFile(home.Path() + "/notes.txt", "not a folder");
@@ -134,15 +134,15 @@ TEST(MainWindow, FoldersItIsStartedWithAreListedAndSearched) {
   form.show();
 
   const StartFolders start = StartFoldersFrom(
-      {card + "/", QUrl::fromLocalFile(second).toString(QUrl::FullyEncoded),
-       home.Path() + "/gone", home.Path() + "/notes.txt", "sftp://host/photos", card});
+      {card + "/", QUrl::fromLocalFile(second).toString(QUrl::FullyEncoded), home.Path() + "/gone",
+       home.Path() + "/notes.txt", "sftp://host/photos", card});
   form.AddStartFolders(start);
 
   EXPECT_EQ(dialogs.shown,
-            (QStringList{"error: The folder " + home.Path() + "/gone is not there, or is not a folder.",
-                         "error: The folder " + home.Path() +
-                             "/notes.txt is not there, or is not a folder.",
-                         "error: The folder sftp://host/photos is not there, or is not a folder."}));
+            (QStringList{
+                "error: The folder " + home.Path() + "/gone is not there, or is not a folder.",
+                "error: The folder " + home.Path() + "/notes.txt is not there, or is not a folder.",
+                "error: The folder sftp://host/photos is not there, or is not a folder."}));
   EXPECT_EQ(form.Job().SourceFolderPaths(), (QStringList{card, second}));
   EXPECT_EQ(form.Job().Photos().size(), 3);
   EXPECT_EQ(test::FindOnly<SourceFoldersPage>(form)->ListedPaths().mid(0, 3),

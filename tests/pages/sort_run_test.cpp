@@ -416,5 +416,55 @@ TEST_F(SortRun, AMoveRunUndoneByKestrovaSortLeavesBothTreesAsBefore) {
       << "the folders the run made are gone";
 }
 
+// Page 1 offers the undo of the wizard's move once it ended; it names the run, puts the
+// photos back byte for byte and with their times, and is offered no more.
+TEST_F(SortRun, AMoveRunUndoneFromPageOneLeavesTheCardAsBefore) {
+  QPushButton* undo = test::Find<QPushButton>(*test::Page1(form), "undoButton");
+  EXPECT_TRUE(undo->isHidden()) << "no run yet";
+  AddDatedPhotos(3);
+  const test::Tree card = test::ReadTree(source);
+  const std::map<QString, int64_t> cardTimes = TimesBelow(source);
+  test::Find<QRadioButton>(*test::Page3(form), "moveButton")->setChecked(true);
+  Start();
+  ASSERT_TRUE(test::ReadTree(source).empty());
+  ASSERT_FALSE(undo->isHidden());
+
+  dialogs.shown.clear();
+  dialogs.answers.push_back(true);
+  QTest::mouseClick(undo, Qt::LeftButton);
+  ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.shown.join("\n").toStdString();
+  EXPECT_TRUE(dialogs.shown[0].startsWith("question: Undo the sort of 20"));
+  EXPECT_TRUE(dialogs.shown[0].endsWith("? It moved 3 files to " + destination +
+                                        "; they go back where they were."))
+      << dialogs.shown[0].toStdString();
+  EXPECT_EQ(dialogs.shown[1],
+            "information: 3 moved back, 0 copies removed, 0 left as they were, "
+            "0 failed, 6 folders removed.");
+  EXPECT_EQ(
+      test::Find<QLabel>(*test::Find<CountingDialog>(form, "undoingDialog"), "countLabel")->text(),
+      "3");
+  EXPECT_EQ(test::ReadTree(source), card);
+  EXPECT_EQ(TimesBelow(source), cardTimes);
+  EXPECT_TRUE(test::ReadTree(destination).empty());
+  EXPECT_TRUE(undo->isHidden()) << "nothing left to undo";
+}
+
+// A move whose card is not there cannot go back: the user is told and nothing changes.
+TEST_F(SortRun, AnUndoWithoutItsCardSaysSoAndChangesNothing) {
+  AddDatedPhotos(2);
+  test::Find<QRadioButton>(*test::Page3(form), "moveButton")->setChecked(true);
+  Start();
+  ASSERT_TRUE(QDir().rename(source, source + " (away)"));
+  const test::Tree sorted = test::ReadTree(destination);
+  dialogs.shown.clear();
+  dialogs.answers.push_back(true);
+  QTest::mouseClick(test::Find<QPushButton>(*test::Page1(form), "undoButton"), Qt::LeftButton);
+  ASSERT_EQ(dialogs.shown.size(), 2);
+  EXPECT_EQ(dialogs.shown[1],
+            "error: The folder " + source + " is not there. Insert the card, then undo again.");
+  EXPECT_EQ(test::ReadTree(destination), sorted);
+  EXPECT_FALSE(test::Find<QPushButton>(*test::Page1(form), "undoButton")->isHidden());
+}
+
 }  // namespace
 }  // namespace kestrova
