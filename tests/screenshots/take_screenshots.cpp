@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
   kestrova::MainWindow form(true);
   form.show();
 
+  // As after a sort: the undo of the last run is offered.
+  kestrova::test::Page1(form)->ShowUndo(true);
   bool saved = Save(&form, out + "/page1" + suffix);
   kestrova::test::Find<QPushButton>(*kestrova::test::Page1(form), "nextButton")->click();
   saved = Save(&form, out + "/page2" + suffix) && saved;
