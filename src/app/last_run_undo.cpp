@@ -20,7 +20,7 @@ constexpr int kFilesNamed = 10;
 
 // The run an undo would take: the latest not undone, held by no process.
 std::optional<StoredJournal> RunToUndo(const std::string& folder, std::string& error) {
-  const std::optional<StoredJournal> found = FindRun(ReadJournalFolder(folder, error), {});
+  std::optional<StoredJournal> found = FindRun(ReadJournalFolder(folder, error), {});
   if (!found || found->Contents.Undone || found->InUse) return std::nullopt;
   return found;
 }
