@@ -97,6 +97,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   setup.Hook = hook;
   setup.Journal = std::move(journal);
   setup.SkipDuplicates = options.SkipDuplicates;
+  setup.NamePlaces = options.Json;  // the report tells each photo's place
   setup.JournalsFolder = PathToNative(GetRunJournalsPath());
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
     if (barSharesTheTerminal) bar->Erase();
