@@ -96,8 +96,8 @@ class TextReport : public Report {
 std::string Degrees(double degrees) {
   // to_chars: the C locale's point whatever the user's locale.
   std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), degrees,
-                                 std::chars_format::fixed, 6);
+  const auto end =
+      std::to_chars(text.data(), text.data() + text.size(), degrees, std::chars_format::fixed, 6);
   return std::string(text.data(), end.ptr);
 }
 
@@ -125,9 +125,9 @@ class JsonReport : public Report {
     entry += ",\"no_exif\":" + std::string(result.NoExif ? "true" : "false");
     entry += ",\"type\":\"" + std::string(PhotoTypeName(result.Type)) + "\"";
     entry += ",\"date_source\":\"" + std::string(DateSourceName(result.DateFrom)) + "\"";
-    entry += ",\"utc_offset\":" +
-             (result.UtcOffsetMinutes ? "\"" + OffsetText(*result.UtcOffsetMinutes) + "\""
-                                      : std::string("null"));
+    entry += ",\"utc_offset\":" + (result.UtcOffsetMinutes
+                                       ? "\"" + OffsetText(*result.UtcOffsetMinutes) + "\""
+                                       : std::string("null"));
     entry += ",\"latitude\":" + (result.Position ? Degrees(result.Position->Latitude) : "null");
     entry += ",\"longitude\":" + (result.Position ? Degrees(result.Position->Longitude) : "null");
     entry += ",\"place\":" + PlaceJson(result) + "}";

@@ -11,10 +11,10 @@
 #include "engine/naming/option_words.h"
 #include "engine/naming/place_index.h"
 #include "engine/naming/sort_options.h"
-#include "pages/position_count_label.h"
 #include "pages/date_options_row.h"
 #include "pages/options_page_controls.h"
 #include "pages/pattern_box_rows.h"
+#include "pages/position_count_label.h"
 #include "platform/dialogs.h"
 #include "platform/folder_separator.h"
 

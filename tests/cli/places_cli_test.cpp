@@ -44,8 +44,8 @@ class PlacesCliTest : public ::testing::Test {
     ASSERT_TRUE(root_.isValid());
     QDir().mkpath(Camera());
     const auto photo = [](double latitude, double longitude) {
-      return MakePhoto({.date_time_original = "2024:05:03 14:22:10",
-                        .gps = GpsEntries(latitude, longitude)});
+      return MakePhoto(
+          {.date_time_original = "2024:05:03 14:22:10", .gps = GpsEntries(latitude, longitude)});
     };
     WriteFile(Camera() + "/lisbon.jpg", photo(38.7075, -9.1364));
     WriteFile(Camera() + "/munich.jpg", photo(48.1374, 11.5755));
@@ -109,8 +109,8 @@ TEST_F(PlacesCliTest, ATravelVideoLandsOnItsPlacesDay) {
   WriteFile(Camera() + "/tokyo.mov", TravelVideo("+35.6812+139.7671/"));
   WriteFile(Camera() + "/home.mov", TravelVideo(""));
   // The computer is in New York: without its place, 23:00 UTC is 19:00 on 31 May.
-  const SortProcess run = RunSort({"--types", "video", "--json", Camera(), Sorted()},
-                                  {{"TZ", "America/New_York"}});
+  const SortProcess run =
+      RunSort({"--types", "video", "--json", Camera(), Sorted()}, {{"TZ", "America/New_York"}});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   EXPECT_TRUE(SortedHas("2024/06/01/tokyo.mov")) << "08:00 in Tokyo";
   EXPECT_TRUE(SortedHas("2024/05/31/home.mov")) << "19:00 in New York, the computer's zone";
@@ -126,9 +126,9 @@ TEST_F(PlacesCliTest, ATravelVideoLandsOnItsPlacesDay) {
 }
 
 TEST_F(PlacesCliTest, PlaceNamesInTheLanguageOfTheLocale) {
-  const SortProcess run = RunSort({"-f", "Country/City/", Camera(), Sorted()},
-                                  {{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "de_DE.UTF-8"},
-                                   {"LANGUAGE", "de"}});
+  const SortProcess run =
+      RunSort({"-f", "Country/City/", Camera(), Sorted()},
+              {{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "de_DE.UTF-8"}, {"LANGUAGE", "de"}});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   EXPECT_TRUE(SortedHas(QString::fromUtf8("Deutschland/München/munich.jpg")));
   EXPECT_TRUE(SortedHas(QString::fromUtf8("Portugal/Lissabon/lisbon.jpg")));

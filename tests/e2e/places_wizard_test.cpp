@@ -33,9 +33,9 @@ class PlacesWizard : public testing::Test {
     QDir().mkpath(camera);
     QDir().mkpath(destination);
     const auto photo = [&](const char* name, std::vector<test::TiffEntry> gps) {
-      test::WriteFile(camera + "/" + name,
-                      test::MakePhoto({.date_time_original = "2024:05:03 14:22:10",
-                                       .gps = std::move(gps)}));
+      test::WriteFile(
+          camera + "/" + name,
+          test::MakePhoto({.date_time_original = "2024:05:03 14:22:10", .gps = std::move(gps)}));
     };
     photo("lisbon.jpg", test::GpsEntries(38.7075, -9.1364));
     photo("munich.jpg", test::GpsEntries(48.1374, 11.5755));

@@ -69,8 +69,8 @@ TEST(GpsPosition, TableOfGpsBlocks) {
       {"degrees and minutes only",
        {north, Rationals(2, {48, 1, 5143, 100}), east, Rationals(4, {2, 1, 2112, 100})},
        GeoPosition{48 + 51.43 / 60, 2 + 21.12 / 60}},
-      {"references in lower case", {TiffEntry::Text(1, "s"), lisbonLat, TiffEntry::Text(3, "w"),
-                                    lisbonLon},
+      {"references in lower case",
+       {TiffEntry::Text(1, "s"), lisbonLat, TiffEntry::Text(3, "w"), lisbonLon},
        GeoPosition{-lisbon.Latitude, lisbon.Longitude}},
       {"a zero denominator", {north, Rationals(2, {38, 0, 42, 1, 0, 1}), west, lisbonLon}, {}},
       {"no latitude reference", {lisbonLat, west, lisbonLon}, {}},
@@ -137,8 +137,25 @@ TEST(GpsPosition, JpegRawAndPngCarryThePosition) {
   const std::string png = "\x89PNG\r\n\x1A\n" +
                           chunk("IHDR", Big32(64) + Big32(48) + std::string("\x08\x02\0\0\0", 5)) +
                           chunk("eXIf", BuildTiff(tiff)) + chunk("IEND", "");
-  ExpectPosition(reader.ReadBuffer(png, "a.png").Position, GeoPosition{35.6586, 139.7454},
-                 "PNG");
+  ExpectPosition(reader.ReadBuffer(png, "a.png").Position, GeoPosition{35.6586, 139.7454}, "PNG");
+
+  const auto little32 = [](uint32_t value) {
+    return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
+                       static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+  };
+  const auto riff = [&](std::string_view type, std::string data) {
+    const auto length = static_cast<uint32_t>(data.size());
+    if (data.size() % 2 == 1) data.push_back('\0');
+    return std::string(type) + little32(length) + data;
+  };
+  const std::string vp8x =
+      riff("VP8X", std::string("\x08\0\0\0", 4) + std::string("\x3F\0\0\x2F\0\0", 6));
+  const std::string chunks = vp8x + riff("EXIF", BuildTiff(tiff));
+  const std::string webp =
+      "RIFF" + little32(static_cast<uint32_t>(chunks.size() + 4)) + "WEBP" + chunks;
+  const PhotoFacts webpFacts = reader.ReadBuffer(webp, "a.webp");
+  EXPECT_EQ(webpFacts.Width, 64);
+  ExpectPosition(webpFacts.Position, GeoPosition{35.6586, 139.7454}, "WebP");
 }
 
 TEST(GpsPosition, Iso6709Texts) {
@@ -151,8 +168,8 @@ TEST(GpsPosition, Iso6709Texts) {
       {"-33.8688+151.2093", GeoPosition{-33.8688, 151.2093}},
       {"+40.4168-003.7038+650.5/", GeoPosition{40.4168, -3.7038}},
       {"+3539.516+13944.724/", GeoPosition{35 + 39.516 / 60, 139 + 44.724 / 60}},
-      {"+353931.6-0734431.2/", GeoPosition{35 + 39 / 60.0 + 31.6 / 3600,
-                                           -(73 + 44 / 60.0 + 31.2 / 3600)}},
+      {"+353931.6-0734431.2/",
+       GeoPosition{35 + 39 / 60.0 + 31.6 / 3600, -(73 + 44 / 60.0 + 31.2 / 3600)}},
       {"+95.0000+010.0000/", std::nullopt},
       {"+10.0000+190.0000/", std::nullopt},
       {"+00.0000+000.0000/", std::nullopt},
@@ -174,9 +191,9 @@ std::string Movie(const std::string& moovExtra) {
 
 TEST(GpsPosition, VideosFromTheLocationKeyOrTheXyzText) {
   const std::string key = "com.apple.quicktime.location.ISO6709";
-  const std::string keys = Box("keys", std::string(4, '\0') + Big32(1) +
-                                           Big32(static_cast<uint32_t>(key.size() + 8)) + "mdta" +
-                                           key);
+  const std::string keys =
+      Box("keys", std::string(4, '\0') + Big32(1) + Big32(static_cast<uint32_t>(key.size() + 8)) +
+                      "mdta" + key);
   const std::string ilst =
       Box("ilst", Box(Big32(1), Box("data", Big32(1) + Big32(0) + "+48.8584+002.2945+035.0/")));
   const std::string meta = Box("meta", Box("hdlr", std::string(24, '\0')) + keys + ilst);
@@ -186,8 +203,8 @@ TEST(GpsPosition, VideosFromTheLocationKeyOrTheXyzText) {
   PhotoReader reader;
   ExpectPosition(reader.ReadBuffer(Movie(meta), "a.mov").Position, GeoPosition{48.8584, 2.2945},
                  "location key");
-  ExpectPosition(reader.ReadBuffer(Movie(xyz), "a.mp4").Position,
-                 GeoPosition{-22.9519, -43.2105}, "xyz text");
+  ExpectPosition(reader.ReadBuffer(Movie(xyz), "a.mp4").Position, GeoPosition{-22.9519, -43.2105},
+                 "xyz text");
   const PhotoFacts none = reader.ReadBuffer(Movie(""), "a.mp4");
   EXPECT_FALSE(none.Position);
   EXPECT_EQ(none.DateFrom, DateSource::kMovieHeader);

@@ -1,12 +1,13 @@
 // The place of a position: the rule on cities made up for it, the real place data on a
 // table of well-known places, translated names, and a travel video's day.
+#include "engine/naming/place_index.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QTimeZone>
 
 #include "engine/naming/pattern_text.h"
-#include "engine/naming/place_index.h"
 #include "engine/naming/target_folder_rule.h"
 #include "engine/naming/target_name_rule.h"
 
@@ -15,8 +16,7 @@ namespace {
 
 // A point `km` east of `from` along its parallel.
 GeoPosition East(GeoPosition from, double km) {
-  return {from.Latitude,
-          from.Longitude + km / (111.195 * std::cos(from.Latitude * M_PI / 180))};
+  return {from.Latitude, from.Longitude + km / (111.195 * std::cos(from.Latitude * M_PI / 180))};
 }
 
 TEST(PlaceRule, LargerCityWinsWhenSmallerIsBarelyNearer) {
@@ -101,8 +101,7 @@ TEST(PlaceTime, ATravelVideosDayIsThatOfItsPlace) {
   EXPECT_EQ(tokyo.UtcOffsetMinutes, 540);
   EXPECT_EQ(tokyo.City, "Tokyo");
   // New York in winter: five hours behind.
-  const int64_t winter =
-      QDateTime(QDate(2024, 1, 2), QTime(3, 30), Qt::UTC).toSecsSinceEpoch();
+  const int64_t winter = QDateTime(QDate(2024, 1, 2), QTime(3, 30), Qt::UTC).toSecsSinceEpoch();
   const PhotoFacts newYork = PlacedFacts(*index, Video(winter, {40.7580, -73.9855}), false);
   EXPECT_EQ(newYork.Taken, "2024:01:01 22:30:00");
   EXPECT_EQ(newYork.UtcOffsetMinutes, -300);

@@ -396,8 +396,8 @@ std::string MakePhoto(const PhotoRecipe& recipe) {
 std::vector<TiffEntry> GpsEntries(double latitude, double longitude) {
   const auto dms = [](double degrees) {
     const auto hundredths = static_cast<uint32_t>(std::llround(std::fabs(degrees) * 360000));
-    return std::vector<uint32_t>{hundredths / 360000, 1, hundredths / 6000 % 60, 1,
-                                 hundredths % 6000, 100};
+    return std::vector<uint32_t>{hundredths / 360000, 1,  hundredths / 6000 % 60, 1,
+                                 hundredths % 6000,   100};
   };
   return {TiffEntry::Text(1, latitude < 0 ? "S" : "N"),
           {.tag = 2, .type = 5, .numbers = dms(latitude)},

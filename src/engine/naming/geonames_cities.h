@@ -10,7 +10,7 @@ namespace kestrova {
 // include no Qt header: GLib's headers, which libgeonames includes, clash with Qt's
 // keywords.
 struct GeonamesCityRecord {
-  std::string Id;           // geonames.org's id: the key of the city's translations
+  std::string Id;  // geonames.org's id: the key of the city's translations
   std::string Name;
   std::string CountryCode;  // ISO 3166: the key of the country's translations
   std::string Country;

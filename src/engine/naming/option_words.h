@@ -44,7 +44,6 @@ inline constexpr std::array<char, 4> kOuterSeparatorItems = {'-', '_', '(', ')'}
 // The language of place names (engine/naming/place_index): a translation names its own
 // language here as libgeonames' catalogs do ("de", "pt_BR"), so that places follow the
 // program's texts.
-inline constexpr const char* kPlaceLanguageWord =
-    QT_TRANSLATE_NOOP("kestrova::OptionWords", "en");
+inline constexpr const char* kPlaceLanguageWord = QT_TRANSLATE_NOOP("kestrova::OptionWords", "en");
 
 }  // namespace kestrova

@@ -46,9 +46,10 @@ class GettextCatalog {
     const auto u32 = [&](qsizetype at, bool swapped) -> uint32_t {
       if (at < 0 || at + 4 > bytes.size()) return 0;
       const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData() + at);
-      return swapped ? (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]
-                     : uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                           (uint32_t{p[3]} << 24);
+      return swapped
+                 ? (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]
+                 : uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+                       (uint32_t{p[3]} << 24);
     };
     constexpr uint32_t kMagic = 0x950412DE;
     bool swapped = false;
@@ -81,7 +82,8 @@ class GettextCatalog {
   // The translation of the key, else the text itself.
   std::string Translated(const std::string& key, std::string text) const {
     const auto found = texts_.find(key);
-    return found != texts_.end() ? found->second : text;
+    if (found != texts_.end()) return found->second;
+    return text;
   }
 
  private:
@@ -168,7 +170,8 @@ void PlaceIndex::VisitCells(GeoPosition position, double reachKm, Visit visit) c
   const double dLon = reachKm / (kKmPerDegree * std::cos(Radians(farthest)));
   const bool allColumns = dLon >= 180;
   const int first = allColumns ? 0 : static_cast<int>(std::floor(position.Longitude - dLon));
-  const int last = allColumns ? kColumns - 1 : static_cast<int>(std::floor(position.Longitude + dLon));
+  const int last =
+      allColumns ? kColumns - 1 : static_cast<int>(std::floor(position.Longitude + dLon));
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = first; column <= last; ++column) {
       const int wrapped = allColumns ? column : Column(column + 0.5);

@@ -54,10 +54,10 @@ std::vector<Piece> ClosedUp(const std::vector<Piece>& pieces, Empty empty) {
       continue;
     }
     const bool separatorBefore = !kept.empty() && std::holds_alternative<char>(kept.back());
-    const bool separatorAfter = i + 1 < pieces.size() && std::holds_alternative<char>(pieces[i + 1]);
-    const bool partBefore = std::any_of(kept.begin(), kept.end(), [](const Piece& p) {
-      return !std::holds_alternative<char>(p);
-    });
+    const bool separatorAfter =
+        i + 1 < pieces.size() && std::holds_alternative<char>(pieces[i + 1]);
+    const bool partBefore = std::any_of(
+        kept.begin(), kept.end(), [](const Piece& p) { return !std::holds_alternative<char>(p); });
     if (separatorBefore && separatorAfter && std::get<char>(kept.back()) == '(' &&
         std::get<char>(pieces[i + 1]) == ')') {
       kept.pop_back();

@@ -72,8 +72,7 @@ std::optional<GeoPosition> MoviePosition(std::string_view moov) {
     if (const std::optional<GeoPosition> position = PositionFromIso6709(*value)) return position;
   }
   const std::optional<BmffBox> udta = FindBmffBox(moov, "udta");
-  const std::optional<BmffBox> xyz =
-      udta ? FindBmffBox(udta->Body, "\xA9xyz") : std::nullopt;
+  const std::optional<BmffBox> xyz = udta ? FindBmffBox(udta->Body, "\xA9xyz") : std::nullopt;
   if (!xyz || xyz->Body.size() < 4) return std::nullopt;
   const auto length = static_cast<size_t>(BigEndianAt(xyz->Body, 0, 2));
   return PositionFromIso6709(xyz->Body.substr(4, length));
