@@ -361,6 +361,37 @@ Beispiel:
         <translation>datiert nach: %1 EXIF oder anderen Metadaten, %2 Dateiname, %3 Dateizeit; %4 ohne Datum</translation>
     </message>
     <message>
+        <source>
+Places:
+  Where a photo or video holds a position (its GPS data), --folders takes the parts
+  Country and City, and --rename the part Place (the city, else the country), with
+  the blank as a further folder separator: &quot;Year/Country/City/&quot;, &quot;Year-Month City/&quot;.
+  The place is the city the position lies in, from the place data on this computer
+  (libgeonames); nothing leaves the machine. A photo without a position, or far from
+  any city, sorts as if those parts were not in the pattern: its folder closes up
+  (&quot;2024/&quot; for &quot;Year/Country/City/&quot;). Names are in the language of this program.
+  A video whose time is stored in UTC is dated in the time zone of its place.
+
+Example:
+  kestrova-sort --types all -f &quot;Year/Country/City/&quot; ~/Camera ~/Pictures/Sorted
+</source>
+        <translation>
+Orte:
+  Wo ein Foto oder Video eine Position (seine GPS-Daten) enthält, nimmt --folders die
+  Teile Country und City und --rename den Teil Place (die Stadt, sonst das Land), mit
+  dem Leerzeichen als weiterem Ordnertrenner: &quot;Year/Country/City/&quot;, &quot;Year-Month City/&quot;.
+  Der Ort ist die Stadt, in der die Position liegt, aus den Ortsdaten dieses Computers
+  (libgeonames); nichts verlässt den Rechner. Ein Foto ohne Position oder fern jeder
+  Stadt wird sortiert, als stünden diese Teile nicht im Muster: sein Ordner rückt
+  zusammen (&quot;2024/&quot; für &quot;Year/Country/City/&quot;). Die Namen stehen in der Sprache
+  dieses Programms. Ein Video, dessen Zeit in UTC gespeichert ist, wird in der Zeitzone
+  seines Ortes datiert.
+
+Beispiel:
+  kestrova-sort --types all -f &quot;Year/Country/City/&quot; ~/Camera ~/Pictures/Sorted
+</translation>
+    </message>
+    <message>
         <source>Usage: kestrova-sort [OPTIONS] SOURCE... DESTINATION
        kestrova-sort --undo [--dry-run] [--to FOLDER] [RUN]
        kestrova-sort --list-runs
@@ -858,10 +889,6 @@ Beispiele:
         <translation>sortiert</translation>
     </message>
     <message>
-        <source>Reading the destination: %1 of %2</source>
-        <translation>Das Ziel wird gelesen: %1 von %2</translation>
-    </message>
-    <message>
         <source>Undoing the sort...</source>
         <translation>Sortierung wird rückgängig gemacht...</translation>
     </message>
@@ -872,6 +899,10 @@ Beispiele:
     <message>
         <source>undone</source>
         <translation>rückgängig</translation>
+    </message>
+    <message>
+        <source>Reading the destination: %1 of %2</source>
+        <translation>Das Ziel wird gelesen: %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -972,6 +1003,22 @@ Beispiele:
         <source>Camera FileName(Resolution)</source>
         <translation>Kamera Dateiname(Auflösung)</translation>
     </message>
+    <message>
+        <source>Country</source>
+        <translation>Land</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation>de</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::OptionsPage</name>
@@ -1013,6 +1060,17 @@ Beispiele:
     <message>
         <source>Stop</source>
         <translation>Stopp</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::PositionCountLabel</name>
+    <message>
+        <source>Counting the listed photos that carry a position...</source>
+        <translation>Die aufgelisteten Fotos mit Position werden gezählt...</translation>
+    </message>
+    <message>
+        <source>%1 of %2 listed photos carry a position; the others sort as if Country and City were not chosen.</source>
+        <translation>%1 von %2 aufgelisteten Fotos tragen eine Position; die übrigen werden sortiert, als wären Land und Stadt nicht gewählt.</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,20 @@ dated.
 
 Example:
   kestrova-sort --date-from-name --day-ends 4 --shift "EOS 80D=-01:00" ~/Camera ~/Sorted
+)HELP") +
+         QCoreApplication::translate("kestrova-sort", R"HELP(
+Places:
+  Where a photo or video holds a position (its GPS data), --folders takes the parts
+  Country and City, and --rename the part Place (the city, else the country), with
+  the blank as a further folder separator: "Year/Country/City/", "Year-Month City/".
+  The place is the city the position lies in, from the place data on this computer
+  (libgeonames); nothing leaves the machine. A photo without a position, or far from
+  any city, sorts as if those parts were not in the pattern: its folder closes up
+  ("2024/" for "Year/Country/City/"). Names are in the language of this program.
+  A video whose time is stored in UTC is dated in the time zone of its place.
+
+Example:
+  kestrova-sort --types all -f "Year/Country/City/" ~/Camera ~/Pictures/Sorted
 )HELP");
 }
 

@@ -103,6 +103,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   setup.DestinationRead = [&](int done, int total) {
     if (bar) bar->ReadingDestination(done, total);
   };
+  setup.NamePlaces = options.Json;  // the report tells each photo's place
   setup.JournalsFolder = PathToNative(GetRunJournalsPath());
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
     if (barSharesTheTerminal) bar->Erase();

@@ -1,6 +1,8 @@
 #include "cli/report.h"
 
 #include <QCoreApplication>
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "cli/output_text.h"
@@ -90,6 +92,24 @@ class TextReport : public Report {
   std::FILE* out_;
 };
 
+// Degrees with six decimals (about 10 cm), as JSON numbers.
+std::string Degrees(double degrees) {
+  // to_chars: the C locale's point whatever the user's locale.
+  std::array<char, 32> text{};
+  const auto end =
+      std::to_chars(text.data(), text.data() + text.size(), degrees, std::chars_format::fixed, 6);
+  return std::string(text.data(), end.ptr);
+}
+
+// "City, Country", the country alone, or null.
+std::string PlaceJson(const PhotoStepResult& result) {
+  if (result.Country.empty() && result.City.empty()) return "null";
+  const std::string place = result.City.empty()      ? result.Country
+                            : result.Country.empty() ? result.City
+                                                     : result.City + ", " + result.Country;
+  return JsonString(QString::fromStdString(place));
+}
+
 class JsonReport : public Report {
  public:
   explicit JsonReport(std::FILE* out) : out_(out) { Write(out_, "{\"photos\":["); }
@@ -109,10 +129,12 @@ class JsonReport : public Report {
     entry += ",\"no_exif\":" + std::string(result.NoExif ? "true" : "false");
     entry += ",\"type\":\"" + std::string(PhotoTypeName(result.Type)) + "\"";
     entry += ",\"date_source\":\"" + std::string(DateSourceName(result.DateFrom)) + "\"";
-    entry += ",\"utc_offset\":" +
-             (result.UtcOffsetMinutes ? "\"" + OffsetText(*result.UtcOffsetMinutes) + "\""
-                                      : std::string("null")) +
-             "}";
+    entry += ",\"utc_offset\":" + (result.UtcOffsetMinutes
+                                       ? "\"" + OffsetText(*result.UtcOffsetMinutes) + "\""
+                                       : std::string("null"));
+    entry += ",\"latitude\":" + (result.Position ? Degrees(result.Position->Latitude) : "null");
+    entry += ",\"longitude\":" + (result.Position ? Degrees(result.Position->Longitude) : "null");
+    entry += ",\"place\":" + PlaceJson(result) + "}";
     Write(out_, entry);
   }
 

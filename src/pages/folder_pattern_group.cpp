@@ -9,10 +9,12 @@
 #include <QVBoxLayout>
 
 #include "engine/naming/option_words.h"
+#include "engine/naming/place_index.h"
 #include "engine/naming/sort_options.h"
 #include "pages/date_options_row.h"
 #include "pages/options_page_controls.h"
 #include "pages/pattern_box_rows.h"
+#include "pages/position_count_label.h"
 #include "platform/dialogs.h"
 #include "platform/folder_separator.h"
 
@@ -36,7 +38,10 @@ QStringList PartItems() {
 
 QStringList SeparatorItems() {
   QStringList items{QString()};
-  for (const char separator : kFolderSeparatorItems) items << QString(QChar(separator));
+  for (const char separator : kFolderSeparatorItems) {
+    items << (separator == ' ' ? QCoreApplication::translate("kestrova::OptionWords", kSpaceWord)
+                               : QString(QChar(separator)));
+  }
   return items;
 }
 
@@ -94,6 +99,7 @@ FolderStructureGroup::FolderStructureGroup(const SortJob& job, QWidget* parent)
   monthInWordsBox_->setObjectName(QStringLiteral("monthInWordsBox"));
   monthInWordsBox_->setAccessibleName(monthInWordsBox_->text());
   dateOptions_ = new DateOptionsRow(job, this);
+  positionCount_ = new PositionCountLabel(job, this);
 
   // The start-up row is preset 4 plus a separator after the day.
   presetBox_->setCurrentIndex(4);
@@ -112,6 +118,7 @@ FolderStructureGroup::FolderStructureGroup(const SortJob& job, QWidget* parent)
   layout->addWidget(ownLabel);
   layout->addLayout(rowLayout);
   layout->addWidget(previewField_);
+  layout->addWidget(positionCount_);
   layout->addWidget(monthInWordsBox_);
   layout->addWidget(dateOptions_);
   layout->addStretch();
@@ -121,8 +128,13 @@ FolderStructureGroup::FolderStructureGroup(const SortJob& job, QWidget* parent)
 
 QString FolderStructureGroup::FolderStructurePreview() const {
   QString text;
-  for (const QComboBox* box : rowBoxes_) {
-    if (box->currentIndex() >= 0) text += box->currentText();
+  for (int position = 0; position < kRowSize; ++position) {
+    const QComboBox* box = rowBoxes_.at(position);
+    if (box->currentIndex() < 0) continue;
+    // The blank is shown by its word in its box, by itself in the preview.
+    const bool space = IsSeparatorPosition(position) && box->currentIndex() > 0 &&
+                       kFolderSeparatorItems.at(box->currentIndex() - 1) == ' ';
+    text += space ? QStringLiteral(" ") : box->currentText();
   }
   return text;
 }
@@ -136,10 +148,27 @@ void FolderStructureGroup::FillOptions(SortOptions& options) const {
   dateOptions_->FillRules(options.Dates);
 }
 
+void FolderStructureGroup::showEvent(QShowEvent* event) {
+  QGroupBox::showEvent(event);
+  UpdatePositionCount();
+}
+
+void FolderStructureGroup::UpdatePositionCount() {
+  SortOptions options;
+  FillOptions(options);
+  options.Rename.reset();
+  if (UsesPlaces(options)) {
+    positionCount_->ShowCount();
+  } else {
+    positionCount_->hide();
+  }
+}
+
 void FolderStructureGroup::OnPresetChosen(int index) {
   if (index <= 0) {
     for (QComboBox* box : rowBoxes_) box->setCurrentIndex(-1);
     ShowStructure(previewField_, Placeholder());
+    UpdatePositionCount();
     return;
   }
   const FolderRow& preset = kFolderPresetRows.at(index - 1);
@@ -147,6 +176,7 @@ void FolderStructureGroup::OnPresetChosen(int index) {
     rowBoxes_.at(position)->setCurrentIndex(preset.at(position));
   }
   ShowStructure(previewField_, presetBox_->itemText(index));
+  UpdatePositionCount();
 }
 
 void FolderStructureGroup::OnRowBoxChosen(int position, int index) {
@@ -156,6 +186,7 @@ void FolderStructureGroup::OnRowBoxChosen(int position, int index) {
     for (int right = position; right < kRowSize; ++right) rowBoxes_.at(right)->setCurrentIndex(-1);
     presetBox_->setCurrentIndex(-1);
     ShowStructure(previewField_, position == 0 ? Placeholder() : FolderStructurePreview());
+    UpdatePositionCount();
     return;
   }
   if (position > 0 && rowBoxes_.at(position - 1)->currentIndex() < 0) {
@@ -166,6 +197,7 @@ void FolderStructureGroup::OnRowBoxChosen(int position, int index) {
   }
   presetBox_->setCurrentIndex(-1);
   ShowStructure(previewField_, FolderStructurePreview());
+  UpdatePositionCount();
 }
 
 }  // namespace kestrova

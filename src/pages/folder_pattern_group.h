@@ -11,6 +11,7 @@ class QLineEdit;
 namespace kestrova {
 
 class DateOptionsRow;
+class PositionCountLabel;
 struct SortJob;
 struct SortOptions;
 
@@ -28,7 +29,12 @@ class FolderStructureGroup : public QGroupBox {
   // The pattern of the row, the month-in-words box and the dating options, for a run.
   void FillOptions(SortOptions& options) const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // With Country or City in the row, the count of listed photos with a position shows.
+  void UpdatePositionCount();
   // Run only when the user picks an item, never when code sets a box.
   void OnPresetChosen(int index);
   // Position 0 is part box 1, position 1 separator box 1, and so on.
@@ -39,6 +45,7 @@ class FolderStructureGroup : public QGroupBox {
   QLineEdit* previewField_ = nullptr;
   QCheckBox* monthInWordsBox_ = nullptr;
   DateOptionsRow* dateOptions_ = nullptr;
+  PositionCountLabel* positionCount_ = nullptr;
 };
 
 }  // namespace kestrova

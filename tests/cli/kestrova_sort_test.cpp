@@ -153,7 +153,7 @@ TEST_F(KestrovaSortTest, UsageErrorsNameTheProblemAndTouchNothing) {
       {{"--move", "-mx", c, s}, "unknown option -x"},
       {{"-f", "Year/Week", c, s},
        "folder pattern \"Year/Week\": unknown part \"Week\"; the parts are Year, Month, Day, "
-       "Season"},
+       "Season, Country, City"},
       {{"--folders=/Year", c, s},
        "folder pattern \"/Year\": the pattern must begin with a part, not \"/\""},
       {{"-r", "Date Time Camera Resolution FileName", c, s},

@@ -45,10 +45,10 @@ TEST(ParseFolderPattern, TakesPartsWithOneSeparatorBetween) {
 
 TEST(ParseFolderPattern, NamesWhatPageTwoCannotShow) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Year/Foo", "unknown part \"Foo\"; the parts are Year, Month, Day, Season"},
-      {"year", "unknown part \"year\"; the parts are Year, Month, Day, Season"},
-      {"Year\\Month", "unknown part \"\\\"; the parts are Year, Month, Day, Season"},
-      {"Year / Month", "unknown part \" \"; the parts are Year, Month, Day, Season"},
+      {"Year/Foo", "unknown part \"Foo\"; the parts are Year, Month, Day, Season, Country, City"},
+      {"year", "unknown part \"year\"; the parts are Year, Month, Day, Season, Country, City"},
+      {"Year\\Month", "unknown part \"\\\"; the parts are Year, Month, Day, Season, Country, City"},
+      {"Year / Month", "two separators in a row: \" /\""},
       {"/Year", "the pattern must begin with a part, not \"/\""},
       {"Year/-Month", "two separators in a row: \"/-\""},
       {"YearMonth", "a separator must stand between \"Year\" and \"Month\""},
@@ -88,9 +88,9 @@ TEST(ParseNamePattern, TakesWhatTheNineBoxesCanHold) {
 TEST(ParseNamePattern, NamesWhatTheBoxesCannotHold) {
   const std::pair<const char*, const char*> cases[] = {
       {"FileName Foo",
-       "unknown part \"Foo\"; the parts are FileName, Text, Date, Time, Camera, Resolution"},
+       "unknown part \"Foo\"; the parts are FileName, Text, Date, Time, Camera, Resolution, Place"},
       {"FileName/Date",
-       "unknown part \"/\"; the parts are FileName, Text, Date, Time, Camera, Resolution"},
+       "unknown part \"/\"; the parts are FileName, Text, Date, Time, Camera, Resolution, Place"},
       {"Date Time Camera Resolution FileName", "more than four parts"},
       {"Date Time Camera Resolution ",
        "\" \" does not fit the boxes: one separator before the first part, between two parts "

@@ -44,8 +44,8 @@ TEST_F(FolderTest, NewPageShowsYearMonthDayWithATrailingSeparator) {
     EXPECT_FALSE(box->accessibleName().isEmpty());
     EXPECT_TRUE(box->itemText(0).isEmpty());
   }
-  const QStringList parts{"", "Year", "Month", "Day", "Season"};
-  const QStringList separators{"", Sep("/"), "-", "_"};
+  const QStringList parts{"", "Year", "Month", "Day", "Season", "Country", "City"};
+  const QStringList separators{"", Sep("/"), "-", "_", "Space"};
   for (int position = 0; position < 11; ++position) {
     SCOPED_TRACE(position);
     const bool separator = position % 2 == 1;

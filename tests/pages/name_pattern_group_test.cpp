@@ -45,7 +45,7 @@ TEST_F(NameTest, NewPageShowsNothingChosen) {
 
   const QStringList outer{"", "-", "_", "(", ")"};
   const QStringList inner{"", "Space", "-", "_", "(", ")"};
-  const QStringList parts{"", "FileName", "Text", "Date", "Time", "Camera", "Resolution"};
+  const QStringList parts{"", "FileName", "Text", "Date", "Time", "Camera", "Resolution", "Place"};
   const std::vector<std::pair<const QStringList*, int>> row{
       {&outer, 43}, {&parts, 77}, {&inner, 59}, {&parts, 77}, {&inner, 59},
       {&parts, 77}, {&inner, 59}, {&parts, 77}, {&outer, 44}};

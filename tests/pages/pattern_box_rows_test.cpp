@@ -35,7 +35,7 @@ TEST(PatternBoxRows, EveryPresetsTextParsesToThePatternOfItsRow) {
 TEST(PatternBoxRows, EachBoxGivesItsItemAndNothingElse) {
   EXPECT_EQ(FolderPatternOf({7, 9, 1, 1, 4, 3, 0, N, N, N, N}, true),
             (FolderPattern{{FolderPart::Year, '/', FolderPart::Season, '_'}, true}));
-  EXPECT_EQ(NamePatternOf({1, 2, 1, 0, 5, 7, 6, 6, 4}, "Trip"),
+  EXPECT_EQ(NamePatternOf({1, 2, 1, 0, 5, 8, 6, 6, 4}, "Trip"),
             (NamePattern{{'-', NamePart::Text, ' ', ')', NamePart::Resolution, ')'}, "Trip"}));
   EXPECT_EQ(NamePatternOf({5, N, N, N, N, N, N, N, 0}, {}), NamePattern{});
 }

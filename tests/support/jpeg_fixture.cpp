@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -305,16 +306,21 @@ TiffEntry TiffEntry::Long(uint16_t tag, uint32_t number) {
 std::string BuildTiff(const TiffRecipe& recipe) {
   std::vector<TiffEntry> ifd0 = recipe.ifd0;
   const bool has_exif = !recipe.exif.empty();
+  const bool has_gps = !recipe.gps.empty();
   const bool has_ifd1 = !recipe.thumbnail.empty();
   if (has_exif) ifd0.push_back(TiffEntry::Long(0x8769, 0));
+  if (has_gps) ifd0.push_back(TiffEntry::Long(0x8825, 0));
   const size_t ifd1_entries = 3;
 
   const auto exif_offset = static_cast<uint32_t>(8 + IfdSize(ifd0.size()));
-  const auto ifd1_offset =
+  const auto gps_offset =
       static_cast<uint32_t>(exif_offset + (has_exif ? IfdSize(recipe.exif.size()) : 0));
+  const auto ifd1_offset =
+      static_cast<uint32_t>(gps_offset + (has_gps ? IfdSize(recipe.gps.size()) : 0));
   const auto data_offset =
       static_cast<uint32_t>(ifd1_offset + (has_ifd1 ? IfdSize(ifd1_entries) : 0));
-  if (has_exif) ifd0.back().numbers = {exif_offset};
+  if (has_exif) ifd0[ifd0.size() - (has_gps ? 2 : 1)].numbers = {exif_offset};
+  if (has_gps) ifd0.back().numbers = {gps_offset};
 
   TiffWriter writer(recipe.order);
   writer.Header(recipe.ifd0_offset.value_or(8));
@@ -322,6 +328,7 @@ std::string BuildTiff(const TiffRecipe& recipe) {
   WriteIfd(writer, ifd0, recipe.ifd0_next.value_or(has_ifd1 ? ifd1_offset : 0), data, data_offset,
            recipe.order);
   if (has_exif) WriteIfd(writer, recipe.exif, 0, data, data_offset, recipe.order);
+  if (has_gps) WriteIfd(writer, recipe.gps, 0, data, data_offset, recipe.order);
   if (has_ifd1) {
     std::string thumbnail = recipe.thumbnail;
     if (thumbnail.size() < recipe.thumbnail_bytes) thumbnail.resize(recipe.thumbnail_bytes, '\0');
@@ -368,6 +375,7 @@ std::string MakePhoto(const PhotoRecipe& recipe) {
   text(tiff.exif, 0x9004, recipe.date_time_original);
   tiff.exif.push_back(TiffEntry::Long(0xA002, static_cast<uint32_t>(recipe.width)));
   tiff.exif.push_back(TiffEntry::Long(0xA003, static_cast<uint32_t>(recipe.height)));
+  tiff.gps = recipe.gps;
   if (recipe.thumbnail_bytes > 0) {
     tiff.thumbnail = MakeJpeg(160, 120, false);
     tiff.thumbnail_bytes = recipe.thumbnail_bytes;
@@ -383,6 +391,18 @@ std::string MakePhoto(const PhotoRecipe& recipe) {
     photo.push_back(static_cast<char>(state >> 24));
   }
   return photo;
+}
+
+std::vector<TiffEntry> GpsEntries(double latitude, double longitude) {
+  const auto dms = [](double degrees) {
+    const auto hundredths = static_cast<uint32_t>(std::llround(std::fabs(degrees) * 360000));
+    return std::vector<uint32_t>{hundredths / 360000, 1,  hundredths / 6000 % 60, 1,
+                                 hundredths % 6000,   100};
+  };
+  return {TiffEntry::Text(1, latitude < 0 ? "S" : "N"),
+          {.tag = 2, .type = 5, .numbers = dms(latitude)},
+          TiffEntry::Text(3, longitude < 0 ? "W" : "E"),
+          {.tag = 4, .type = 5, .numbers = dms(longitude)}};
 }
 
 void WriteFile(const QString& path, std::string_view bytes) {

@@ -107,6 +107,8 @@ struct TiffRecipe {
   std::vector<TiffEntry> ifd0{};
   // When not empty, IFD0 gets a 0x8769 LONG entry (appended) that points at this IFD.
   std::vector<TiffEntry> exif{};
+  // When not empty, IFD0 gets a 0x8825 LONG entry (appended) that points at this IFD.
+  std::vector<TiffEntry> gps{};
   std::optional<uint32_t> ifd0_next{};  // next-IFD offset of IFD0; default IFD1 or 0
   // A JPEG thumbnail in IFD1 (tags 0x0201/0x0202), padded with zeros to thumbnail_bytes.
   std::string thumbnail{};
@@ -114,7 +116,8 @@ struct TiffRecipe {
   std::optional<size_t> cut_to{};  // cut the finished block to this many bytes
 };
 
-// Lays out header, IFD0, the Exif IFD, IFD1, then the bytes of long values, in that order.
+// Lays out header, IFD0, the Exif IFD, the GPS IFD, IFD1, then the bytes of long values,
+// in that order.
 std::string BuildTiff(const TiffRecipe& recipe);
 
 // A camera-like photo in one call: SOI, the Exif APP1 (Make, Model, DateTime and a few
@@ -133,8 +136,13 @@ struct PhotoRecipe {
   bool xmp = false;
   size_t thumbnail_bytes = 0;  // 0: no thumbnail; else a 160x120 JPEG padded to this size
   size_t file_bytes = 0;
+  std::vector<TiffEntry> gps{};  // the GPS IFD, when not empty (see GpsEntries)
 };
 std::string MakePhoto(const PhotoRecipe& recipe);
+
+// A GPS IFD's four entries for a position in degrees (north and east positive), each
+// number as degrees, minutes and seconds in hundredths.
+std::vector<TiffEntry> GpsEntries(double latitude, double longitude);
 
 // Writes the bytes to the path (through PathToNative); throws std::runtime_error on failure.
 void WriteFile(const QString& path, std::string_view bytes);

@@ -12,23 +12,26 @@ namespace kestrova {
 // context "kestrova::OptionWords"; the command line's patterns spell them as written here.
 
 // Folder parts.
-inline constexpr std::array<const char*, 4> kFolderPartWords = {
+inline constexpr std::array<const char*, 6> kFolderPartWords = {
     QT_TRANSLATE_NOOP("kestrova::OptionWords", "Year"),
     QT_TRANSLATE_NOOP("kestrova::OptionWords", "Month"),
     QT_TRANSLATE_NOOP("kestrova::OptionWords", "Day"),
-    QT_TRANSLATE_NOOP("kestrova::OptionWords", "Season")};
+    QT_TRANSLATE_NOOP("kestrova::OptionWords", "Season"),
+    QT_TRANSLATE_NOOP("kestrova::OptionWords", "Country"),
+    QT_TRANSLATE_NOOP("kestrova::OptionWords", "City")};
 
-// Folder separators.
-inline constexpr std::array<char, 3> kFolderSeparatorItems = {kFolderSeparator, '-', '_'};
+// Folder separators. Page 2 shows the blank as its word (kSpaceWord).
+inline constexpr std::array<char, 4> kFolderSeparatorItems = {kFolderSeparator, '-', '_', ' '};
 
 // Name parts.
-inline constexpr std::array<const char*, 6> kNamePartWords = {
+inline constexpr std::array<const char*, 7> kNamePartWords = {
     QT_TRANSLATE_NOOP("kestrova::OptionWords", "FileName"),
     QT_TRANSLATE_NOOP("kestrova::OptionWords", "Text"),
     QT_TRANSLATE_NOOP("kestrova::OptionWords", "Date"),
     QT_TRANSLATE_NOOP("kestrova::OptionWords", "Time"),
     QT_TRANSLATE_NOOP("kestrova::OptionWords", "Camera"),
-    QT_TRANSLATE_NOOP("kestrova::OptionWords", "Resolution")};
+    QT_TRANSLATE_NOOP("kestrova::OptionWords", "Resolution"),
+    QT_TRANSLATE_NOOP("kestrova::OptionWords", "Place")};
 // How the presets, and so the command line, may also write the part "Text".
 inline constexpr const char* kCustomTextWord = "CustomText";
 
@@ -37,5 +40,10 @@ inline constexpr std::array<char, 5> kInnerSeparatorItems = {' ', '-', '_', '(',
 inline constexpr const char* kSpaceWord = QT_TRANSLATE_NOOP("kestrova::OptionWords", "Space");
 // The separators before the first part and after the last: the same without the blank.
 inline constexpr std::array<char, 4> kOuterSeparatorItems = {'-', '_', '(', ')'};
+
+// The language of place names (engine/naming/place_index): a translation names its own
+// language here as libgeonames' catalogs do ("de", "pt_BR"), so that places follow the
+// program's texts.
+inline constexpr const char* kPlaceLanguageWord = QT_TRANSLATE_NOOP("kestrova::OptionWords", "en");
 
 }  // namespace kestrova

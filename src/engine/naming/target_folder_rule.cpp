@@ -78,15 +78,24 @@ std::optional<std::string> SourceFolderName(const QStringList& sourceFolders,
 }
 
 std::string FolderTextFor(const SortOptions& options, std::string_view dateSource,
-                          const QString& photoPath) {
+                          const QString& photoPath, std::string_view country,
+                          std::string_view city) {
   const std::string year(Chars(dateSource, 1, 4));
   std::string month(Chars(dateSource, 6, 2));
   const std::string day(Chars(dateSource, 9, 2));
   const std::string season = SeasonOf(month);  // from the digits, before any month word
   if (options.Folders.MonthInWords) month = MonthInWords(month);
 
+  const std::string countryName = FittedFolderName(country);
+  const std::string cityName = FittedFolderName(city);
+  const auto unknown = [&](const FolderPiece& piece) {
+    const FolderPart part = std::get<FolderPart>(piece);
+    return (part == FolderPart::Country && countryName.empty()) ||
+           (part == FolderPart::City && cityName.empty());
+  };
+
   std::string text;
-  for (const FolderPiece& piece : options.Folders.Pieces) {
+  for (const FolderPiece& piece : ClosedUp(options.Folders.Pieces, unknown)) {
     if (const char* separator = std::get_if<char>(&piece)) {
       text += *separator;
       continue;
@@ -103,6 +112,12 @@ std::string FolderTextFor(const SortOptions& options, std::string_view dateSourc
         break;
       case FolderPart::Season:
         text += season;
+        break;
+      case FolderPart::Country:
+        text += countryName;
+        break;
+      case FolderPart::City:
+        text += cityName;
         break;
     }
   }

@@ -26,10 +26,13 @@ std::optional<std::string> SourceFolderName(const QStringList& sourceFolders,
                                             const QString& photoPath);
 
 // The photo's folder below the destination, without the separators around it: the
-// folder pattern filled from the date source, one trailing separator removed, headed by
-// the source folder's name under "Keep folder structure" (see FittedFolderName). Bytes.
+// folder pattern filled from the date source and the place's names (UTF-8, each made fit
+// by FittedFolderName), one trailing separator removed, headed by the source folder's
+// name under "Keep folder structure" (see FittedFolderName). A place part whose name is
+// empty is left out as if the pattern did not name it (see ClosedUp). Bytes.
 std::string FolderTextFor(const SortOptions& options, std::string_view dateSource,
-                          const QString& photoPath);
+                          const QString& photoPath, std::string_view country = {},
+                          std::string_view city = {});
 
 // The photo's full target folder, ending in one separator: the destination and the
 // folder text joined with one separator between names. The empty names of an empty

@@ -52,8 +52,12 @@ namespace {
 std::string PatternBase(const NamePattern& pattern, const PhotoFacts& facts,
                         std::string_view photoName) {
   const std::string_view date = facts.Taken;
+  const std::string place = WithPlainCharacters(facts.City.empty() ? facts.Country : facts.City);
+  const auto unknown = [&](const NamePiece& piece) {
+    return std::get<NamePart>(piece) == NamePart::Place && place.empty();
+  };
   std::string base;
-  for (const NamePiece& piece : pattern.Pieces) {
+  for (const NamePiece& piece : ClosedUp(pattern.Pieces, unknown)) {
     if (const char* separator = std::get_if<char>(&piece)) {
       base += *separator;
       continue;
@@ -76,6 +80,9 @@ std::string PatternBase(const NamePattern& pattern, const PhotoFacts& facts,
         break;
       case NamePart::Resolution:
         base += std::to_string(facts.Width) + "x" + std::to_string(facts.Height);
+        break;
+      case NamePart::Place:
+        base += place;
         break;
     }
   }

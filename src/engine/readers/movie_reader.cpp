@@ -12,6 +12,7 @@ namespace kestrova {
 namespace {
 
 constexpr std::string_view kCreationDateKey = "com.apple.quicktime.creationdate";
+constexpr std::string_view kLocationKey = "com.apple.quicktime.location.ISO6709";
 // Canon's box in a CR3 movie box that holds the TIFF blocks of the picture.
 constexpr std::string_view kCanonUuid =
     "\x85\xC0\xB6\x87\x82\x0F\x11\xE0\x81\x11\xF4\xCE\x46\x2B\x6A\x48";
@@ -50,17 +51,31 @@ std::optional<std::string_view> KeyedValue(std::string_view metaBody, std::strin
   return std::nullopt;
 }
 
-std::optional<std::string> PhoneCreationDate(std::string_view moov) {
+// The value of a key of moov/meta, else of moov/udta/meta.
+std::optional<std::string_view> MovieKeyValue(std::string_view moov, std::string_view key) {
   std::optional<std::string_view> value;
   if (const std::optional<BmffBox> meta = FindBmffBox(moov, "meta")) {
-    value = KeyedValue(meta->Body, kCreationDateKey);
+    value = KeyedValue(meta->Body, key);
   }
   if (const std::optional<BmffBox> udta = FindBmffBox(moov, "udta"); !value && udta) {
     if (const std::optional<BmffBox> meta = FindBmffBox(udta->Body, "meta")) {
-      value = KeyedValue(meta->Body, kCreationDateKey);
+      value = KeyedValue(meta->Body, key);
     }
   }
-  return value ? ExifDateFromQuickTime(*value) : std::nullopt;
+  return value;
+}
+
+// The phone's location key, else the "\xA9xyz" text of moov/udta (after its 16-bit
+// length and language).
+std::optional<GeoPosition> MoviePosition(std::string_view moov) {
+  if (const std::optional<std::string_view> value = MovieKeyValue(moov, kLocationKey)) {
+    if (const std::optional<GeoPosition> position = PositionFromIso6709(*value)) return position;
+  }
+  const std::optional<BmffBox> udta = FindBmffBox(moov, "udta");
+  const std::optional<BmffBox> xyz = udta ? FindBmffBox(udta->Body, "\xA9xyz") : std::nullopt;
+  if (!xyz || xyz->Body.size() < 4) return std::nullopt;
+  const auto length = static_cast<size_t>(BigEndianAt(xyz->Body, 0, 2));
+  return PositionFromIso6709(xyz->Body.substr(4, length));
 }
 
 std::optional<std::string> HeaderCreationDate(std::string_view moov) {
@@ -68,6 +83,13 @@ std::optional<std::string> HeaderCreationDate(std::string_view moov) {
   if (!mvhd) return std::nullopt;
   const bool wide = BigEndianAt(mvhd->Body, 0, 1) == 1;
   return ExifDateFromMovieTime(BigEndianAt(mvhd->Body, 4, wide ? 8 : 4));
+}
+
+std::optional<int64_t> HeaderUtcSeconds(std::string_view moov) {
+  const std::optional<BmffBox> mvhd = FindBmffBox(moov, "mvhd");
+  if (!mvhd) return std::nullopt;
+  const bool wide = BigEndianAt(mvhd->Body, 0, 1) == 1;
+  return UtcSecondsFromMovieTime(BigEndianAt(mvhd->Body, 4, wide ? 8 : 4));
 }
 
 // The track header's size (16.16 fixed point) of the first video track.
@@ -100,17 +122,22 @@ bool ReadMovieBox(std::string_view moovBody, std::string_view xmp, PhotoFacts& f
       if (const std::optional<BmffBox> box = FindBmffBox(udta->Body, "XMP_")) xmp = box->Body;
     }
   }
-  if (std::optional<std::string> date = PhoneCreationDate(moovBody)) {
+  const std::optional<std::string_view> phoneDate = MovieKeyValue(moovBody, kCreationDateKey);
+  if (std::optional<std::string> date =
+          phoneDate ? ExifDateFromQuickTime(*phoneDate) : std::nullopt) {
     facts.Taken = std::move(*date);
     facts.DateFrom = DateSource::kQuickTime;
+    facts.TakenUtcSeconds = UtcSecondsFromQuickTime(*phoneDate);
   } else {
     TakeXmpDate(xmp, false, facts);
     std::optional<std::string> header;
     if (facts.DateFrom != DateSource::kXmp && (header = HeaderCreationDate(moovBody))) {
       facts.Taken = std::move(*header);
       facts.DateFrom = DateSource::kMovieHeader;
+      facts.TakenUtcSeconds = HeaderUtcSeconds(moovBody);
     }
   }
+  facts.Position = MoviePosition(moovBody);
   TakeVideoSize(moovBody, facts);
   return true;
 }

@@ -18,8 +18,19 @@ const char* DateSourceName(DateSource source) {
       return "file-name";
     case DateSource::kFileTime:
       return "file-time";
+    case DateSource::kPlaceTime:
+      return "place-time";
   }
   return "none";
+}
+
+std::optional<GeoPosition> ValidPosition(double latitude, double longitude) {
+  // NaN fails every comparison, infinity the ranges.
+  if (!(latitude >= -90 && latitude <= 90 && longitude >= -180 && longitude <= 180)) {
+    return std::nullopt;
+  }
+  if (latitude == 0 && longitude == 0) return std::nullopt;
+  return GeoPosition{latitude, longitude};
 }
 
 }  // namespace kestrova

@@ -17,9 +17,24 @@ enum class DateSource {
   kXmp,          // the XMP packet a program wrote into the file
   kFileName,     // the date in the file's name, where the run was asked to look there
   kFileTime,     // the file's modification time, where the run was asked to take it
+  kPlaceTime,    // a video's UTC time (movie header, or a QuickTime date in UTC) shown in the
+                 // time zone of the place its position names
 };
 
-// "none", "exif", "quicktime", "movie-header", "xmp", "file-name" or "file-time".
+// Where on the globe a photo was taken, in degrees: north and east positive.
+struct GeoPosition {
+  double Latitude = 0;
+  double Longitude = 0;
+
+  bool operator==(const GeoPosition&) const = default;
+};
+
+// The position, or none when it lies outside the globe, is not a number, or is 0/0
+// exactly (what devices write when they know none).
+std::optional<GeoPosition> ValidPosition(double latitude, double longitude);
+
+// "none", "exif", "quicktime", "movie-header", "xmp", "file-name", "file-time" or
+// "place-time".
 const char* DateSourceName(DateSource source);
 
 // What one read of a photo's header tells about it: all that a run keeps per photo.
@@ -40,6 +55,17 @@ struct PhotoFacts {
   int FileType = 0;  // 3 JPEG, other format codes for other types; 0 none, or the read failed
   // The type the file's name says; JPEG for any name of no other type.
   PhotoType Type = PhotoType::kJpeg;
+  // Where it was taken: the EXIF GPS block, or a video's ISO 6709 location; none if the
+  // header told none that is valid.
+  std::optional<GeoPosition> Position{};
+  // A video's time taken in UTC (seconds since 1970), where Taken was shown in the
+  // machine's time zone from it (kMovieHeader, or a QuickTime date in UTC); the run
+  // shows it in the time zone of the video's place instead.
+  std::optional<int64_t> TakenUtcSeconds{};
+  // The place of Position (engine/naming/place_index), filled by a run whose patterns
+  // or report ask for it; empty when unknown. UTF-8.
+  std::string Country{};
+  std::string City{};
 };
 
 }  // namespace kestrova

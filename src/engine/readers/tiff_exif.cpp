@@ -13,6 +13,13 @@ constexpr uint16_t kDateTime = 0x0132;
 constexpr uint16_t kDateTimeOriginal = 0x9003;
 constexpr uint16_t kOffsetTime = 0x9010;
 constexpr uint16_t kOffsetTimeOriginal = 0x9011;
+constexpr uint16_t kGpsIfd = 0x8825;
+constexpr uint16_t kGpsLatitudeRef = 1;
+constexpr uint16_t kGpsLatitude = 2;
+constexpr uint16_t kGpsLongitudeRef = 3;
+constexpr uint16_t kGpsLongitude = 4;
+constexpr uint16_t kRational = 5;
+constexpr uint64_t kRationalSize = 8;
 
 uint64_t ValueSize(uint16_t type) {
   switch (type) {
@@ -52,7 +59,53 @@ bool MixedBitsPerSample(const TiffBlock& block, const TiffIfd& ifd0) {
   return false;
 }
 
+// Degrees from up to three RATIONALs (degrees, minutes, seconds); none when the entry
+// is not of that type, its values lie past the end of the block, or a denominator is 0.
+std::optional<double> ReadDegrees(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag) {
+  const std::optional<TiffIfdEntry> entry = FindTiffTag(block, ifd, tag);
+  if (!entry || entry->Type != kRational || entry->Count == 0 || entry->Count > 3) {
+    return std::nullopt;
+  }
+  const uint64_t start = entry->Value;
+  if (start + entry->Count * kRationalSize > block.Size()) return std::nullopt;
+  double degrees = 0;
+  double unit = 1;
+  for (uint32_t i = 0; i < entry->Count; ++i) {
+    const uint32_t numerator = block.U32(start + i * kRationalSize);
+    const uint32_t denominator = block.U32(start + i * kRationalSize + 4);
+    if (denominator == 0) return std::nullopt;
+    degrees += static_cast<double>(numerator) / denominator / unit;
+    unit *= 60;
+  }
+  return degrees;
+}
+
+// The first character of a reference tag ("N", "S", "E", "W", in either case); 0 if none.
+char ReadReference(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag) {
+  const std::string text = ReadTagText(block, ifd, tag);
+  if (text.empty()) return 0;
+  const char c = text.front();
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 }  // namespace
+
+std::optional<GeoPosition> ReadGpsPosition(const TiffBlock& block, const TiffIfd& ifd0) {
+  const uint32_t offset = ReadTagInteger(block, ifd0, kGpsIfd, 0);
+  if (offset == 0) return std::nullopt;
+  const std::optional<TiffIfd> gps = ReadTiffIfd(block, offset);
+  if (!gps) return std::nullopt;
+  const char latitudeRef = ReadReference(block, *gps, kGpsLatitudeRef);
+  const char longitudeRef = ReadReference(block, *gps, kGpsLongitudeRef);
+  if ((latitudeRef != 'N' && latitudeRef != 'S') || (longitudeRef != 'E' && longitudeRef != 'W')) {
+    return std::nullopt;
+  }
+  const std::optional<double> latitude = ReadDegrees(block, *gps, kGpsLatitude);
+  const std::optional<double> longitude = ReadDegrees(block, *gps, kGpsLongitude);
+  if (!latitude || !longitude) return std::nullopt;
+  return ValidPosition(latitudeRef == 'S' ? -*latitude : *latitude,
+                       longitudeRef == 'W' ? -*longitude : *longitude);
+}
 
 ExifTexts ReadTiffBlock(std::string_view tiff) {
   // Shorter than a header, no IFD0 can be read: its offset would lie beyond the block.
@@ -73,6 +126,7 @@ ExifTexts ReadTiffBlock(std::string_view tiff) {
     texts.OffsetTime = ReadTagText(block, *exif, kOffsetTime);
     texts.OffsetTimeOriginal = ReadTagText(block, *exif, kOffsetTimeOriginal);
   }
+  texts.Position = ReadGpsPosition(block, *ifd0);
   return texts;
 }
 
@@ -97,6 +151,7 @@ void TakeExifTexts(ExifTexts texts, PhotoFacts& facts) {
           ? std::nullopt
           : UtcOffsetMinutes(original ? texts.OffsetTimeOriginal : texts.OffsetTime);
   facts.CameraModel = std::move(texts.Model);
+  facts.Position = texts.Position;
 }
 
 bool LoadExifBlock(std::string_view payload, PhotoFacts& facts) {

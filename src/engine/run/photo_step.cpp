@@ -107,7 +107,8 @@ PhotoStepResult PhotoStep::Handle(SortJob& job, qsizetype i, const SortOptions& 
   std::string folderText;
   bool keepFileName = !options.Rename;
   if (HasUsableDate(facts)) {
-    folderText = FolderTextFor(options, FolderDate(options.Dates, facts.Taken), photoPath);
+    folderText = FolderTextFor(options, FolderDate(options.Dates, facts.Taken), photoPath,
+                               facts.Country, facts.City);
     keepFileName = keepFileName || TimeMissingForName(options, facts);
   } else {
     ++job.NoExifCount;

@@ -43,6 +43,10 @@ struct PhotoStepResult {
   DateSource DateFrom = DateSource::kNone;
   // The offset from UTC that the photo states for that date; none when it states none.
   std::optional<int> UtcOffsetMinutes = std::nullopt;
+  // Where it was taken, and the place that names (when the run looked it up).
+  std::optional<GeoPosition> Position = std::nullopt;
+  std::string City{};
+  std::string Country{};
 
   bool Sorted() const { return Status != PhotoStatus::Failed; }
 };

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/naming/date_rules.h"
+#include "engine/naming/place_index.h"
 #include "engine/naming/target_folder_rule.h"
 #include "engine/readers/photo_metadata_reader.h"
 #include "engine/run/header_read_ahead.h"
@@ -95,6 +96,8 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
   }
   // Stopped while the destination is read, the run handles no photo.
   const bool indexed = !index || index->Update(setup.DestinationRead, stop);
+  const bool namePlaces = setup.NamePlaces || UsesPlaces(options);
+  std::shared_ptr<const PlaceIndex> places;
   for (qsizetype i = 0; i < n; ++i) {
     if (stop || !indexed) {
       counts.Stopped = true;
@@ -104,10 +107,17 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
     PhotoStepResult result;
     try {
       const QString& path = job.Photos().at(i).Path;
-      const PhotoFacts facts = DatedFacts(
-          options.Dates, ahead ? ahead->TakeNext() : reader->ReadFile(path), PathToNative(path));
+      PhotoFacts read = ahead ? ahead->TakeNext() : reader->ReadFile(path);
+      if (read.Position && (namePlaces || NeedsPlaceTime(read))) {
+        if (!places) places = PlaceIndex::Geonames(ProgramPlaceLanguage());
+        read = PlacedFacts(*places, std::move(read), namePlaces);
+      }
+      const PhotoFacts facts = DatedFacts(options.Dates, std::move(read), PathToNative(path));
       CountDate(counts.Dated, facts);
       result = handle(job, i, facts);
+      result.Position = facts.Position;
+      result.City = facts.City;
+      result.Country = facts.Country;
     } catch (const std::exception& error) {
       // The photo in hand and the ones after it stay where they are.
       result.Status = PhotoStatus::Failed;

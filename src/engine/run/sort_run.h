@@ -62,6 +62,9 @@ struct SortRunSetup {
   std::string IndexFolder;
   DestinationIndex::Progress DestinationRead;
   bool CheckCopies = false;  // see PhotoStepSetup
+  // Look up the place of each photo with a position even when the patterns name none,
+  // for a report that tells it (kestrova-sort --json).
+  bool NamePlaces = false;
   // Where the journals of runs are: a move finishes what killed move runs left half done
   // (see PhotoStepSetup). Empty: the folder of Journal, or none.
   std::string JournalsFolder;
@@ -75,7 +78,10 @@ struct SortRunSetup {
 // The one loop of a run, for the wizard's worker and kestrova-sort alike: each photo of
 // job.Photos() in list order is read by the run's own reader (where there is more than
 // one core, ahead of the photo in hand on a thread of its own), dated by the options'
-// DateRules, then copied or moved by the per-photo step with the facts so dated. The
+// DateRules, then copied or moved by the per-photo step with the facts so dated. Where
+// the patterns name a place (or setup.NamePlaces) each position is looked up in the
+// place index, built once; a video dated from a UTC time is shown in its place's time
+// zone (PlacedFacts), for which the index is built at the first such video. The
 // journal records the clock shifts first. `stop` is tested before each photo: the photo in hand
 // is finished, the rest left alone. A failed photo is counted and the run goes on; an error
 // inside a photo's step (an exception) fails that photo and ends the loop.
