@@ -105,10 +105,12 @@ class JsonReport : public Report {
     entry += ",\"no_exif\":" + std::string(result.NoExif ? "true" : "false");
     entry += ",\"type\":\"" + std::string(PhotoTypeName(result.Type)) + "\"";
     entry += ",\"date_source\":\"" + std::string(DateSourceName(result.DateFrom)) + "\"";
-    entry += ",\"utc_offset\":" +
-             (result.UtcOffsetMinutes ? "\"" + OffsetText(*result.UtcOffsetMinutes) + "\""
-                                      : std::string("null")) +
-             "}";
+    entry += ",\"utc_offset\":" + (result.UtcOffsetMinutes
+                                       ? "\"" + OffsetText(*result.UtcOffsetMinutes) + "\""
+                                       : std::string("null"));
+    // Shared by the files of one picture; only runs of more than JPEG form captures.
+    if (result.Capture > 0) entry += ",\"capture\":" + std::to_string(result.Capture);
+    entry += "}";
     Write(out_, entry);
   }
 

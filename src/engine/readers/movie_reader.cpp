@@ -12,6 +12,8 @@ namespace kestrova {
 namespace {
 
 constexpr std::string_view kCreationDateKey = "com.apple.quicktime.creationdate";
+// What ties a Live Photo's video to its picture.
+constexpr std::string_view kContentIdentifierKey = "com.apple.quicktime.content.identifier";
 // Canon's box in a CR3 movie box that holds the TIFF blocks of the picture.
 constexpr std::string_view kCanonUuid =
     "\x85\xC0\xB6\x87\x82\x0F\x11\xE0\x81\x11\xF4\xCE\x46\x2B\x6A\x48";
@@ -50,17 +52,32 @@ std::optional<std::string_view> KeyedValue(std::string_view metaBody, std::strin
   return std::nullopt;
 }
 
-std::optional<std::string> PhoneCreationDate(std::string_view moov) {
+// The value of a key in moov/meta, else moov/udta/meta.
+std::optional<std::string_view> MovieKeyedValue(std::string_view moov, std::string_view key) {
   std::optional<std::string_view> value;
   if (const std::optional<BmffBox> meta = FindBmffBox(moov, "meta")) {
-    value = KeyedValue(meta->Body, kCreationDateKey);
+    value = KeyedValue(meta->Body, key);
   }
   if (const std::optional<BmffBox> udta = FindBmffBox(moov, "udta"); !value && udta) {
     if (const std::optional<BmffBox> meta = FindBmffBox(udta->Body, "meta")) {
-      value = KeyedValue(meta->Body, kCreationDateKey);
+      value = KeyedValue(meta->Body, key);
     }
   }
+  return value;
+}
+
+std::optional<std::string> PhoneCreationDate(std::string_view moov) {
+  const std::optional<std::string_view> value = MovieKeyedValue(moov, kCreationDateKey);
   return value ? ExifDateFromQuickTime(*value) : std::nullopt;
+}
+
+// The content identifier, as text up to a zero byte; kept short, as identifiers are.
+std::string ContentIdentifier(std::string_view moov) {
+  constexpr size_t kLongest = 256;
+  const std::optional<std::string_view> value = MovieKeyedValue(moov, kContentIdentifierKey);
+  if (!value) return {};
+  const std::string_view text = value->substr(0, value->find('\0'));
+  return text.size() > kLongest ? std::string() : std::string(text);
 }
 
 std::optional<std::string> HeaderCreationDate(std::string_view moov) {
@@ -112,6 +129,7 @@ bool ReadMovieBox(std::string_view moovBody, std::string_view xmp, PhotoFacts& f
     }
   }
   TakeVideoSize(moovBody, facts);
+  facts.ContentId = ContentIdentifier(moovBody);
   return true;
 }
 

@@ -40,6 +40,9 @@ struct PhotoFacts {
   int FileType = 0;  // 3 JPEG, other format codes for other types; 0 none, or the read failed
   // The type the file's name says; JPEG for any name of no other type.
   PhotoType Type = PhotoType::kJpeg;
+  // The content identifier that ties a Live Photo's picture and video (Apple's maker note
+  // of the picture, com.apple.quicktime.content.identifier of the video); empty when none.
+  std::string ContentId;
 };
 
 }  // namespace kestrova

@@ -1,6 +1,7 @@
 #include "engine/readers/tiff_exif.h"
 
 #include <optional>
+#include <string_view>
 
 #include "engine/readers/tiff_ifd.h"
 
@@ -13,6 +14,8 @@ constexpr uint16_t kDateTime = 0x0132;
 constexpr uint16_t kDateTimeOriginal = 0x9003;
 constexpr uint16_t kOffsetTime = 0x9010;
 constexpr uint16_t kOffsetTimeOriginal = 0x9011;
+constexpr uint16_t kMakerNote = 0x927C;
+constexpr uint16_t kAppleContentIdentifier = 0x0011;
 
 uint64_t ValueSize(uint16_t type) {
   switch (type) {
@@ -52,6 +55,24 @@ bool MixedBitsPerSample(const TiffBlock& block, const TiffIfd& ifd0) {
   return false;
 }
 
+// Apple's maker note: "Apple iOS", a zero byte, a version (2 bytes), the byte order
+// ("MM" or "II"), then an IFD whose offsets count from the note's start. The content
+// identifier of a Live Photo, or empty.
+std::string AppleContentId(const TiffBlock& block, const TiffIfd& exif) {
+  using namespace std::string_view_literals;
+  constexpr std::string_view kAppleNote = "Apple iOS\0"sv;
+  constexpr uint32_t kNoteIfd = 14;
+  const std::optional<TiffIfdEntry> entry = FindTiffTag(block, exif, kMakerNote);
+  if (!entry || entry->Count <= 4 || entry->Value >= block.Size()) return {};
+  const std::string_view note = block.Bytes().substr(entry->Value, entry->Count);
+  if (!note.starts_with(kAppleNote) || note.size() < kNoteIfd + 2) return {};
+  const std::string_view order = note.substr(12, 2);
+  if (order != "MM" && order != "II") return {};
+  const TiffBlock noteBlock(note, order == "MM" ? TiffByteOrder::kBig : TiffByteOrder::kLittle);
+  const std::optional<TiffIfd> ifd = ReadTiffIfd(noteBlock, kNoteIfd);
+  return ifd ? ReadTagText(noteBlock, *ifd, kAppleContentIdentifier) : std::string();
+}
+
 }  // namespace
 
 ExifTexts ReadTiffBlock(std::string_view tiff) {
@@ -72,6 +93,7 @@ ExifTexts ReadTiffBlock(std::string_view tiff) {
     texts.DateTimeOriginal = ReadTagText(block, *exif, kDateTimeOriginal);
     texts.OffsetTime = ReadTagText(block, *exif, kOffsetTime);
     texts.OffsetTimeOriginal = ReadTagText(block, *exif, kOffsetTimeOriginal);
+    texts.ContentId = AppleContentId(block, *exif);
   }
   return texts;
 }
@@ -97,6 +119,7 @@ void TakeExifTexts(ExifTexts texts, PhotoFacts& facts) {
           ? std::nullopt
           : UtcOffsetMinutes(original ? texts.OffsetTimeOriginal : texts.OffsetTime);
   facts.CameraModel = std::move(texts.Model);
+  facts.ContentId = std::move(texts.ContentId);
 }
 
 bool LoadExifBlock(std::string_view payload, PhotoFacts& facts) {

@@ -17,6 +17,8 @@ struct ExifTexts {
   std::string DateTimeOriginal;
   std::string OffsetTime;          // of DateTime
   std::string OffsetTimeOriginal;  // of DateTimeOriginal
+  // Apple's maker note tag 0x0011: the identifier a Live Photo's picture and video share.
+  std::string ContentId;
 };
 
 // Reads a TIFF block (the bytes of an Exif APP1 payload after its 6-byte header), in
@@ -28,7 +30,7 @@ ExifTexts ReadTiffBlock(std::string_view tiff);
 std::optional<int> UtcOffsetMinutes(std::string_view text);
 
 // The texts into the facts, replacing what they held: DateTimeOriginal, else DateTime, with
-// its offset, and the model.
+// its offset, the model and the content identifier.
 void TakeExifTexts(ExifTexts texts, PhotoFacts& facts);
 
 // Takes an APP1 payload that begins with "Exif" and a zero byte: its texts go into the

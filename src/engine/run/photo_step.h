@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/journal/interrupted_moves.h"
 #include "engine/journal/run_journal.h"
@@ -12,6 +14,7 @@
 #include "engine/naming/sort_options.h"
 #include "engine/naming/target_name_rule.h"
 #include "engine/readers/photo_facts.h"
+#include "engine/run/captures.h"
 #include "engine/run/duplicate_finder.h"
 #include "engine/run/sidecars.h"
 #include "engine/run/transfer_take_back.h"
@@ -43,6 +46,9 @@ struct PhotoStepResult {
   DateSource DateFrom = DateSource::kNone;
   // The offset from UTC that the photo states for that date; none when it states none.
   std::optional<int> UtcOffsetMinutes = std::nullopt;
+  // The capture (see CapturesOf) the file went with, numbered from 1 in the run's order and
+  // shared by the files of one picture; 0 where the run forms no captures (JPEG alone).
+  int Capture = 0;
 
   bool Sorted() const { return Status != PhotoStatus::Failed; }
 };
@@ -87,6 +93,17 @@ class PhotoStep {
   // back to their source, to be sorted again).
   int FinishInterruptedRuns(const QStringList& sourceFolders);
 
+  // The files of one capture, whose headers told `facts` (in the capture's order): one
+  // date (the still's, else the first file's that has one), one folder and one name for
+  // all, each with its own extension, an edited copy with kEditedSuffix before it. The
+  // number is the first free for every file of the capture at once (its sidecars' names
+  // included); where a file stays (already in the destination, in place) or a killed move
+  // run put one already, the others take its name when it is free for them all. Each file
+  // is then copied or moved as Handle does, and fails or succeeds on its own.
+  std::vector<PhotoStepResult> HandleCapture(SortJob& job, const Capture& capture,
+                                             const SortOptions& options,
+                                             const std::vector<PhotoFacts>& facts);
+
  private:
   // Where one photo goes, as the rules planned it.
   struct Plan {
@@ -98,7 +115,17 @@ class PhotoStep {
     kestrova::Transfer Transfer = kestrova::Transfer::Copy;
     FileStamp Stamp;  // of the source, for the journal
     std::vector<Sidecar> Sidecars;
+    // The number the search starts at; 0 for the first not known taken.
+    uint64_t FirstNumber = 0;
   };
+  // Where a file of a capture stands already: its folder, the capture's name there
+  // (without kEditedSuffix) and its number.
+  struct Anchor {
+    std::string Folder;
+    std::string Stem;
+    uint64_t Number = 1;
+  };
+  static Anchor AnchorAt(const std::string& path);
 
   static bool InPlace(const Plan& plan);
   bool Taken(const std::string& path) const;
@@ -121,6 +148,11 @@ class PhotoStep {
   SidecarsTransferred FinishInterruptedSidecars(const Plan& plan, std::vector<Sidecar>& rest);
   AboutToPublish Intents(const Plan& plan);
   void RemoveEmptyFolders(const std::vector<std::string>& made);
+  // Whether a file of a capture would find `path` taken, its sidecars' names included.
+  bool CaptureNameTaken(const Plan& plan, const std::string& path) const;
+  // Where a killed move run put another file of the capture whose source is gone.
+  std::optional<Anchor> MovedPartner(const std::vector<Plan>& plans,
+                                     const std::vector<bool>& toPlace);
 
   PhotoStepSetup setup_;
   FileOperations files_;
@@ -130,6 +162,9 @@ class PhotoStep {
   SidecarFinder sidecars_;
   PlacedSidecars placedSidecars_;
   DuplicateFinder duplicates_;
+  // The targets of moves that killed runs finished, by the lower-case source folder and
+  // base name; made on first use.
+  std::optional<std::unordered_multimap<std::string, std::string>> movedByName_;
 };
 
 }  // namespace kestrova

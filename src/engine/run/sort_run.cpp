@@ -7,6 +7,7 @@
 #include "engine/naming/date_rules.h"
 #include "engine/naming/target_folder_rule.h"
 #include "engine/readers/photo_metadata_reader.h"
+#include "engine/run/captures.h"
 #include "engine/run/header_read_ahead.h"
 #include "platform/path_codec.h"
 
@@ -41,6 +42,93 @@ void CountDate(DatedCounts& dated, const PhotoFacts& facts) {
   }
 }
 
+void CountDateFrom(DatedCounts& dated, DateSource from) {
+  if (from == DateSource::kNone) {
+    ++dated.Undated;
+  } else if (from == DateSource::kFileName) {
+    ++dated.FromFileName;
+  } else if (from == DateSource::kFileTime) {
+    ++dated.FromFileTime;
+  } else {
+    ++dated.FromHeader;
+  }
+}
+
+// The content identifier of a photo, for forming captures: a read of its own, before the
+// run; none when the read fails.
+std::string ContentIdOfFile(PhotoReader& reader, const QString& path) {
+  try {
+    return reader.ReadFile(path).ContentId;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// The loop of a run that sorts more than JPEG: the files of each capture are read, placed
+// and told together, in the captures' order (`ordered` is the job's list in that order,
+// which the read-ahead reads). Each file is counted and told once, as a photo.
+void SortCaptures(SortJob& job, const SortOptions& options, const SortRunSetup& setup,
+                  const std::atomic<bool>& stop, PhotoStep& step,
+                  const std::vector<Capture>& captures, std::optional<HeaderReadAhead>& ahead,
+                  std::optional<PhotoReader>& reader, SortRunCounts& counts) {
+  const qsizetype n = job.Photos().size();
+  qsizetype handled = 0;
+  int number = 0;
+  for (const Capture& capture : captures) {
+    if (stop) {
+      counts.Stopped = true;
+      counts.NotHandled = static_cast<int>(n - handled);
+      break;
+    }
+    ++number;
+    const size_t size = capture.Files.size();
+    std::vector<PhotoFacts> facts;
+    std::vector<PhotoStepResult> results;
+    std::vector<DateSource> datedBy;  // per file: what placed it
+    try {
+      for (const qsizetype i : capture.Files) {
+        const QString& path = job.Photos().at(i).Path;
+        facts.push_back(DatedFacts(
+            options.Dates, ahead ? ahead->TakeNext() : reader->ReadFile(path), PathToNative(path)));
+      }
+      if (setup.Handle) {
+        for (size_t k = 0; k < size; ++k) {
+          results.push_back(setup.Handle(job, capture.Files[k], facts[k]));
+          datedBy.push_back(HasUsableDate(facts[k]) ? facts[k].DateFrom : DateSource::kNone);
+        }
+      } else {
+        results = step.HandleCapture(job, capture, options, facts);
+        for (const PhotoStepResult& result : results) datedBy.push_back(result.DateFrom);
+      }
+    } catch (const std::exception& error) {
+      // The files of the capture not done yet, and the captures after it, stay where they are.
+      for (size_t k = results.size(); k < size; ++k) {
+        PhotoStepResult failed;
+        failed.Status = PhotoStatus::Failed;
+        failed.Reason = QString::fromLocal8Bit(error.what());
+        if (k < facts.size()) failed.Type = facts[k].Type;
+        results.push_back(failed);
+      }
+      for (size_t k = datedBy.size(); k < size; ++k) {
+        datedBy.push_back(k < facts.size() && HasUsableDate(facts[k]) ? facts[k].DateFrom
+                                                                      : DateSource::kNone);
+      }
+      counts.EndedByError = true;
+      counts.NotHandled = static_cast<int>(n - handled - static_cast<qsizetype>(size));
+    }
+    for (size_t k = 0; k < size; ++k) {
+      PhotoStepResult& result = results[k];
+      result.Capture = number;
+      CountDateFrom(counts.Dated, datedBy[k]);
+      Count(counts, result);
+      counts.NoExif = job.NoExifCount > 0;
+      counts.Handled = static_cast<int>(++handled);
+      if (setup.PhotoDone) setup.PhotoDone(capture.Files[k], result, counts);
+    }
+    if (counts.EndedByError) break;
+  }
+}
+
 std::string JournalsFolder(const SortRunSetup& setup) {
   if (!setup.JournalsFolder.empty() || !setup.Journal) return setup.JournalsFolder;
   const std::string& path = setup.Journal->Path();
@@ -67,11 +155,26 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
         return step.Handle(photos, i, options, facts);
       };
 
+  // More than JPEG: the files of one picture go together (JPEG alone sorts each on its own).
+  const bool formCaptures = options.Types != kJpegOnly;
+  std::vector<Capture> captures;
+  QList<FoundPhoto> ordered;
+  if (formCaptures) {
+    PhotoReader idReader;
+    captures = CapturesOf(job.Photos(), [&](qsizetype i) {
+      return ContentIdOfFile(idReader, job.Photos().at(i).Path);
+    });
+    ordered.reserve(n);
+    for (const Capture& capture : captures) {
+      for (const qsizetype i : capture.Files) ordered.push_back(job.Photos().at(i));
+    }
+  }
+
   // Reading ahead only pays where it runs beside the copying, on another core.
   std::optional<HeaderReadAhead> ahead;
   std::optional<PhotoReader> reader;
   if (n > 1 && std::thread::hardware_concurrency() > 1) {
-    ahead.emplace(job.Photos(), kReadAhead);
+    ahead.emplace(formCaptures ? ordered : job.Photos(), kReadAhead);
   } else {
     reader.emplace();
   }
@@ -90,7 +193,10 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
       // The journal cannot be written: the run below fails on its first photo and says so.
     }
   }
-  for (qsizetype i = 0; i < n; ++i) {
+  if (formCaptures) {
+    SortCaptures(job, options, setup, stop, step, captures, ahead, reader, counts);
+  }
+  for (qsizetype i = 0; i < n && !formCaptures; ++i) {
     if (stop) {
       counts.Stopped = true;
       counts.NotHandled = static_cast<int>(n - i);
@@ -112,6 +218,7 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
     }
     Count(counts, result);
     counts.NoExif = job.NoExifCount > 0;
+    counts.Handled = static_cast<int>(i + 1);
     if (setup.PhotoDone) setup.PhotoDone(i, result, counts);
     if (counts.EndedByError) break;
   }

@@ -32,6 +32,9 @@ struct SortRunCounts {
   int Failed = 0;     // could not be copied or moved, with the photos of killed runs whose sidecars
                       // still could not follow them, which went back to their source
   int NotHandled = 0;  // left alone after a stop or an error
+  // Photos told so far (PhotoDone): a run of more than JPEG takes the files of a picture
+  // together, so the index of the photo told is not its place in the run.
+  int Handled = 0;
   int Duplicates = 0;  // left alone: the destination holds them already
   bool Stopped = false;
   bool EndedByError = false;  // an error inside a photo's step ended the loop
