@@ -389,24 +389,21 @@ std::optional<PhotoStep::Anchor> PhotoStep::MovedPartner(const std::vector<Plan>
     for (const auto& [source, copy] : setup_.Interrupted->All()) {
       // Moved whole: gone from its source, the very file at its target.
       if (NameTakenOnDisk(source) || FileIdAt(copy.Target) != copy.Id) continue;
-      movedByName_->emplace(LowerText(NameWithoutExtension(source)), copy.Target);
+      movedByName_->emplace(LowerText(NameWithoutExtension(source)), copy);
     }
   }
-  // A video's own date may put it elsewhere (a Live Photo's is read in UTC or a second
-  // later): one left alone follows its picture wherever it went.
-  bool videosOnly = true;
-  for (size_t k = 0; k < plans.size(); ++k) {
-    if (toPlace[k] && PhotoTypeOfName(PathFromNative(plans[k].Source)) != PhotoType::kVideo) {
-      videosOnly = false;
-    }
-  }
+  // The files of one picture are written within moments of each other; a file of the
+  // same name written at another time (a card numbering anew) is another picture's.
+  constexpr int64_t kSameMomentNs = 10LL * 60 * 1'000'000'000;
   for (size_t k = 0; k < plans.size(); ++k) {
     if (!toPlace[k]) continue;
+    const std::optional<FileStamp> own = StampOf(plans[k].Source);
+    if (!own) continue;
     const auto [first, last] =
         movedByName_->equal_range(LowerText(NameWithoutExtension(plans[k].Source)));
     for (auto it = first; it != last; ++it) {
-      Anchor anchor = AnchorAt(it->second);
-      if (videosOnly || anchor.Folder == plans[k].Folder) return anchor;
+      const int64_t apart = it->second.Stamp.ModifiedNs - own->ModifiedNs;
+      if (apart <= kSameMomentNs && apart >= -kSameMomentNs) return AnchorAt(it->second.Target);
     }
   }
   return std::nullopt;

@@ -150,7 +150,8 @@ class PhotoStep {
   void RemoveEmptyFolders(const std::vector<std::string>& made);
   // Whether a file of a capture would find `path` taken, its sidecars' names included.
   bool CaptureNameTaken(const Plan& plan, const std::string& path) const;
-  // Where a killed move run put another file of the capture whose source is gone.
+  // Where a killed move run put another file of the capture (one of the same source
+  // folder and base name, written within minutes of it) whose source is gone.
   std::optional<Anchor> MovedPartner(const std::vector<Plan>& plans,
                                      const std::vector<bool>& toPlace);
 
@@ -162,9 +163,9 @@ class PhotoStep {
   SidecarFinder sidecars_;
   PlacedSidecars placedSidecars_;
   DuplicateFinder duplicates_;
-  // The targets of moves that killed runs finished, by the lower-case source folder and
-  // base name; made on first use.
-  std::optional<std::unordered_multimap<std::string, std::string>> movedByName_;
+  // The moves that killed runs finished, by the lower-case source folder and base name;
+  // made on first use.
+  std::optional<std::unordered_multimap<std::string, InterruptedMoves::Copy>> movedByName_;
 };
 
 }  // namespace kestrova
