@@ -97,6 +97,32 @@ TEST_F(CapturesCliTest, TheFirstNumberFreeForEveryFileOfTheCapture) {
   }
 }
 
+TEST_F(CapturesCliTest, ManyPairsOfOneNameEachTakeOneNumber) {
+  QTemporaryDir card;
+  const std::string cardPath = PathToNative(card.path());
+  for (int i = 1; i <= 5; ++i) {
+    const std::string name = cardPath + "/IMG_000" + std::to_string(i);
+    WriteFile(name + ".CR2", MakeRaw("2024:05:01 12:00:0" + std::to_string(i)));
+    WriteFile(name + ".JPG", "jpeg " + std::to_string(i) + MakeRaw("2024:05:01 13:00:00"));
+  }
+  QDir().mkpath(PathFromNative(Sorted() + "/2024/05/01"));
+  WriteFile(Sorted() + "/2024/05/01/2024-05-01_12-00 (3).JPG", "someone else's");
+  const SortProcess run = RunSort(
+      {"--types", "all", "--quiet", "-r", "Date_Time", card.path(), PathFromNative(Sorted())},
+      {{"XDG_STATE_HOME", state_.path()}});
+  ASSERT_EQ(run.ExitCode, 0) << run.Out.toStdString() << run.Err.toStdString();
+  const std::string day = Sorted() + "/2024/05/01/2024-05-01_12-00";
+  const int numbers[] = {1, 2, 4, 5, 6};
+  for (int i = 1; i <= 5; ++i) {
+    const std::string numbered = WithNumber(day + ".CR2", numbers[i - 1]);
+    SCOPED_TRACE(numbered);
+    EXPECT_EQ(ReadFile(numbered), MakeRaw("2024:05:01 12:00:0" + std::to_string(i)));
+    EXPECT_EQ(ReadFile(numbered.substr(0, numbered.size() - 4) + ".JPG"),
+              "jpeg " + std::to_string(i) + MakeRaw("2024:05:01 13:00:00"));
+  }
+  EXPECT_FALSE(ReadFile(day + " (3).CR2")) << "no capture with two numbers";
+}
+
 TEST_F(CapturesCliTest, TheJsonReportGivesEachFileItsCapture) {
   const SortProcess run = Sort({"--types", "all", "--json", "--dry-run"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();

@@ -185,7 +185,7 @@ PhotoStepResult PhotoStep::PlanOnly(const Plan& plan, PhotoStepResult result) {
   const std::string name = names.Next();
   planned_.insert(plan.Folder + name);
   // A capture's number may pass over names free for this file: they are not known taken.
-  if (plan.FirstNumber == 0 || plan.FirstNumber == numbers_.FirstUnknown(plan.Key)) {
+  if (plan.FirstNumber == 0 || plan.NumbersBelowTaken) {
     numbers_.Used(plan.Key, names.LastNumber());
   }
   for (const Sidecar& sidecar : plan.Sidecars) {
@@ -246,7 +246,7 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
   if (setup_.SkipDuplicates) duplicates_.Published(plan.Folder, done.Name);
   // Publishing found every name before the one it took taken; a capture's number may
   // pass over names free for this file.
-  if (plan.FirstNumber == 0 || plan.FirstNumber == numbers_.FirstUnknown(plan.Key)) {
+  if (plan.FirstNumber == 0 || plan.NumbersBelowTaken) {
     numbers_.Used(plan.Key, done.Name == first ? firstFound : names.LastNumber());
   }
   return result;
@@ -495,12 +495,14 @@ std::vector<PhotoStepResult> PhotoStep::HandleCapture(SortJob& job, const Captur
   if (!anchor && job.Transfer == Transfer::Move) anchor = MovedPartner(plans, toPlace);
 
   // The first number free for every file still to place, with its sidecars.
+  const auto takenAt = [&](size_t k, const std::string& where, const std::string& stem,
+                           uint64_t number) {
+    return CaptureNameTaken(plans[k],
+                            where + NumberedName(baseOf(stem, k), number, plans[k].Extension));
+  };
   const auto freeForAll = [&](const std::string& where, const std::string& stem, uint64_t number) {
     for (size_t k = 0; k < n; ++k) {
-      if (toPlace[k] && CaptureNameTaken(plans[k], where + NumberedName(baseOf(stem, k), number,
-                                                                        plans[k].Extension))) {
-        return false;
-      }
+      if (toPlace[k] && takenAt(k, where, stem, number)) return false;
     }
     return true;
   };
@@ -513,12 +515,28 @@ std::vector<PhotoStepResult> PhotoStep::HandleCapture(SortJob& job, const Captur
       plans[k].FirstNumber = anchor->Number;
     }
   } else {
+    // Per file, the number up to which its names were all found taken: what the run may
+    // remember of them.
+    std::vector<uint64_t> takenUpTo(n, 1);
     uint64_t number = 1;
     for (size_t k = 0; k < n; ++k) {
-      if (toPlace[k]) number = std::max(number, numbers_.FirstUnknown(plans[k].Key));
+      if (!toPlace[k]) continue;
+      takenUpTo[k] = numbers_.FirstUnknown(plans[k].Key);
+      number = std::max(number, takenUpTo[k]);
     }
-    while (!freeForAll(folder, base, number)) ++number;
-    for (size_t k = 0; k < n; ++k) plans[k].FirstNumber = number;
+    for (;; ++number) {
+      bool free = true;
+      for (size_t k = 0; k < n; ++k) {
+        if (!toPlace[k] || !takenAt(k, folder, base, number)) continue;
+        free = false;
+        if (takenUpTo[k] == number) ++takenUpTo[k];
+      }
+      if (free) break;
+    }
+    for (size_t k = 0; k < n; ++k) {
+      plans[k].FirstNumber = number;
+      plans[k].NumbersBelowTaken = takenUpTo[k] == number;
+    }
   }
   for (size_t k = 0; k < n; ++k) {
     if (!toPlace[k]) continue;

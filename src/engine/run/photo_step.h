@@ -117,6 +117,9 @@ class PhotoStep {
     std::vector<Sidecar> Sidecars;
     // The number the search starts at; 0 for the first not known taken.
     uint64_t FirstNumber = 0;
+    // Every number from the first not known taken up to FirstNumber was found taken for
+    // this file (a capture's number may pass over names free for it).
+    bool NumbersBelowTaken = false;
   };
   // Where a file of a capture stands already: its folder, the capture's name there
   // (without kEditedSuffix) and its number.
