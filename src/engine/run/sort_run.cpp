@@ -30,19 +30,7 @@ void Count(SortRunCounts& counts, const PhotoStepResult& result) {
   }
 }
 
-void CountDate(DatedCounts& dated, const PhotoFacts& facts) {
-  if (!HasUsableDate(facts)) {
-    ++dated.Undated;
-  } else if (facts.DateFrom == DateSource::kFileName) {
-    ++dated.FromFileName;
-  } else if (facts.DateFrom == DateSource::kFileTime) {
-    ++dated.FromFileTime;
-  } else {
-    ++dated.FromHeader;
-  }
-}
-
-void CountDateFrom(DatedCounts& dated, DateSource from) {
+void CountDate(DatedCounts& dated, DateSource from) {
   if (from == DateSource::kNone) {
     ++dated.Undated;
   } else if (from == DateSource::kFileName) {
@@ -61,71 +49,6 @@ std::string ContentIdOfFile(PhotoReader& reader, const QString& path) {
     return reader.ReadFile(path).ContentId;
   } catch (const std::exception&) {
     return {};
-  }
-}
-
-// The loop of a run that sorts more than JPEG: the files of each capture are read, placed
-// and told together, in the captures' order (`ordered` is the job's list in that order,
-// which the read-ahead reads). Each file is counted and told once, as a photo.
-void SortCaptures(SortJob& job, const SortOptions& options, const SortRunSetup& setup,
-                  const std::atomic<bool>& stop, PhotoStep& step,
-                  const std::vector<Capture>& captures, std::optional<HeaderReadAhead>& ahead,
-                  std::optional<PhotoReader>& reader, SortRunCounts& counts) {
-  const qsizetype n = job.Photos().size();
-  qsizetype handled = 0;
-  int number = 0;
-  for (const Capture& capture : captures) {
-    if (stop) {
-      counts.Stopped = true;
-      counts.NotHandled = static_cast<int>(n - handled);
-      break;
-    }
-    ++number;
-    const size_t size = capture.Files.size();
-    std::vector<PhotoFacts> facts;
-    std::vector<PhotoStepResult> results;
-    std::vector<DateSource> datedBy;  // per file: what placed it
-    try {
-      for (const qsizetype i : capture.Files) {
-        const QString& path = job.Photos().at(i).Path;
-        facts.push_back(DatedFacts(
-            options.Dates, ahead ? ahead->TakeNext() : reader->ReadFile(path), PathToNative(path)));
-      }
-      if (setup.Handle) {
-        for (size_t k = 0; k < size; ++k) {
-          results.push_back(setup.Handle(job, capture.Files[k], facts[k]));
-          datedBy.push_back(HasUsableDate(facts[k]) ? facts[k].DateFrom : DateSource::kNone);
-        }
-      } else {
-        results = step.HandleCapture(job, capture, options, facts);
-        for (const PhotoStepResult& result : results) datedBy.push_back(result.DateFrom);
-      }
-    } catch (const std::exception& error) {
-      // The files of the capture not done yet, and the captures after it, stay where they are.
-      for (size_t k = results.size(); k < size; ++k) {
-        PhotoStepResult failed;
-        failed.Status = PhotoStatus::Failed;
-        failed.Reason = QString::fromLocal8Bit(error.what());
-        if (k < facts.size()) failed.Type = facts[k].Type;
-        results.push_back(failed);
-      }
-      for (size_t k = datedBy.size(); k < size; ++k) {
-        datedBy.push_back(k < facts.size() && HasUsableDate(facts[k]) ? facts[k].DateFrom
-                                                                      : DateSource::kNone);
-      }
-      counts.EndedByError = true;
-      counts.NotHandled = static_cast<int>(n - handled - static_cast<qsizetype>(size));
-    }
-    for (size_t k = 0; k < size; ++k) {
-      PhotoStepResult& result = results[k];
-      result.Capture = number;
-      CountDateFrom(counts.Dated, datedBy[k]);
-      Count(counts, result);
-      counts.NoExif = job.NoExifCount > 0;
-      counts.Handled = static_cast<int>(++handled);
-      if (setup.PhotoDone) setup.PhotoDone(capture.Files[k], result, counts);
-    }
-    if (counts.EndedByError) break;
   }
 }
 
@@ -193,33 +116,58 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
       // The journal cannot be written: the run below fails on its first photo and says so.
     }
   }
-  if (formCaptures) {
-    SortCaptures(job, options, setup, stop, step, captures, ahead, reader, counts);
-  }
-  for (qsizetype i = 0; i < n && !formCaptures; ++i) {
+  // One capture at a time: a photo of its own, or with more than JPEG the files of one
+  // picture, read, placed and told together. Each file is counted and told once.
+  const size_t units = formCaptures ? captures.size() : static_cast<size_t>(n);
+  Capture single{{0}, {false}};
+  qsizetype handled = 0;
+  for (size_t c = 0; c < units; ++c) {
     if (stop) {
       counts.Stopped = true;
-      counts.NotHandled = static_cast<int>(n - i);
+      counts.NotHandled = static_cast<int>(n - handled);
       break;
     }
-    PhotoStepResult result;
+    single.Files[0] = static_cast<qsizetype>(c);
+    const Capture& capture = formCaptures ? captures[c] : single;
+    const size_t size = capture.Files.size();
+    std::vector<PhotoFacts> facts;
+    std::vector<PhotoStepResult> results;
+    std::vector<std::optional<DateSource>> datedBy(size);  // what placed each file, once read
     try {
-      const QString& path = job.Photos().at(i).Path;
-      const PhotoFacts facts = DatedFacts(
-          options.Dates, ahead ? ahead->TakeNext() : reader->ReadFile(path), PathToNative(path));
-      CountDate(counts.Dated, facts);
-      result = handle(job, i, facts);
+      for (size_t k = 0; k < size; ++k) {
+        const QString& path = job.Photos().at(capture.Files[k]).Path;
+        facts.push_back(DatedFacts(
+            options.Dates, ahead ? ahead->TakeNext() : reader->ReadFile(path), PathToNative(path)));
+        datedBy[k] = HasUsableDate(facts[k]) ? facts[k].DateFrom : DateSource::kNone;
+      }
+      if (formCaptures && !setup.Handle) {
+        results = step.HandleCapture(job, capture, options, facts);
+        for (size_t k = 0; k < size; ++k) datedBy[k] = results[k].DateFrom;
+      } else {
+        for (size_t k = 0; k < size; ++k)
+          results.push_back(handle(job, capture.Files[k], facts[k]));
+      }
     } catch (const std::exception& error) {
-      // The photo in hand and the ones after it stay where they are.
-      result.Status = PhotoStatus::Failed;
-      result.Reason = QString::fromLocal8Bit(error.what());
+      // The files in hand not done yet, and the photos after them, stay where they are.
+      for (size_t k = results.size(); k < size; ++k) {
+        PhotoStepResult failed;
+        failed.Status = PhotoStatus::Failed;
+        failed.Reason = QString::fromLocal8Bit(error.what());
+        if (formCaptures && k < facts.size()) failed.Type = facts[k].Type;
+        results.push_back(failed);
+      }
       counts.EndedByError = true;
-      counts.NotHandled = static_cast<int>(n - i - 1);
+      counts.NotHandled = static_cast<int>(n - handled - static_cast<qsizetype>(size));
     }
-    Count(counts, result);
-    counts.NoExif = job.NoExifCount > 0;
-    counts.Handled = static_cast<int>(i + 1);
-    if (setup.PhotoDone) setup.PhotoDone(i, result, counts);
+    for (size_t k = 0; k < size; ++k) {
+      PhotoStepResult& result = results[k];
+      if (formCaptures) result.Capture = static_cast<int>(c + 1);
+      if (datedBy[k]) CountDate(counts.Dated, *datedBy[k]);
+      Count(counts, result);
+      counts.NoExif = job.NoExifCount > 0;
+      counts.Handled = static_cast<int>(++handled);
+      if (setup.PhotoDone) setup.PhotoDone(capture.Files[k], result, counts);
+    }
     if (counts.EndedByError) break;
   }
   // A stop during the last photo still counts as a stop.

@@ -68,9 +68,12 @@ struct SortRunSetup {
 // The one loop of a run, for the wizard's worker and kestrova-sort alike: each photo of
 // job.Photos() in list order is read by the run's own reader (where there is more than
 // one core, ahead of the photo in hand on a thread of its own), dated by the options'
-// DateRules, then copied or moved by the per-photo step with the facts so dated. The
-// journal records the clock shifts first. `stop` is tested before each photo: the photo in hand
-// is finished, the rest left alone. A failed photo is counted and the run goes on; an error
+// DateRules, then copied or moved by the per-photo step with the facts so dated. With more
+// than JPEG (options.Types), the files of one picture (CapturesOf) are taken together, in
+// the order of the captures, and placed by PhotoStep::HandleCapture; each file is still
+// counted and told once, with its capture's number. The journal records the clock shifts
+// first. `stop` is tested before each photo (each capture): the photo in hand is finished,
+// the rest left alone. A failed photo is counted and the run goes on; an error
 // inside a photo's step (an exception) fails that photo and ends the loop.
 SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetup& setup,
                          const std::atomic<bool>& stop);
