@@ -357,6 +357,29 @@ Beispiel:
 </translation>
     </message>
     <message>
+        <source>
+Pictures of several files (with --types beyond jpeg): a raw and a JPEG or HEIC file of
+one name, a Live Photo (a picture and its video, tied by their content identifier, else
+by their name) and a phone&apos;s edited copy (IMG_E1234.* beside IMG_1234.*) take one date
+(the raw&apos;s, else the picture&apos;s), one folder, one name and one number, each file with its
+own extension; an edited copy adds &quot; edited&quot; before the number: &quot;2024-05-01_12-00.HEIC&quot;,
+&quot;2024-05-01_12-00 edited.JPG&quot;, &quot;2024-05-01_12-00 (2).HEIC&quot;,
+&quot;2024-05-01_12-00 edited (2).JPG&quot;. With --json, the files of one picture share a
+&quot;capture&quot; number.
+</source>
+        <translation>
+Bilder aus mehreren Dateien (mit --types über jpeg hinaus): eine Raw- und eine JPEG- oder
+HEIC-Datei eines Namens, ein Live Photo (ein Bild und sein Video, verbunden durch ihre
+Inhaltskennung, sonst durch ihren Namen) und die bearbeitete Kopie eines Telefons
+(IMG_E1234.* neben IMG_1234.*) erhalten ein Datum (das der Raw-Datei, sonst das des
+Bildes), einen Ordner, einen Namen und eine Nummer, jede Datei mit ihrer eigenen Endung;
+eine bearbeitete Kopie fügt &quot; edited&quot; vor der Nummer an: &quot;2024-05-01_12-00.HEIC&quot;,
+&quot;2024-05-01_12-00 edited.JPG&quot;, &quot;2024-05-01_12-00 (2).HEIC&quot;,
+&quot;2024-05-01_12-00 edited (2).JPG&quot;. Mit --json haben die Dateien eines Bildes eine
+gemeinsame &quot;capture&quot;-Nummer.
+</translation>
+    </message>
+    <message>
         <source>dated by: %1 EXIF or other metadata, %2 file name, %3 file time; %4 undated</source>
         <translation>datiert nach: %1 EXIF oder anderen Metadaten, %2 Dateiname, %3 Dateizeit; %4 ohne Datum</translation>
     </message>

@@ -119,6 +119,15 @@ Places:
 
 Example:
   kestrova-sort --types all -f "Year/Country/City/" ~/Camera ~/Pictures/Sorted
+)HELP") + QCoreApplication::translate("kestrova-sort", R"HELP(
+Pictures of several files (with --types beyond jpeg): a raw and a JPEG or HEIC file of
+one name, a Live Photo (a picture and its video, tied by their content identifier, else
+by their name) and a phone's edited copy (IMG_E1234.* beside IMG_1234.*) take one date
+(the raw's, else the picture's), one folder, one name and one number, each file with its
+own extension; an edited copy adds " edited" before the number: "2024-05-01_12-00.HEIC",
+"2024-05-01_12-00 edited.JPG", "2024-05-01_12-00 (2).HEIC",
+"2024-05-01_12-00 edited (2).JPG". With --json, the files of one picture share a
+"capture" number.
 )HELP");
 }
 

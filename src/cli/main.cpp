@@ -105,10 +105,10 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   };
   setup.NamePlaces = options.Json;  // the report tells each photo's place
   setup.JournalsFolder = PathToNative(GetRunJournalsPath());
-  setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts&) {
+  setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts) {
     if (barSharesTheTerminal) bar->Erase();
     report->Photo(job.Photos().at(i).Path, result);
-    if (bar) bar->Done(static_cast<int>(i + 1));
+    if (bar) bar->Done(counts.Handled);
   };
   const SortRunCounts counts = SortPhotos(job, options.Sort, setup, InterruptRequested());
   bar.reset();

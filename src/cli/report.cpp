@@ -134,7 +134,10 @@ class JsonReport : public Report {
                                        : std::string("null"));
     entry += ",\"latitude\":" + (result.Position ? Degrees(result.Position->Latitude) : "null");
     entry += ",\"longitude\":" + (result.Position ? Degrees(result.Position->Longitude) : "null");
-    entry += ",\"place\":" + PlaceJson(result) + "}";
+    entry += ",\"place\":" + PlaceJson(result);
+    // Shared by the files of one picture; only runs of more than JPEG form captures.
+    if (result.Capture > 0) entry += ",\"capture\":" + std::to_string(result.Capture);
+    entry += "}";
     Write(out_, entry);
   }
 

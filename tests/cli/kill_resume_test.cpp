@@ -7,6 +7,7 @@
 
 #include "cli/sort_process.h"
 #include "platform/path_codec.h"
+#include "support/capture_table.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 
@@ -179,6 +180,60 @@ std::vector<int> SidecarKillPoints() {
 
 INSTANTIATE_TEST_SUITE_P(AfterOperation, KillWithSidecarsTest,
                          ::testing::ValuesIn(SidecarKillPoints()));
+
+// The same with captures: a raw+JPEG pair with its .xmp and a Live Photo tied by its
+// content identifier, whose names are taken in the destination so that each capture
+// takes " (2)", killed at every operation of the first files, between two files of a
+// capture included. A second run finishes each capture under its one number.
+class KillWithCapturesTest : public KillAndResumeTest {};
+
+TEST_P(KillWithCapturesTest, ASecondRunFinishesACaptureUnderItsOneNumber) {
+  QTemporaryDir card;
+  QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-kill-XXXXXX"));
+  ASSERT_TRUE(card.isValid() && sorted.isValid());
+  const std::string cardPath = PathToNative(card.path()) + "/";
+  const std::string sortedPath = PathToNative(sorted.path()) + "/";
+  const std::vector<CaptureRow> rows(CaptureTable().begin(), CaptureTable().begin() + 6);
+  std::vector<std::pair<std::string, std::string>> files;  // source, target below the roots
+  for (const CaptureRow& row : rows) {
+    QDir().mkpath(card.path() + "/" + PathFromNative(row.Source).section('/', 0, -2));
+    WriteFile(cardPath + row.Source, row.Bytes);
+    const bool taken = row.Source.starts_with("DCIM/IMG_0001") || row.Source.starts_with("Phone/");
+    files.emplace_back(row.Source, WithNumber(row.Kept, taken ? 2 : 1));
+  }
+  QDir().mkpath(sorted.path() + "/2024/05/01");
+  QDir().mkpath(sorted.path() + "/2024/06/01");
+  WriteFile(sortedPath + "2024/05/01/IMG_0001.CR2", "someone else's raw");
+  WriteFile(sortedPath + "2024/06/01/IMG_1001.MOV", "someone else's video");
+  const QStringList arguments = {"--move", "--quiet", "--types", "all", card.path(), sorted.path()};
+
+  const SortProcess killed =
+      RunSort(arguments, {{"KESTROVA_SORT_KILL_AFTER_OPS", QString::number(GetParam())}});
+  ASSERT_TRUE(killed.Crashed) << "the run ended before its operation " << GetParam();
+  for (size_t i = 0; i < files.size(); ++i) {
+    const bool atSource = ReadFile(cardPath + files[i].first) == rows[i].Bytes;
+    const bool atTarget = ReadFile(sortedPath + files[i].second) == rows[i].Bytes;
+    ASSERT_TRUE(atSource || atTarget) << files[i].first;
+  }
+
+  const SortProcess resumed = RunSort(arguments);
+  ASSERT_EQ(resumed.ExitCode, 0) << resumed.Out.toStdString() << resumed.Err.toStdString();
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(ReadFile(sortedPath + files[i].second), rows[i].Bytes) << files[i].second;
+  }
+  EXPECT_EQ(PhotoFilesBelow(sortedPath).size(), files.size() + 2) << "none twice";
+  EXPECT_TRUE(PhotoFilesBelow(cardPath).empty()) << "none left at the source";
+}
+
+// Every operation of the first captures.
+std::vector<int> CaptureKillPoints() {
+  std::vector<int> points;
+  for (int k = 1; k <= 40; ++k) points.push_back(k);
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterOperation, KillWithCapturesTest,
+                         ::testing::ValuesIn(CaptureKillPoints()));
 
 }  // namespace
 }  // namespace kestrova::test

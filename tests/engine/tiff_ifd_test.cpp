@@ -155,7 +155,8 @@ TEST(TiffBlockTexts, TheDateTakenIsTheOriginalElseDateTime) {
                    .DateTime = c.modified,
                    .DateTimeOriginal = c.original,
                    .OffsetTime = "",
-                   .OffsetTimeOriginal = ""},
+                   .OffsetTimeOriginal = "",
+                   .ContentId = ""},
                   facts);
     EXPECT_EQ(facts.Taken, c.taken);
     EXPECT_EQ(facts.CameraModel, "EOS");

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kCreationDateKey = "com.apple.quicktime.creationdate";
 constexpr std::string_view kLocationKey = "com.apple.quicktime.location.ISO6709";
+// What ties a Live Photo's video to its picture.
+constexpr std::string_view kContentIdentifierKey = "com.apple.quicktime.content.identifier";
 // Canon's box in a CR3 movie box that holds the TIFF blocks of the picture.
 constexpr std::string_view kCanonUuid =
     "\x85\xC0\xB6\x87\x82\x0F\x11\xE0\x81\x11\xF4\xCE\x46\x2B\x6A\x48";
@@ -78,6 +80,15 @@ std::optional<GeoPosition> MoviePosition(std::string_view moov) {
   return PositionFromIso6709(xyz->Body.substr(4, length));
 }
 
+// The content identifier, as text up to a zero byte; kept short, as identifiers are.
+std::string ContentIdentifier(std::string_view moov) {
+  constexpr size_t kLongest = 256;
+  const std::optional<std::string_view> value = MovieKeyValue(moov, kContentIdentifierKey);
+  if (!value) return {};
+  const std::string_view text = value->substr(0, value->find('\0'));
+  return text.size() > kLongest ? std::string() : std::string(text);
+}
+
 std::optional<std::string> HeaderCreationDate(std::string_view moov) {
   const std::optional<BmffBox> mvhd = FindBmffBox(moov, "mvhd");
   if (!mvhd) return std::nullopt;
@@ -139,6 +150,7 @@ bool ReadMovieBox(std::string_view moovBody, std::string_view xmp, PhotoFacts& f
   }
   facts.Position = MoviePosition(moovBody);
   TakeVideoSize(moovBody, facts);
+  facts.ContentId = ContentIdentifier(moovBody);
   return true;
 }
 

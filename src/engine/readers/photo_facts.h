@@ -66,6 +66,9 @@ struct PhotoFacts {
   // or report ask for it; empty when unknown. UTF-8.
   std::string Country{};
   std::string City{};
+  // The content identifier that ties a Live Photo's picture and video (Apple's maker note
+  // of the picture, com.apple.quicktime.content.identifier of the video); empty when none.
+  std::string ContentId;
 };
 
 }  // namespace kestrova

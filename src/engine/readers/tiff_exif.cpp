@@ -1,6 +1,7 @@
 #include "engine/readers/tiff_exif.h"
 
 #include <optional>
+#include <string_view>
 
 #include "engine/readers/tiff_ifd.h"
 
@@ -20,6 +21,8 @@ constexpr uint16_t kGpsLongitudeRef = 3;
 constexpr uint16_t kGpsLongitude = 4;
 constexpr uint16_t kRational = 5;
 constexpr uint64_t kRationalSize = 8;
+constexpr uint16_t kMakerNote = 0x927C;
+constexpr uint16_t kAppleContentIdentifier = 0x0011;
 
 uint64_t ValueSize(uint16_t type) {
   switch (type) {
@@ -88,6 +91,24 @@ char ReadReference(const TiffBlock& block, const TiffIfd& ifd, uint16_t tag) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Apple's maker note: "Apple iOS", a zero byte, a version (2 bytes), the byte order
+// ("MM" or "II"), then an IFD whose offsets count from the note's start. The content
+// identifier of a Live Photo, or empty.
+std::string AppleContentId(const TiffBlock& block, const TiffIfd& exif) {
+  using namespace std::string_view_literals;
+  constexpr std::string_view kAppleNote = "Apple iOS\0"sv;
+  constexpr uint32_t kNoteIfd = 14;
+  const std::optional<TiffIfdEntry> entry = FindTiffTag(block, exif, kMakerNote);
+  if (!entry || entry->Count <= 4 || entry->Value >= block.Size()) return {};
+  const std::string_view note = block.Bytes().substr(entry->Value, entry->Count);
+  if (!note.starts_with(kAppleNote) || note.size() < kNoteIfd + 2) return {};
+  const std::string_view order = note.substr(12, 2);
+  if (order != "MM" && order != "II") return {};
+  const TiffBlock noteBlock(note, order == "MM" ? TiffByteOrder::kBig : TiffByteOrder::kLittle);
+  const std::optional<TiffIfd> ifd = ReadTiffIfd(noteBlock, kNoteIfd);
+  return ifd ? ReadTagText(noteBlock, *ifd, kAppleContentIdentifier) : std::string();
+}
+
 }  // namespace
 
 std::optional<GeoPosition> ReadGpsPosition(const TiffBlock& block, const TiffIfd& ifd0) {
@@ -125,6 +146,7 @@ ExifTexts ReadTiffBlock(std::string_view tiff) {
     texts.DateTimeOriginal = ReadTagText(block, *exif, kDateTimeOriginal);
     texts.OffsetTime = ReadTagText(block, *exif, kOffsetTime);
     texts.OffsetTimeOriginal = ReadTagText(block, *exif, kOffsetTimeOriginal);
+    texts.ContentId = AppleContentId(block, *exif);
   }
   texts.Position = ReadGpsPosition(block, *ifd0);
   return texts;
@@ -152,6 +174,7 @@ void TakeExifTexts(ExifTexts texts, PhotoFacts& facts) {
           : UtcOffsetMinutes(original ? texts.OffsetTimeOriginal : texts.OffsetTime);
   facts.CameraModel = std::move(texts.Model);
   facts.Position = texts.Position;
+  facts.ContentId = std::move(texts.ContentId);
 }
 
 bool LoadExifBlock(std::string_view payload, PhotoFacts& facts) {

@@ -19,6 +19,8 @@ struct ExifTexts {
   std::string OffsetTime;          // of DateTime
   std::string OffsetTimeOriginal;  // of DateTimeOriginal
   std::optional<GeoPosition> Position{};
+  // Apple's maker note tag 0x0011: the identifier a Live Photo's picture and video share.
+  std::string ContentId;
 };
 
 // Reads a TIFF block (the bytes of an Exif APP1 payload after its 6-byte header), in
@@ -37,7 +39,7 @@ std::optional<GeoPosition> ReadGpsPosition(const TiffBlock& block, const TiffIfd
 std::optional<int> UtcOffsetMinutes(std::string_view text);
 
 // The texts into the facts, replacing what they held: DateTimeOriginal, else DateTime, with
-// its offset, and the model.
+// its offset, the model and the content identifier.
 void TakeExifTexts(ExifTexts texts, PhotoFacts& facts);
 
 // Takes an APP1 payload that begins with "Exif" and a zero byte: its texts go into the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -72,7 +73,7 @@ bool PhotoStep::NameTaken(const Plan& plan, const std::string& path) const {
 FreeNameSearch PhotoStep::NamesFor(const Plan& plan) const {
   return {plan.Folder, plan.Base, plan.Extension,
           [this, &plan](const std::string& path) { return NameTaken(plan, path); },
-          numbers_.FirstUnknown(plan.Key)};
+          plan.FirstNumber != 0 ? plan.FirstNumber : numbers_.FirstUnknown(plan.Key)};
 }
 
 AboutToPublish PhotoStep::Intents(const Plan& plan) {
@@ -189,7 +190,10 @@ PhotoStepResult PhotoStep::PlanOnly(const Plan& plan, PhotoStepResult result) {
   FreeNameSearch names = NamesFor(plan);
   const std::string name = names.Next();
   planned_.insert(plan.Folder + name);
-  numbers_.Used(plan.Key, names.LastNumber());
+  // A capture's number may pass over names free for this file: they are not known taken.
+  if (plan.FirstNumber == 0 || plan.NumbersBelowTaken) {
+    numbers_.Used(plan.Key, names.LastNumber());
+  }
   if (setup_.Duplicates != nullptr && plan.Content) {
     setup_.Duplicates->Plan(plan.Folder + name, plan.Content->Digest, plan.Content->Size);
   }
@@ -253,8 +257,11 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
   if (setup_.Duplicates != nullptr && plan.Content) {
     setup_.Duplicates->Add(target, plan.Content->Digest);
   }
-  // Publishing found every name before the one it took taken.
-  numbers_.Used(plan.Key, done.Name == first ? firstFound : names.LastNumber());
+  // Publishing found every name before the one it took taken; a capture's number may
+  // pass over names free for this file.
+  if (plan.FirstNumber == 0 || plan.NumbersBelowTaken) {
+    numbers_.Used(plan.Key, done.Name == first ? firstFound : names.LastNumber());
+  }
   return result;
 }
 
@@ -345,6 +352,214 @@ void PhotoStep::RemoveEmptyFolders(const std::vector<std::string>& made) {
   for (auto level = made.rbegin(); level != made.rend(); ++level) {
     if (::rmdir(level->c_str()) != 0) return;
   }
+}
+
+namespace {
+
+std::string LowerText(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+}  // namespace
+
+PhotoStep::Anchor PhotoStep::AnchorAt(const std::string& path) {
+  const size_t slash = path.rfind(kFolderSeparator);
+  const std::string name = path.substr(slash + 1);
+  const std::string unnumbered = UnnumberedName(name);
+  Anchor anchor;
+  anchor.Folder = path.substr(0, slash + 1);
+  anchor.Stem = NameWithoutExtension(unnumbered);
+  if (unnumbered != name) {
+    // "STEM (N).EXT": the digits between " (" and ")".
+    const size_t open = anchor.Stem.size() + 2;
+    const size_t close = name.rfind(')');
+    uint64_t number = 1;
+    // A number too large to hold leaves the anchor at 1, which is then found taken.
+    std::from_chars(name.data() + open, name.data() + close, number);
+    anchor.Number = number;
+  }
+  const std::string_view edited = kEditedSuffix;
+  if (anchor.Stem.size() > edited.size() && anchor.Stem.ends_with(edited)) {
+    anchor.Stem.resize(anchor.Stem.size() - edited.size());
+  }
+  return anchor;
+}
+
+bool PhotoStep::CaptureNameTaken(const Plan& plan, const std::string& path) const {
+  return planned_.count(path) != 0 || NameTakenOnDisk(path) ||
+         (!plan.Sidecars.empty() && SidecarTargetTaken(plan.Sidecars, path, placedSidecars_));
+}
+
+std::optional<PhotoStep::Anchor> PhotoStep::MovedPartner(const std::vector<Plan>& plans,
+                                                         const std::vector<bool>& toPlace) {
+  if (!setup_.Interrupted || setup_.Interrupted->All().empty()) return std::nullopt;
+  if (!movedByName_) {
+    movedByName_.emplace();
+    for (const auto& [source, copy] : setup_.Interrupted->All()) {
+      // Moved whole: gone from its source, the very file at its target.
+      if (NameTakenOnDisk(source) || FileIdAt(copy.Target) != copy.Id) continue;
+      movedByName_->emplace(LowerText(NameWithoutExtension(source)), copy);
+    }
+  }
+  // The files of one picture are written within moments of each other; a file of the
+  // same name written at another time (a card numbering anew) is another picture's.
+  constexpr int64_t kSameMomentNs = 10LL * 60 * 1'000'000'000;
+  for (size_t k = 0; k < plans.size(); ++k) {
+    if (!toPlace[k]) continue;
+    const std::optional<FileStamp> own = StampOf(plans[k].Source);
+    if (!own) continue;
+    const auto [first, last] =
+        movedByName_->equal_range(LowerText(NameWithoutExtension(plans[k].Source)));
+    for (auto it = first; it != last; ++it) {
+      const int64_t apart = it->second.Stamp.ModifiedNs - own->ModifiedNs;
+      if (apart <= kSameMomentNs && apart >= -kSameMomentNs) return AnchorAt(it->second.Target);
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<PhotoStepResult> PhotoStep::HandleCapture(SortJob& job, const Capture& capture,
+                                                      const SortOptions& options,
+                                                      const std::vector<PhotoFacts>& facts) {
+  const size_t n = capture.Files.size();
+  // The still's date; where it has none, the first file's that has one.
+  size_t dated = 0;
+  while (dated < n && !HasUsableDate(facts[dated])) ++dated;
+  const bool hasDate = dated < n;
+  const PhotoFacts& placing = facts[hasDate ? dated : 0];
+  std::vector<PhotoStepResult> results(n);
+  for (size_t k = 0; k < n; ++k) {
+    results[k].Type = facts[k].Type;
+    results[k].DateFrom = hasDate ? placing.DateFrom : DateSource::kNone;
+    if (hasDate) results[k].UtcOffsetMinutes = placing.UtcOffsetMinutes;
+  }
+  const std::string destination = PathToNative(job.DestinationFolder);
+  if (destination.empty() || destination.front() != kFolderSeparator) {
+    for (PhotoStepResult& result : results) {
+      result = Failed(result, QStringLiteral("the destination folder is not a full path"));
+    }
+    return results;
+  }
+
+  const QString& stillPath = job.Photos().at(capture.Files.front()).Path;
+  std::string folderText;
+  bool keepFileName = !options.Rename;
+  if (hasDate) {
+    folderText = FolderTextFor(options, FolderDate(options.Dates, placing.Taken), stillPath,
+                               placing.Country, placing.City);
+    keepFileName = keepFileName || TimeMissingForName(options, placing);
+  } else {
+    job.NoExifCount += static_cast<int>(n);
+    folderText = kNotSortedFolder;
+    keepFileName = true;
+    for (PhotoStepResult& result : results) result.NoExif = true;
+  }
+  const std::string folder = TargetFolderPath(destination, folderText);
+  const std::string stillSource = PathToNative(stillPath);
+  const std::string stillName = stillSource.substr(stillSource.rfind(kFolderSeparator) + 1);
+  const std::string base = NewNameBase(options, placing, stillName, keepFileName);
+  const auto baseOf = [&](const std::string& stem, size_t k) {
+    return capture.Edited[k] ? stem + kEditedSuffix : stem;
+  };
+
+  std::vector<Plan> plans(n);
+  std::vector<bool> toPlace(n, false);
+  std::optional<Anchor> anchor;
+  for (size_t k = 0; k < n; ++k) {
+    Plan& plan = plans[k];
+    PhotoStepResult& result = results[k];
+    const QString& photoPath = job.Photos().at(capture.Files[k]).Path;
+    plan.Folder = folder;
+    plan.Source = PathToNative(photoPath);
+    plan.Base = baseOf(base, k);
+    plan.Extension = ExtensionOf(plan.Source);
+    // Each file is judged on its own bytes.
+    if (setup_.Duplicates != nullptr) {
+      plan.Content = DigestOfFile(plan.Source);
+      if (const std::optional<std::string> held =
+              plan.Content ? setup_.Duplicates->HeldCopy(plan.Content->Digest,
+                                                         plan.Content->Size, plan.Source)
+                           : std::nullopt) {
+        result.TargetPath = PathFromNative(*held);
+        result.Status = PhotoStatus::Duplicate;
+        if (!anchor) anchor = AnchorAt(*held);
+        continue;
+      }
+    }
+    plan.Sidecars = sidecars_.Of(plan.Source);
+    plan.Key = NameNumbers::KeyOf(plan.Folder, plan.Base, plan.Extension);
+    plan.Transfer = job.Transfer;
+    if (setup_.Journal && !setup_.DryRun) plan.Stamp = StampOf(plan.Source).value_or(FileStamp{});
+    if (plan.Transfer == Transfer::Move && setup_.Interrupted) {
+      if (const InterruptedMoves::Copy* copy = setup_.Interrupted->Of(plan.Source)) {
+        result = FinishInterrupted(plan, *copy, result);
+        if (!anchor) anchor = AnchorAt(copy->Target);
+        continue;
+      }
+    }
+    if (plan.Transfer == Transfer::Move && InPlace(plan)) {
+      result.TargetPath = photoPath;
+      result.Status = setup_.DryRun ? PhotoStatus::Planned : PhotoStatus::Moved;
+      if (!anchor) anchor = AnchorAt(plan.Source);
+      continue;
+    }
+    toPlace[k] = true;
+  }
+  if (!anchor && job.Transfer == Transfer::Move) anchor = MovedPartner(plans, toPlace);
+
+  // The first number free for every file still to place, with its sidecars.
+  const auto takenAt = [&](size_t k, const std::string& where, const std::string& stem,
+                           uint64_t number) {
+    return CaptureNameTaken(plans[k],
+                            where + NumberedName(baseOf(stem, k), number, plans[k].Extension));
+  };
+  const auto freeForAll = [&](const std::string& where, const std::string& stem, uint64_t number) {
+    for (size_t k = 0; k < n; ++k) {
+      if (toPlace[k] && takenAt(k, where, stem, number)) return false;
+    }
+    return true;
+  };
+  if (anchor && freeForAll(anchor->Folder, anchor->Stem, anchor->Number)) {
+    for (size_t k = 0; k < n; ++k) {
+      if (!toPlace[k]) continue;
+      plans[k].Folder = anchor->Folder;
+      plans[k].Base = baseOf(anchor->Stem, k);
+      plans[k].Key = NameNumbers::KeyOf(plans[k].Folder, plans[k].Base, plans[k].Extension);
+      plans[k].FirstNumber = anchor->Number;
+    }
+  } else {
+    // Per file, the number up to which its names were all found taken: what the run may
+    // remember of them.
+    std::vector<uint64_t> takenUpTo(n, 1);
+    uint64_t number = 1;
+    for (size_t k = 0; k < n; ++k) {
+      if (!toPlace[k]) continue;
+      takenUpTo[k] = numbers_.FirstUnknown(plans[k].Key);
+      number = std::max(number, takenUpTo[k]);
+    }
+    for (;; ++number) {
+      bool free = true;
+      for (size_t k = 0; k < n; ++k) {
+        if (!toPlace[k] || !takenAt(k, folder, base, number)) continue;
+        free = false;
+        if (takenUpTo[k] == number) ++takenUpTo[k];
+      }
+      if (free) break;
+    }
+    for (size_t k = 0; k < n; ++k) {
+      plans[k].FirstNumber = number;
+      plans[k].NumbersBelowTaken = takenUpTo[k] == number;
+    }
+  }
+  for (size_t k = 0; k < n; ++k) {
+    if (!toPlace[k]) continue;
+    results[k] = setup_.DryRun ? PlanOnly(plans[k], results[k]) : Transfer(plans[k], results[k]);
+  }
+  return results;
 }
 
 }  // namespace kestrova

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/journal/interrupted_moves.h"
 #include "engine/journal/run_journal.h"
@@ -12,6 +14,7 @@
 #include "engine/naming/sort_options.h"
 #include "engine/naming/target_name_rule.h"
 #include "engine/readers/photo_facts.h"
+#include "engine/run/captures.h"
 #include "engine/run/destination_index.h"
 #include "engine/run/sidecars.h"
 #include "engine/run/transfer_take_back.h"
@@ -47,6 +50,9 @@ struct PhotoStepResult {
   std::optional<GeoPosition> Position = std::nullopt;
   std::string City{};
   std::string Country{};
+  // The capture (see CapturesOf) the file went with, numbered from 1 in the run's order and
+  // shared by the files of one picture; 0 where the run forms no captures (JPEG alone).
+  int Capture = 0;
 
   bool Sorted() const { return Status != PhotoStatus::Failed; }
 };
@@ -95,6 +101,17 @@ class PhotoStep {
   // back to their source, to be sorted again).
   int FinishInterruptedRuns(const QStringList& sourceFolders);
 
+  // The files of one capture, whose headers told `facts` (in the capture's order): one
+  // date (the still's, else the first file's that has one), one folder and one name for
+  // all, each with its own extension, an edited copy with kEditedSuffix before it. The
+  // number is the first free for every file of the capture at once (its sidecars' names
+  // included); where a file stays (already in the destination, in place) or a killed move
+  // run put one already, the others take its name when it is free for them all. Each file
+  // is then copied or moved as Handle does, and fails or succeeds on its own.
+  std::vector<PhotoStepResult> HandleCapture(SortJob& job, const Capture& capture,
+                                             const SortOptions& options,
+                                             const std::vector<PhotoFacts>& facts);
+
  private:
   // Where one photo goes, as the rules planned it.
   struct Plan {
@@ -109,7 +126,20 @@ class PhotoStep {
     // The photo's digest, where skip-duplicates took it: the index and a checked copy
     // use it, so that the photo is not read for it again.
     std::optional<FileDigest> Content;
+    // The number the search starts at; 0 for the first not known taken.
+    uint64_t FirstNumber = 0;
+    // Every number from the first not known taken up to FirstNumber was found taken for
+    // this file (a capture's number may pass over names free for it).
+    bool NumbersBelowTaken = false;
   };
+  // Where a file of a capture stands already: its folder, the capture's name there
+  // (without kEditedSuffix) and its number.
+  struct Anchor {
+    std::string Folder;
+    std::string Stem;
+    uint64_t Number = 1;
+  };
+  static Anchor AnchorAt(const std::string& path);
 
   static bool InPlace(const Plan& plan);
   bool Taken(const std::string& path) const;
@@ -132,6 +162,12 @@ class PhotoStep {
   SidecarsTransferred FinishInterruptedSidecars(const Plan& plan, std::vector<Sidecar>& rest);
   AboutToPublish Intents(const Plan& plan);
   void RemoveEmptyFolders(const std::vector<std::string>& made);
+  // Whether a file of a capture would find `path` taken, its sidecars' names included.
+  bool CaptureNameTaken(const Plan& plan, const std::string& path) const;
+  // Where a killed move run put another file of the capture (one of the same source
+  // folder and base name, written within minutes of it) whose source is gone.
+  std::optional<Anchor> MovedPartner(const std::vector<Plan>& plans,
+                                     const std::vector<bool>& toPlace);
 
   PhotoStepSetup setup_;
   FileOperations files_;
@@ -140,6 +176,9 @@ class PhotoStep {
   NameNumbers numbers_;
   SidecarFinder sidecars_;
   PlacedSidecars placedSidecars_;
+  // The moves that killed runs finished, by the lower-case source folder and base name;
+  // made on first use.
+  std::optional<std::unordered_multimap<std::string, InterruptedMoves::Copy>> movedByName_;
 };
 
 }  // namespace kestrova

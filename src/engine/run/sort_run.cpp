@@ -8,6 +8,7 @@
 #include "engine/naming/place_index.h"
 #include "engine/naming/target_folder_rule.h"
 #include "engine/readers/photo_metadata_reader.h"
+#include "engine/run/captures.h"
 #include "engine/run/header_read_ahead.h"
 #include "platform/path_codec.h"
 
@@ -30,15 +31,25 @@ void Count(SortRunCounts& counts, const PhotoStepResult& result) {
   }
 }
 
-void CountDate(DatedCounts& dated, const PhotoFacts& facts) {
-  if (!HasUsableDate(facts)) {
+void CountDate(DatedCounts& dated, DateSource from) {
+  if (from == DateSource::kNone) {
     ++dated.Undated;
-  } else if (facts.DateFrom == DateSource::kFileName) {
+  } else if (from == DateSource::kFileName) {
     ++dated.FromFileName;
-  } else if (facts.DateFrom == DateSource::kFileTime) {
+  } else if (from == DateSource::kFileTime) {
     ++dated.FromFileTime;
   } else {
     ++dated.FromHeader;
+  }
+}
+
+// The content identifier of a photo, for forming captures: a read of its own, before the
+// run; none when the read fails.
+std::string ContentIdOfFile(PhotoReader& reader, const QString& path) {
+  try {
+    return reader.ReadFile(path).ContentId;
+  } catch (const std::exception&) {
+    return {};
   }
 }
 
@@ -71,11 +82,26 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
         return step.Handle(photos, i, options, facts);
       };
 
+  // More than JPEG: the files of one picture go together (JPEG alone sorts each on its own).
+  const bool formCaptures = options.Types != kJpegOnly;
+  std::vector<Capture> captures;
+  QList<FoundPhoto> ordered;
+  if (formCaptures) {
+    PhotoReader idReader;
+    captures = CapturesOf(job.Photos(), [&](qsizetype i) {
+      return ContentIdOfFile(idReader, job.Photos().at(i).Path);
+    });
+    ordered.reserve(n);
+    for (const Capture& capture : captures) {
+      for (const qsizetype i : capture.Files) ordered.push_back(job.Photos().at(i));
+    }
+  }
+
   // Reading ahead only pays where it runs beside the copying, on another core.
   std::optional<HeaderReadAhead> ahead;
   std::optional<PhotoReader> reader;
   if (n > 1 && std::thread::hardware_concurrency() > 1) {
-    ahead.emplace(job.Photos(), kReadAhead);
+    ahead.emplace(formCaptures ? ordered : job.Photos(), kReadAhead);
   } else {
     reader.emplace();
   }
@@ -98,36 +124,67 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
   const bool indexed = !index || index->Update(setup.DestinationRead, stop);
   const bool namePlaces = setup.NamePlaces || UsesPlaces(options);
   std::shared_ptr<const PlaceIndex> places;
-  for (qsizetype i = 0; i < n; ++i) {
+  // One capture at a time: a photo of its own, or with more than JPEG the files of one
+  // picture, read, placed and told together. Each file is counted and told once.
+  const size_t units = formCaptures ? captures.size() : static_cast<size_t>(n);
+  Capture single{{0}, {false}};
+  qsizetype handled = 0;
+  for (size_t c = 0; c < units; ++c) {
     if (stop || !indexed) {
       counts.Stopped = true;
-      counts.NotHandled = static_cast<int>(n - i);
+      counts.NotHandled = static_cast<int>(n - handled);
       break;
     }
-    PhotoStepResult result;
+    single.Files[0] = static_cast<qsizetype>(c);
+    const Capture& capture = formCaptures ? captures[c] : single;
+    const size_t size = capture.Files.size();
+    std::vector<PhotoFacts> facts;
+    std::vector<PhotoStepResult> results;
+    std::vector<std::optional<DateSource>> datedBy(size);  // what placed each file, once read
     try {
-      const QString& path = job.Photos().at(i).Path;
-      PhotoFacts read = ahead ? ahead->TakeNext() : reader->ReadFile(path);
-      if (read.Position && (namePlaces || NeedsPlaceTime(read))) {
-        if (!places) places = PlaceIndex::Geonames(ProgramPlaceLanguage());
-        read = PlacedFacts(*places, std::move(read), namePlaces);
+      for (size_t k = 0; k < size; ++k) {
+        const QString& path = job.Photos().at(capture.Files[k]).Path;
+        PhotoFacts read = ahead ? ahead->TakeNext() : reader->ReadFile(path);
+        if (read.Position && (namePlaces || NeedsPlaceTime(read))) {
+          if (!places) places = PlaceIndex::Geonames(ProgramPlaceLanguage());
+          read = PlacedFacts(*places, std::move(read), namePlaces);
+        }
+        facts.push_back(DatedFacts(options.Dates, std::move(read), PathToNative(path)));
+        datedBy[k] = HasUsableDate(facts[k]) ? facts[k].DateFrom : DateSource::kNone;
       }
-      const PhotoFacts facts = DatedFacts(options.Dates, std::move(read), PathToNative(path));
-      CountDate(counts.Dated, facts);
-      result = handle(job, i, facts);
-      result.Position = facts.Position;
-      result.City = facts.City;
-      result.Country = facts.Country;
+      if (formCaptures && !setup.Handle) {
+        results = step.HandleCapture(job, capture, options, facts);
+        for (size_t k = 0; k < size; ++k) datedBy[k] = results[k].DateFrom;
+      } else {
+        for (size_t k = 0; k < size; ++k)
+          results.push_back(handle(job, capture.Files[k], facts[k]));
+      }
+      for (size_t k = 0; k < size; ++k) {
+        results[k].Position = facts[k].Position;
+        results[k].City = facts[k].City;
+        results[k].Country = facts[k].Country;
+      }
     } catch (const std::exception& error) {
-      // The photo in hand and the ones after it stay where they are.
-      result.Status = PhotoStatus::Failed;
-      result.Reason = QString::fromLocal8Bit(error.what());
+      // The files in hand not done yet, and the photos after them, stay where they are.
+      for (size_t k = results.size(); k < size; ++k) {
+        PhotoStepResult failed;
+        failed.Status = PhotoStatus::Failed;
+        failed.Reason = QString::fromLocal8Bit(error.what());
+        if (formCaptures && k < facts.size()) failed.Type = facts[k].Type;
+        results.push_back(failed);
+      }
       counts.EndedByError = true;
-      counts.NotHandled = static_cast<int>(n - i - 1);
+      counts.NotHandled = static_cast<int>(n - handled - static_cast<qsizetype>(size));
     }
-    Count(counts, result);
-    counts.NoExif = job.NoExifCount > 0;
-    if (setup.PhotoDone) setup.PhotoDone(i, result, counts);
+    for (size_t k = 0; k < size; ++k) {
+      PhotoStepResult& result = results[k];
+      if (formCaptures) result.Capture = static_cast<int>(c + 1);
+      if (datedBy[k]) CountDate(counts.Dated, *datedBy[k]);
+      Count(counts, result);
+      counts.NoExif = job.NoExifCount > 0;
+      counts.Handled = static_cast<int>(++handled);
+      if (setup.PhotoDone) setup.PhotoDone(capture.Files[k], result, counts);
+    }
     if (counts.EndedByError) break;
   }
   // A stop during the last photo still counts as a stop.

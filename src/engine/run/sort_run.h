@@ -32,6 +32,9 @@ struct SortRunCounts {
   int Failed = 0;     // could not be copied or moved, with the photos of killed runs whose sidecars
                       // still could not follow them, which went back to their source
   int NotHandled = 0;  // left alone after a stop or an error
+  // Photos told so far (PhotoDone): a run of more than JPEG takes the files of a picture
+  // together, so the index of the photo told is not its place in the run.
+  int Handled = 0;
   int Duplicates = 0;  // left alone: the destination holds them already
   bool Stopped = false;
   bool EndedByError = false;  // an error inside a photo's step ended the loop
@@ -78,12 +81,16 @@ struct SortRunSetup {
 // The one loop of a run, for the wizard's worker and kestrova-sort alike: each photo of
 // job.Photos() in list order is read by the run's own reader (where there is more than
 // one core, ahead of the photo in hand on a thread of its own), dated by the options'
-// DateRules, then copied or moved by the per-photo step with the facts so dated. Where
-// the patterns name a place (or setup.NamePlaces) each position is looked up in the
-// place index, built once; a video dated from a UTC time is shown in its place's time
-// zone (PlacedFacts), for which the index is built at the first such video. The
-// journal records the clock shifts first. `stop` is tested before each photo: the photo in hand
-// is finished, the rest left alone. A failed photo is counted and the run goes on; an error
+// DateRules, then copied or moved by the per-photo step with the facts so dated. With more
+// than JPEG (options.Types), the files of one picture (CapturesOf) are taken together, in
+// the order of the captures, and placed by PhotoStep::HandleCapture; each file is still
+// counted and told once, with its capture's number. Where the patterns name a place (or
+// setup.NamePlaces) each position is looked up in the place index, built once; a video
+// dated from a UTC time is shown in its place's time zone (PlacedFacts), for which the
+// index is built at the first such video. With skip-duplicates the destination's index is
+// brought up to date before the first photo. The journal records the clock shifts first.
+// `stop` is tested before each photo (each capture): the photo in hand is finished, the
+// rest left alone. A failed photo is counted and the run goes on; an error
 // inside a photo's step (an exception) fails that photo and ends the loop.
 SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRunSetup& setup,
                          const std::atomic<bool>& stop);

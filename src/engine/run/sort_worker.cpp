@@ -47,7 +47,7 @@ void SortWorker::Run() {
     if (observer) observer(i, result, counts);
     // An error inside the photo's step ends the run before its counter moves on.
     if (counts.EndedByError) return;
-    SetProgress(static_cast<int>(i) + 1, n > 1 ? ProgressFor(static_cast<int>(i), n) : -1);
+    SetProgress(counts.Handled, n > 1 ? ProgressFor(counts.Handled - 1, n) : -1);
   };
   setup_.DestinationRead = [this](int done, int total) { progress_.OfferReading(done, total); };
   const SortRunCounts counts = SortPhotos(job_, options_, setup_, job_.StopRequested);
