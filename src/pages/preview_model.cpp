@@ -54,8 +54,13 @@ PreviewModel::PreviewModel(QObject* parent)
       folderIcon_(FolderIcon()) {
   folders_.emplace_back();
   connect(loader_, &ThumbnailLoader::Loaded, this, &PreviewModel::TakeThumbnail);
-  connect(loader_, &ThumbnailLoader::Dropped, this,
-          [this](int photo) { thumbnails_[static_cast<size_t>(photo)] = Thumbnail::kUnasked; });
+  // A row still shown asks again when the view paints it next.
+  connect(loader_, &ThumbnailLoader::Dropped, this, [this](int photo) {
+    if (photo < 0 || static_cast<size_t>(photo) >= photos_.size()) return;
+    thumbnails_[static_cast<size_t>(photo)] = Thumbnail::kUnasked;
+    const QModelIndex shown = PhotoIndex(photo, kNameColumn);
+    if (shown.isValid()) emit dataChanged(shown, shown, {Qt::DecorationRole});
+  });
 }
 
 PreviewModel::~PreviewModel() = default;
