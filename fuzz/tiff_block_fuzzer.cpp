@@ -1,10 +1,13 @@
-// The TIFF block parser alone: the bytes of an Exif APP1 payload after "Exif\0\0".
+// The TIFF block parser alone: the bytes of an Exif APP1 payload after "Exif\0\0", read for
+// its texts and for its embedded thumbnail.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "cpu_limit.h"
+#include "engine/readers/exif_thumbnail.h"
 #include "engine/readers/tiff_exif.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,5 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   &texts.OffsetTime, &texts.OffsetTimeOriginal}) {
     if (text->size() > longest) std::abort();
   }
+  // The thumbnail is bytes of the block itself.
+  std::string thumbnail;
+  kestrova::fuzz::ReadWithinCpuLimit([&] { thumbnail = kestrova::ExifThumbnailOf(tiff); });
+  if (thumbnail.size() > size) std::abort();
   return 0;
 }

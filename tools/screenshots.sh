@@ -9,5 +9,5 @@ unset QT_QPA_PLATFORM
 for language in "" de; do
   xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/take_screenshots" "$out" $language
   suffix=${language:+-$language}
-  for shot in page1 page2 page3 searching sorting; do ls "$out/$shot$suffix.png"; done
+  for shot in page1 page2 page3 preview searching sorting; do ls "$out/$shot$suffix.png"; done
 done

@@ -1084,6 +1084,80 @@ Beispiele:
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
+    <message>
+        <source>Preview...</source>
+        <translation>Vorschau...</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::PreviewModel</name>
+    <message>
+        <source>Photos that would fail</source>
+        <translation>Fotos, die fehlschlagen würden</translation>
+    </message>
+    <message>
+        <source>Would fail: %1</source>
+        <translation>Würde fehlschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Already in the destination as %1</source>
+        <translation>Schon im Ziel als %1</translation>
+    </message>
+    <message>
+        <source>No date found</source>
+        <translation>Kein Datum gefunden</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Old path</source>
+        <translation>Bisheriger Pfad</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::PreviewWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbruch</translation>
+    </message>
+    <message>
+        <source>Preview of the sort</source>
+        <translation>Vorschau der Sortierung</translation>
+    </message>
+    <message>
+        <source>Folders and photos the sort would make</source>
+        <translation>Ordner und Fotos, die die Sortierung anlegen würde</translation>
+    </message>
+    <message>
+        <source>Planning the sort: %1 of %2 photos</source>
+        <translation>Die Sortierung wird geplant: %1 von %2 Fotos</translation>
+    </message>
+    <message>
+        <source>Reading the destination: %1 of %2</source>
+        <translation>Das Ziel wird gelesen: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Preview cancelled after %1 of %2 photos. Nothing has been changed.</source>
+        <translation>Vorschau nach %1 von %2 Fotos abgebrochen. Es wurde nichts verändert.</translation>
+    </message>
+    <message>
+        <source>%1 photos would go to %2 (%3 of them to &quot;Not Sorted&quot;), %4 are there already, %5 would fail. Nothing has been changed.</source>
+        <translation>%1 Fotos kämen nach %2 (%3 davon nach &quot;Not Sorted&quot;), %4 sind schon dort, %5 würden fehlschlagen. Es wurde nichts verändert.</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen...</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::PositionCountLabel</name>

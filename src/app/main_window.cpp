@@ -127,6 +127,10 @@ void MainWindow::WirePages() {
   connect(destinationPage_, &DestinationPage::NoPhotosToSort, this,
           [this] { SwitchPage(destinationPage_, sourcesPage_); });
   connect(destinationPage_, &DestinationPage::StartAsked, this, &MainWindow::StartRun);
+  connect(destinationPage_, &DestinationPage::PreviewAsked, this, [this] {
+    destinationPage_->ShowPreview(RunOptions(), PathToNative(GetIndexFolderPath()),
+                                  PathToNative(GetRunJournalsPath()));
+  });
   connect(destinationPage_, &DestinationPage::SortedCountChanged, sortingDialog_,
           &CountingDialog::ShowCount);
   connect(destinationPage_, &DestinationPage::DestinationReadChanged, sortingDialog_,
@@ -153,17 +157,22 @@ void MainWindow::MeasureFreeSpace(const QString& destination) {
   destinationPage_->ShowFreeSpace(SpaceChecker(job_, destination));
 }
 
+SortOptions MainWindow::RunOptions() const {
+  SortOptions options;
+  optionsPage_->FillOptions(options);
+  options.KeepFolderStructure = sourcesPage_->KeepsFolderStructure();
+  options.SourceFolders = sourcesPage_->ListedPaths();
+  options.Types = sourcesPage_->Types();
+  return options;
+}
+
 void MainWindow::StartRun() {
   if (const auto error = SavePath(job_)) {
     TheDialogs().ShowError(*error);
     return;
   }
   // The worker never reads a widget: it gets a snapshot of the options taken here.
-  SortOptions options;
-  optionsPage_->FillOptions(options);
-  options.KeepFolderStructure = sourcesPage_->KeepsFolderStructure();
-  options.SourceFolders = sourcesPage_->ListedPaths();
-  options.Types = sourcesPage_->Types();
+  SortOptions options = RunOptions();
   // A run that could not be undone is not started.
   std::string error;
   std::shared_ptr<RunJournal> journal =

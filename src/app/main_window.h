@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/start_folders.h"
+#include "engine/naming/sort_options.h"
 #include "job/sort_job.h"
 
 namespace kestrova {
@@ -44,6 +45,8 @@ class MainWindow : public QWidget {
   void WirePages();
   void EnterDestinationPage();
   void MeasureFreeSpace(const QString& destination);
+  // The options of a run as the pages show them now.
+  SortOptions RunOptions() const;
   // Saves the destination and starts the run with the options of the pages.
   void StartRun();
   // The end of a run outside page 3: page 1 emptied and shown, the shortcut made.

@@ -75,6 +75,18 @@ qsizetype SortJob::DropPhotos(
   return KeepPhotos(photos_, [&](qsizetype i, const FoundPhoto& photo) { return !drop(i, photo); });
 }
 
+void SortJob::CopyFrom(const SortJob& other) {
+  LastSourceFolder = other.LastSourceFolder;
+  DestinationFolder = other.DestinationFolder;
+  FreeSpaceBytes = other.FreeSpaceBytes;
+  NoExifCount = other.NoExifCount;
+  StopRequested = false;
+  Transfer = other.Transfer;
+  sourceFolders_ = other.sourceFolders_;
+  photos_ = other.photos_;
+  totalPhotoBytes_ = other.totalPhotoBytes_;
+}
+
 void SortJob::ClearAfterRun() {
   sourceFolders_ = {};
   photos_ = {};

@@ -71,6 +71,11 @@ struct SortJob {
   // in list order. Returns how many were taken out.
   qsizetype DropPhotos(const std::function<bool(qsizetype i, const FoundPhoto& photo)>& drop);
 
+  // This job made the same as `other`: folders, photos, destination, copy or move and
+  // report; the stop flag is cleared. A dry run works on such a copy, which it may change
+  // without changing `other`. The lists are shared until either changes.
+  void CopyFrom(const SortJob& other);
+
   // The end of a run: folders and photos let go, the report, stop flag and total reset.
   // DestinationFolder, LastSourceFolder and Transfer are kept for the next job.
   void ClearAfterRun();

@@ -15,6 +15,7 @@
 #include "job/sort_job.h"
 #include "pages/page_decor.h"
 #include "pages/picture_button.h"
+#include "pages/preview_window.h"
 #include "pages/wizard_run_host.h"
 #include "platform/dialogs.h"
 
@@ -44,6 +45,7 @@ DestinationPage::DestinationPage(SortJob& job, QWidget* parent)
   connect(clearButton_, &QPushButton::clicked, this, &DestinationPage::OnClear);
   connect(backButton_, &QPushButton::clicked, this, &DestinationPage::BackAsked);
   connect(startButton_, &QPushButton::clicked, this, &DestinationPage::OnStart);
+  connect(previewButton_, &QPushButton::clicked, this, &DestinationPage::OnPreview);
   // A move within the destination's file system needs no space that a copy needs.
   connect(moveButton_, &QRadioButton::toggled, this, &DestinationPage::TestFreeSpace);
 
@@ -118,6 +120,8 @@ void DestinationPage::BuildControls() {
       new PictureButton(QStringLiteral("backButton"), "Back", QRect(325, 503, 120, 41), this);
   startButton_ = new PictureButton(QStringLiteral("startButton"), "Start sorting",
                                    QRect(451, 503, 206, 41), this);
+  previewButton_ = new PictureButton(QStringLiteral("previewButton"), "Preview...",
+                                     QRect(199, 503, 120, 41), this);
   new HelpIcon(QStringLiteral("helpIcon"), QPoint(637, 3), this);
 }
 
@@ -135,6 +139,7 @@ void DestinationPage::TestFreeSpace() {
   const bool enough = space.FreeBytes >= space.NeededBytes;
   notEnoughSpaceLabel_->setVisible(!enough);
   startButton_->setEnabled(enough);
+  previewButton_->setEnabled(enough);
 }
 
 void DestinationPage::ShowTotalSize() {
@@ -161,29 +166,56 @@ void DestinationPage::OnClear() {
 }
 
 void DestinationPage::SetRunButtonsEnabled(bool enabled) {
-  for (PictureButton* button : {startButton_, backButton_, chooseFolderButton_, clearButton_}) {
+  for (PictureButton* button :
+       {startButton_, previewButton_, backButton_, chooseFolderButton_, clearButton_}) {
     button->setEnabled(enabled);
   }
 }
 
-void DestinationPage::OnStart() {
+bool DestinationPage::ReadyToRun() {
   if (job_.Photos().isEmpty()) {
     TheDialogs().ShowInformation(tr("No files to sort! Please select folders with \"jpeg\" files"));
-    emit NoPhotosToSort();
-    return;
+    return false;
   }
   if (destinationField_->text().isEmpty()) {
     TheDialogs().ShowInformation(tr("Please select folder for processed photos"));
-    return;
+    return false;
   }
   if (DestinationIsASource(destinationField_->text(), job_.SourceFolderPaths())) {
     TheDialogs().ShowError(
         tr("The folder for processed photos is one of the source folders. "
            "Please select another folder"));
+    return false;
+  }
+  return true;
+}
+
+void DestinationPage::OnStart() {
+  if (!ReadyToRun()) {
+    if (job_.Photos().isEmpty()) emit NoPhotosToSort();
     return;
   }
   job_.Transfer = copyButton_->isChecked() ? Transfer::Copy : Transfer::Move;
   emit StartAsked();
+}
+
+// Unlike Start, a preview without photos stays on page 3: it only looked.
+void DestinationPage::OnPreview() {
+  if (ReadyToRun()) emit PreviewAsked();
+}
+
+void DestinationPage::ShowPreview(SortOptions options, const std::string& indexFolder,
+                                  const std::string& journalsFolder) {
+  SortRunSetup setup = runSetup_;
+  setup.SkipDuplicates = skipDuplicatesBox_->isChecked();
+  setup.IndexFolder = indexFolder;
+  setup.CheckCopies = checkCopiesBox_->isChecked();
+  setup.JournalsFolder = journalsFolder;
+  auto* preview =
+      new PreviewWindow(job_, copyButton_->isChecked() ? Transfer::Copy : Transfer::Move,
+                        std::move(options), std::move(setup), this);
+  preview->Start();
+  preview->open();
 }
 
 void DestinationPage::StartRun(SortOptions options, std::shared_ptr<RunJournal> journal,

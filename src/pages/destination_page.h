@@ -49,6 +49,12 @@ class DestinationPage : public QWidget {
   // it is defined only in the test binaries (tests/support/run_setup_seam.cpp), so the
   // installed program runs with the empty setup.
   void SetRunSetup(SortRunSetup setup);
+  // Opens the preview of a run with these options, over page 3: a dry run on a copy of the
+  // job, with the duplicates skipping and checked copies that Start would use. With
+  // skip-duplicates the destination's index is kept in `indexFolder`; a move finishes on
+  // paper what killed runs with journals in `journalsFolder` left half done.
+  void ShowPreview(SortOptions options, const std::string& indexFolder,
+                   const std::string& journalsFolder);
 
  signals:
   void BackAsked();
@@ -58,6 +64,8 @@ class DestinationPage : public QWidget {
   void DestinationChosen(const QString& folder);
   // Start was pressed with photos and a destination; the job says copy or move.
   void StartAsked();
+  // Preview was pressed with photos and a destination.
+  void PreviewAsked();
   void SortedCountChanged(int count);
   // Before the first photo of a run that skips duplicates: files of the destination read
   // for its index so far, of how many.
@@ -72,7 +80,10 @@ class DestinationPage : public QWidget {
   void OnChooseFolder();
   void OnClear();
   void OnStart();
-  // The buttons a run must keep the user off: start, back, folder and clear.
+  void OnPreview();
+  // Whether a run can start; if not, the user has been told why.
+  bool ReadyToRun();
+  // The buttons a run must keep the user off: start, preview, back, folder and clear.
   void SetRunButtonsEnabled(bool enabled);
   void ShowRunProgress(int sortedCount, int percent);
   void EndRun(bool openFolder);
@@ -98,6 +109,7 @@ class DestinationPage : public QWidget {
   QProgressBar* progressBar_ = nullptr;
   PictureButton* backButton_ = nullptr;
   PictureButton* startButton_ = nullptr;
+  PictureButton* previewButton_ = nullptr;  // enabled exactly when startButton_ is
 };
 
 }  // namespace kestrova

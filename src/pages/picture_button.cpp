@@ -33,6 +33,8 @@ constexpr FaceArt kFaces[] = {
     {"\u2715", ":/icons/cross.svg", Placement::Alone},
     {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Start sorting"), ":/icons/start.svg",
      Placement::BeforeWords},
+    {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Preview..."), ":/icons/preview.svg",
+     Placement::BeforeWords},
     {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Cancel"), ":/icons/cancel.svg",
      Placement::BeforeWords},
     {QT_TRANSLATE_NOOP("kestrova::PictureButton", "Stop"), ":/icons/stop.svg",

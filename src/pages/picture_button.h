@@ -8,8 +8,8 @@ namespace kestrova {
 // test finds them), the face's picture as an icon, and hover, pressed and disabled looks
 // from the style sheet. The picture follows from the face: "Add folder", "Delete
 // selected", "Next step" (arrow after the words), "Back", "Select folder", "\u2715" (the
-// red cross, drawn without its character), "Start sorting", "Cancel" and "Stop". `face`
-// is one of these English texts; the button shows its translation.
+// red cross, drawn without its character), "Start sorting", "Preview...", "Cancel" and
+// "Stop". `face` is one of these English texts; the button shows its translation.
 class PictureButton : public QPushButton {
   Q_OBJECT
  public:

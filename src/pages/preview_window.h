@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+#include "engine/naming/sort_options.h"
+#include "engine/run/sort_run.h"
+#include "job/sort_job.h"
+#include "pages/preview_model.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeView;
+
+namespace kestrova {
+
+class SortWorker;
+class SortRunHost;
+
+// What a run would do, shown before it is started: a dry run of the engine on a copy of the
+// job, on a worker thread, then the tree it would make under the destination. The job
+// itself, the destination and page 3 are left as they were; Cancel stops the dry run after
+// the photo in hand.
+class PreviewWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // `setup` is the run's own (the same duplicates skipping and index folder as Start would
+  // use); the dry run keeps no journal.
+  // The job is copied, and the copy copies or moves as `transfer` says.
+  PreviewWindow(const SortJob& job, kestrova::Transfer transfer, SortOptions options,
+                SortRunSetup setup, QWidget* parent);
+  // A dry run still going is stopped after the photo in hand and waited for.
+  ~PreviewWindow() override;
+
+  void Start();
+
+ private:
+  class RunHost;
+
+  void ShowProgress(int planned, int percent);
+  void ShowDestinationRead(int done, int total);
+  void Finish();
+  void OnCancel();
+
+  SortJob job_;  // the copy the dry run works on
+  const SortOptions options_;
+  SortRunSetup setup_;
+  std::unique_ptr<RunHost> host_;
+  // Filled by the worker; the main thread reads it only once the run has ended.
+  std::vector<PreviewPhoto> results_;
+  SortRunCounts counts_;
+  PreviewModel* model_;
+  QLabel* statusLabel_;
+  QProgressBar* progressBar_;
+  QPushButton* cancelButton_;
+  QTreeView* tree_;
+  std::unique_ptr<SortWorker> worker_;
+};
+
+}  // namespace kestrova
