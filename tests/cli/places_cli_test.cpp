@@ -12,21 +12,12 @@
 
 #include "cli/sort_process.h"
 #include "platform/path_codec.h"
+#include "support/bmff_bytes.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 
 namespace kestrova::test {
 namespace {
-
-std::string Big16(uint32_t value) {
-  return {static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-std::string Big32(uint32_t value) { return Big16(value >> 16) + Big16(value & 0xFFFFU); }
-
-std::string Box(std::string_view type, std::string_view body) {
-  return Big32(static_cast<uint32_t>(body.size() + 8)) + std::string(type) + std::string(body);
-}
 
 // A video whose movie header says 2024-05-31 23:00:00 UTC, filmed at `xyz` (ISO 6709).
 std::string TravelVideo(const std::string& xyz) {

@@ -6,20 +6,11 @@
 #include <string>
 
 #include "engine/readers/photo_metadata_reader.h"
+#include "support/bmff_bytes.h"
 #include "support/jpeg_fixture.h"
 
 namespace kestrova::test {
 namespace {
-
-std::string Big16(uint32_t value) {
-  return {static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-std::string Big32(uint32_t value) { return Big16(value >> 16) + Big16(value & 0xFFFFU); }
-
-std::string Box(std::string_view type, std::string_view body) {
-  return Big32(static_cast<uint32_t>(body.size() + 8)) + std::string(type) + std::string(body);
-}
 
 std::string Zlib(std::string_view bytes) {
   // qCompress puts the length in front of the zlib stream.

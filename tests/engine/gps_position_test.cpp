@@ -9,22 +9,13 @@
 #include "engine/readers/movie_date.h"
 #include "engine/readers/photo_metadata_reader.h"
 #include "engine/readers/tiff_exif.h"
+#include "support/bmff_bytes.h"
 #include "support/jpeg_fixture.h"
 
 namespace kestrova::test {
 namespace {
 
 constexpr double kNear = 1e-6;
-
-std::string Big16(uint32_t value) {
-  return {static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-std::string Big32(uint32_t value) { return Big16(value >> 16) + Big16(value & 0xFFFFU); }
-
-std::string Box(std::string_view type, std::string_view body) {
-  return Big32(static_cast<uint32_t>(body.size() + 8)) + std::string(type) + std::string(body);
-}
 
 TiffEntry Rationals(uint16_t tag, std::vector<uint32_t> numbers) {
   return {.tag = tag, .type = 5, .numbers = std::move(numbers)};

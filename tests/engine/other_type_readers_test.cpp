@@ -8,6 +8,7 @@
 
 #include "engine/readers/movie_date.h"
 #include "engine/readers/photo_metadata_reader.h"
+#include "support/bmff_bytes.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 
@@ -42,15 +43,6 @@ std::string Fixture(const char* name) {
       ReadFile(std::string(KESTROVA_SOURCE_DIR) + "/tests/data/types/" + name);
   if (!bytes) throw std::runtime_error(std::string("missing fixture ") + name);
   return *bytes;
-}
-
-std::string Big32(uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-          static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-std::string Box(std::string_view type, std::string_view body) {
-  return Big32(static_cast<uint32_t>(body.size() + 8)) + std::string(type) + std::string(body);
 }
 
 // A CR3-like file: Canon's uuid box in the movie box with IFD0 and the Exif IFD as blocks.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/readers/photo_metadata_reader.h"
 #include "engine/run/sort_run.h"
+#include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 
 namespace kestrova {
@@ -74,6 +76,34 @@ TEST(SortPhotos, AStopEndsTheRunWithPhotosReadAhead) {
   EXPECT_EQ(handled, 5);
   EXPECT_TRUE(counts.Stopped);
   EXPECT_EQ(counts.NotHandled, 295);
+}
+
+// A stop while the destination is read for skip-duplicates ends the run before its first
+// photo, and the index read so far is not kept.
+TEST(SortPhotos, AStopWhileTheDestinationIsReadHandlesNoPhoto) {
+  PhotoList photos;
+  QTemporaryDir destination;
+  QTemporaryDir cache;
+  for (int i = 0; i < 3; ++i) {
+    test::WriteFile(destination.path().toStdString() + "/kept " + std::to_string(i) + ".jpg",
+                    std::to_string(i));
+  }
+  photos.job.DestinationFolder = destination.path();
+  std::atomic<bool> stop{false};
+  int handled = 0;
+  SortRunSetup setup;
+  setup.SkipDuplicates = true;
+  setup.IndexFolder = cache.path().toStdString();
+  setup.DestinationRead = [&](int done, int) { stop = done == 2; };
+  setup.Handle = [&](SortJob&, qsizetype, const PhotoFacts&) {
+    ++handled;
+    return PhotoStepResult{PhotoStatus::Planned, {}, false, {}};
+  };
+  const SortRunCounts counts = SortPhotos(photos.job, SortOptions{}, setup, stop);
+  EXPECT_EQ(handled, 0);
+  EXPECT_TRUE(counts.Stopped);
+  EXPECT_EQ(counts.NotHandled, 300);
+  EXPECT_TRUE(QDir(cache.path()).isEmpty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/path_codec.h"
+#include "support/bmff_bytes.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
 
@@ -14,10 +15,6 @@ std::string BigEndian(uint64_t value, int bytes) {
   std::string out;
   for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
   return out;
-}
-
-std::string Box(const std::string& type, const std::string& body) {
-  return BigEndian(body.size() + 8, 4) + type + body;
 }
 
 std::string AppleMakerNote(const std::string& contentId) {

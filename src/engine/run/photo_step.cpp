@@ -125,17 +125,10 @@ PhotoStepResult PhotoStep::Handle(SortJob& job, qsizetype i, const SortOptions& 
   plan.Base = NewNameBase(options, facts, fileName, keepFileName);
   plan.Extension = ExtensionOf(plan.Source);
 
-  if (setup_.Duplicates != nullptr) {
-    // A photo that cannot be read here fails below, with the reason its copy gives.
-    plan.Content = DigestOfFile(plan.Source);
-    if (plan.Content) {
-      if (const std::optional<std::string> held =
-              setup_.Duplicates->HeldCopy(plan.Content->Digest, plan.Content->Size, plan.Source)) {
-        result.TargetPath = PathFromNative(*held);
-        result.Status = PhotoStatus::Duplicate;
-        return result;
-      }
-    }
+  if (const std::optional<std::string> held = HeldCopy(plan)) {
+    result.TargetPath = PathFromNative(*held);
+    result.Status = PhotoStatus::Duplicate;
+    return result;
   }
 
   if (options.Types != kJpegOnly) plan.Sidecars = sidecars_.Of(plan.Source);
@@ -155,6 +148,14 @@ PhotoStepResult PhotoStep::Handle(SortJob& job, qsizetype i, const SortOptions& 
   }
   if (setup_.DryRun) return PlanOnly(plan, result);
   return Transfer(plan, result);
+}
+
+std::optional<std::string> PhotoStep::HeldCopy(Plan& plan) const {
+  if (setup_.Duplicates == nullptr) return std::nullopt;
+  // A photo that cannot be read here fails later, with the reason its copy gives.
+  plan.Content = DigestOfFile(plan.Source);
+  if (!plan.Content) return std::nullopt;
+  return setup_.Duplicates->HeldCopy(plan.Content->Digest, plan.Content->Size, plan.Source);
 }
 
 // A photo that lies in its target folder under its target name, or a numbered form of
@@ -478,17 +479,11 @@ std::vector<PhotoStepResult> PhotoStep::HandleCapture(SortJob& job, const Captur
     plan.Base = baseOf(base, k);
     plan.Extension = ExtensionOf(plan.Source);
     // Each file is judged on its own bytes.
-    if (setup_.Duplicates != nullptr) {
-      plan.Content = DigestOfFile(plan.Source);
-      if (const std::optional<std::string> held =
-              plan.Content ? setup_.Duplicates->HeldCopy(plan.Content->Digest,
-                                                         plan.Content->Size, plan.Source)
-                           : std::nullopt) {
-        result.TargetPath = PathFromNative(*held);
-        result.Status = PhotoStatus::Duplicate;
-        if (!anchor) anchor = AnchorAt(*held);
-        continue;
-      }
+    if (const std::optional<std::string> held = HeldCopy(plan)) {
+      result.TargetPath = PathFromNative(*held);
+      result.Status = PhotoStatus::Duplicate;
+      if (!anchor) anchor = AnchorAt(*held);
+      continue;
     }
     plan.Sidecars = sidecars_.Of(plan.Source);
     plan.Key = NameNumbers::KeyOf(plan.Folder, plan.Base, plan.Extension);

@@ -142,6 +142,9 @@ class PhotoStep {
   static Anchor AnchorAt(const std::string& path);
 
   static bool InPlace(const Plan& plan);
+  // With skip-duplicates: takes the plan's digest, and names the file of the destination
+  // that holds its bytes already; none when there is none.
+  std::optional<std::string> HeldCopy(Plan& plan) const;
   bool Taken(const std::string& path) const;
   bool NameTaken(const Plan& plan, const std::string& path) const;
   // The free names of the plan's target from the first number not yet known taken.

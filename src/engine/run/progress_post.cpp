@@ -17,24 +17,26 @@ ProgressPost::ProgressPost(MainThreadCalls& calls, Show show, ShowReading readin
 }
 
 void ProgressPost::Offer(int sortedCount, int percent) {
-  bool post = false;
-  {
-    const std::lock_guard lock(mutex_);
+  Leave([&] {
     sortedCount_ = sortedCount;
     percent_ = percent;
     fresh_ = true;
-    post = !std::exchange(posted_, true);
-  }
-  if (post) calls_.Post(*this);
+  });
 }
 
 void ProgressPost::OfferReading(int done, int total) {
-  bool post = false;
-  {
-    const std::lock_guard lock(mutex_);
+  Leave([&] {
     readDone_ = done;
     readTotal_ = total;
     freshReading_ = true;
+  });
+}
+
+void ProgressPost::Leave(const std::function<void()>& values) {
+  bool post = false;
+  {
+    const std::lock_guard lock(mutex_);
+    values();
     post = !std::exchange(posted_, true);
   }
   if (post) calls_.Post(*this);

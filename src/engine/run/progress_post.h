@@ -35,6 +35,8 @@ class ProgressPost : public QObject, private PostedCall {
  private:
   void RunOnOwner() override;
   void ShowLatest();
+  // Sets the latest values under the lock and posts a hand-over unless one is on its way.
+  void Leave(const std::function<void()>& values);
 
   MainThreadCalls& calls_;
   Show show_;
