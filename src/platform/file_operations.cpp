@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -18,14 +19,36 @@
 namespace kestrova {
 namespace {
 
-FileOpResult Failure(FileOp op, int error) { return {{}, {}, op, error}; }
-FileOpResult Published(std::string name, const FileId& id) {
-  return {std::move(name), id, FileOp::Rename, 0};
+FileOpResult Failure(FileOp op, int error) { return {{}, {}, {}, op, error}; }
+FileOpResult Published(std::string name, const FileId& id, const FileStamp& source) {
+  return {std::move(name), id, source, FileOp::Rename, 0};
 }
 
 FileId IdOf(const struct stat& info) {
   return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
+
+FileStamp StampOf(const struct stat& info) {
+  return {info.st_size,
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+// An unnamed file is published by linking its descriptor's entry in /proc, the one way
+// open to a process without privileges.
+bool UnnamedFilesLinkable() {
+  static const bool kLinkable = ::access("/proc/self/fd", X_OK) == 0;
+  return kLinkable;
+}
+
+// A file system without unnamed files refuses them in one of these ways.
+bool UnnamedRefused(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// The file a copy writes before publishing it: unnamed where the file system allows,
+// else under a hidden name that a later run may sweep.
+struct TempFile {
+  UniqueFd Fd;
+  std::string Name;  // empty for an unnamed file
+};
 
 // The file system cannot refuse to replace in a rename, or cannot copy by itself: both
 // have a slower way that does the same.
@@ -83,37 +106,59 @@ class Steps {
     });
   }
 
+  // The target folder, opened for each file: a folder removed or put aside meanwhile is
+  // then never written into.
+  int OpenFolder(const std::string& folder, UniqueFd& fd) const {
+    return Open(FileOp::OpenFolder, folder, O_RDONLY | O_DIRECTORY, fd);
+  }
+
   // Copies into a temporary file of `dir` and publishes it under the first free name.
   // `durable`: the copy and the folder are flushed to disk before success is reported,
   // because the caller removes the source next.
   FileOpResult CopyInto(int source, const struct stat& info, int dir, const NextFreeName& names,
                         bool durable) const {
-    UniqueFd temp;
-    std::string tempName;
+    TempFile temp;
+    // Created with the photo's permission bits, which then need no change of their own
+    // unless the umask took some away.
+    if (const int error = CreateTemp(dir, info.st_mode & 0777, temp)) {
+      return Failure(FileOp::CreateTemp, error);
+    }
+    struct stat made {};
+    FileOpResult result = ::fstat(temp.Fd.Get(), &made) != 0
+                              ? Failure(FileOp::CreateTemp, errno)
+                              : FillAndPublish(source, info, temp, dir, made, names, durable);
+    if (!result.Ok() && !temp.Name.empty()) {
+      Do(FileOp::Undo, [&] { return ::unlinkat(dir, temp.Name.c_str(), 0); });
+    }
+    return result;
+  }
+
+  // 0 or the errno. Readable too, so that a checked copy is read back through it.
+  int CreateTemp(int dir, mode_t mode, TempFile& temp) const {
+    if (UnnamedFilesLinkable()) {
+      const int error = Do(FileOp::CreateTemp, [&] {
+        temp.Fd.Reset(::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+        return temp.Fd.Get();
+      });
+      if (!UnnamedRefused(error)) return error;
+    }
     int error = EEXIST;
     for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
-      tempName = NewTempName();
+      temp.Name = NewTempName();
       error = Do(FileOp::CreateTemp, [&] {
-        // Readable too, so that a checked copy is read back through it.
-        temp.Reset(::openat(dir, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        return temp.Get();
+        temp.Fd.Reset(
+            ::openat(dir, temp.Name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        return temp.Fd.Get();
       });
       // Taken by another run's sweep in the moment between creating and locking: that
       // sweep removes it, and this copy takes another name.
-      if (error == 0 && !ClaimTemp(temp.Get())) {
-        temp.Reset();
+      if (error == 0 && !ClaimTemp(temp.Fd.Get())) {
+        temp.Fd.Reset();
         error = EEXIST;
       }
     }
-    if (error != 0) return Failure(FileOp::CreateTemp, error);
-    struct stat made {};
-    if (::fstat(temp.Get(), &made) != 0) error = errno;
-
-    FileOpResult result = error != 0 ? Failure(FileOp::CreateTemp, error)
-                                     : FillAndPublish(source, info, std::move(temp), dir, tempName,
-                                                      names, IdOf(made), durable);
-    if (!result.Ok()) Do(FileOp::Undo, [&] { return ::unlinkat(dir, tempName.c_str(), 0); });
-    return result;
+    if (error != 0) temp.Name.clear();
+    return error;
   }
 
   FileOpResult Move(const std::string& source, const std::string& folder,
@@ -124,6 +169,7 @@ class Steps {
     if (::lstat(source.c_str(), &before) != 0) return Failure(FileOp::OpenSource, errno);
     if (!S_ISREG(before.st_mode)) return Failure(FileOp::OpenSource, EINVAL);
     const FileId id = IdOf(before);
+    const FileStamp stamp = StampOf(before);
     std::string refused;  // a name that was free but could not be used across file systems
     const NextFreeName offer = [&] {
       return refused.empty() ? names() : std::exchange(refused, {});
@@ -132,7 +178,7 @@ class Steps {
       std::string name = offer();
       if (name.empty()) return Failure(FileOp::Rename, EEXIST);
       const std::string target = InFolder(folder, name);
-      Tell(name, id);
+      Tell(name, id, stamp);
       FileOp op = FileOp::Rename;
       int error = Do(op, [&] {
         return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
@@ -144,7 +190,7 @@ class Steps {
           if (const int dropped = DropFirstName(AT_FDCWD, source, AT_FDCWD, target)) {
             return Failure(FileOp::Unlink, dropped);
           }
-          return Published(std::move(name), id);
+          return Published(std::move(name), id, stamp);
         }
       }
       if (error == EEXIST) continue;
@@ -157,7 +203,7 @@ class Steps {
         return Failure(FileOp::OpenSource, errno);
       }
       if (error != 0) return Failure(op, error);
-      return Published(std::move(name), id);
+      return Published(std::move(name), id, stamp);
     }
 
     UniqueFd photo;
@@ -167,9 +213,7 @@ class Steps {
     struct stat info {};
     if (const int error = RegularFile(photo.Get(), info)) return Failure(FileOp::OpenSource, error);
     UniqueFd dir;
-    if (const int error = Open(FileOp::OpenFolder, folder, O_RDONLY | O_DIRECTORY, dir)) {
-      return Failure(FileOp::OpenFolder, error);
-    }
+    if (const int error = OpenFolder(folder, dir)) return Failure(FileOp::OpenFolder, error);
     FileOpResult copied = CopyInto(photo.Get(), info, dir.Get(), offer, true);
     if (!copied.Ok()) return copied;
     // Only now, with the copy whole on disk under its name, may the source go.
@@ -195,24 +239,26 @@ class Steps {
   }
 
  private:
-  FileOpResult FillAndPublish(int source, const struct stat& info, UniqueFd temp, int dir,
-                              const std::string& tempName, const NextFreeName& names,
-                              const FileId& id, bool durable) const {
+  FileOpResult FillAndPublish(int source, const struct stat& info, TempFile& temp, int dir,
+                              const struct stat& made, const NextFreeName& names,
+                              bool durable) const {
     std::optional<ContentDigest> digest;
     if (check_.Enabled && check_.Known != nullptr) digest = *check_.Known;
     // Without a digest of the photo, the copy takes it from the bytes it reads.
     DigestBuilder reading;
     DigestBuilder* taking = check_.Enabled && !digest ? &reading : nullptr;
-    if (FileOpResult copied = taking != nullptr ? ReadAndWrite(source, temp.Get(), taking)
-                                                : CopyBytes(source, temp.Get(), info.st_size);
+    const int fd = temp.Fd.Get();
+    if (FileOpResult copied = taking != nullptr ? ReadAndWrite(source, fd, taking)
+                                                : CopyBytes(source, fd, info.st_size);
         !copied.Ok()) {
       return copied;
     }
     if (taking != nullptr) digest = reading.Finish();
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    const mode_t bits = info.st_mode & 0777;
     if (const int error = Do(FileOp::SetAttributes, [&] {
-          return ::fchmod(temp.Get(), info.st_mode & 0777) != 0 ? -1
-                                                                : ::futimens(temp.Get(), times);
+          if ((made.st_mode & 07777) != bits && ::fchmod(fd, bits) != 0) return -1;
+          return ::futimens(fd, times);
         })) {
       return Failure(FileOp::SetAttributes, error);
     }
@@ -220,25 +266,37 @@ class Steps {
       // A check needs the bytes on the disk, not the file's metadata made durable: writing
       // out its pages spares the journal commit of an fsync.
       if (const int error = Do(FileOp::Flush, [&] {
-            return durable ? ::fsync(temp.Get())
-                           : ::sync_file_range(temp.Get(), 0, 0,
-                                               SYNC_FILE_RANGE_WAIT_BEFORE |
-                                                   SYNC_FILE_RANGE_WRITE |
+            return durable ? ::fsync(fd)
+                           : ::sync_file_range(fd, 0, 0,
+                                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                                                    SYNC_FILE_RANGE_WAIT_AFTER);
           })) {
         return Failure(FileOp::Flush, error);
       }
     }
     if (digest) {
-      if (const int error = CheckCopy(temp.Get(), *digest)) return Failure(FileOp::Check, error);
+      if (const int error = CheckCopy(fd, *digest)) return Failure(FileOp::Check, error);
     }
-    // Some file systems report a failed write only when the file is closed. A second
-    // descriptor keeps the temporary file locked, so that no sweep takes it before it
-    // is published.
-    const UniqueFd lockHolder(::dup(temp.Get()));
-    if (::close(temp.Release()) != 0 && errno != EINTR) return Failure(FileOp::Write, errno);
-
-    FileOpResult published = Publish(dir, tempName, names, id);
+    const FileId id = IdOf(made);
+    const FileStamp stamp = StampOf(info);
+    FileOpResult published;
+    if (temp.Name.empty()) {
+      published = PublishUnnamed(fd, dir, names, id, stamp);
+      if (!published.Ok()) return published;
+      // Some file systems report a failed write only when the file is closed: the copy
+      // published then goes again.
+      if (::close(temp.Fd.Release()) != 0 && errno != EINTR) {
+        const int error = errno;
+        Do(FileOp::Undo, [&] { return ::unlinkat(dir, published.Name.c_str(), 0); });
+        return Failure(FileOp::Write, error);
+      }
+    } else {
+      // Closed before publishing, for the same reason. A second descriptor keeps the
+      // temporary file locked, so that no sweep takes it before it is published.
+      const UniqueFd lockHolder(::dup(fd));
+      if (::close(temp.Fd.Release()) != 0 && errno != EINTR) return Failure(FileOp::Write, errno);
+      published = Publish(dir, temp.Name, names, id, stamp);
+    }
     if (published.Ok() && durable) {
       if (const int error = Do(FileOp::Flush, [&] { return ::fsync(dir); })) {
         Do(FileOp::Undo, [&] { return ::unlinkat(dir, published.Name.c_str(), 0); });
@@ -312,13 +370,30 @@ class Steps {
     }
   }
 
+  // Links the unnamed copy `fd` under the first name that nothing holds at that moment.
+  FileOpResult PublishUnnamed(int fd, int dir, const NextFreeName& names, const FileId& id,
+                              const FileStamp& stamp) const {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (;;) {
+      std::string name = names();
+      if (name.empty()) return Failure(FileOp::Link, EEXIST);
+      Tell(name, id, stamp);
+      const int error = Do(FileOp::Link, [&] {
+        return ::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW);
+      });
+      if (error == EEXIST) continue;
+      if (error != 0) return Failure(FileOp::Link, error);
+      return Published(std::move(name), id, stamp);
+    }
+  }
+
   // Renames the temporary file to the first name that nothing holds at that moment.
   FileOpResult Publish(int dir, const std::string& tempName, const NextFreeName& names,
-                       const FileId& id) const {
+                       const FileId& id, const FileStamp& stamp) const {
     for (;;) {
       std::string name = names();
       if (name.empty()) return Failure(FileOp::Rename, EEXIST);
-      Tell(name, id);
+      Tell(name, id, stamp);
       FileOp op = FileOp::Rename;
       int error = Do(op, [&] {
         return ::renameat2(dir, tempName.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
@@ -330,17 +405,17 @@ class Steps {
           if (const int dropped = DropFirstName(dir, tempName, dir, name)) {
             return Failure(FileOp::Unlink, dropped);
           }
-          return Published(std::move(name), id);
+          return Published(std::move(name), id, stamp);
         }
       }
       if (error == EEXIST) continue;
       if (error != 0) return Failure(op, error);
-      return Published(std::move(name), id);
+      return Published(std::move(name), id, stamp);
     }
   }
 
-  void Tell(const std::string& name, const FileId& id) const {
-    if (told_ != nullptr && *told_) (*told_)(name, id);
+  void Tell(const std::string& name, const FileId& id, const FileStamp& stamp) const {
+    if (told_ != nullptr && *told_) (*told_)(name, id, stamp);
   }
 
   FileOpHook* hook_;
@@ -516,9 +591,7 @@ FileOpResult FileOperations::Copy(const std::string& source, const std::string& 
     return Failure(FileOp::OpenSource, error);
   }
   UniqueFd dir;
-  if (const int error = steps.Open(FileOp::OpenFolder, folder, O_RDONLY | O_DIRECTORY, dir)) {
-    return Failure(FileOp::OpenFolder, error);
-  }
+  if (const int error = steps.OpenFolder(folder, dir)) return Failure(FileOp::OpenFolder, error);
   return steps.CopyInto(photo.Get(), info, dir.Get(), names, false);
 }
 
@@ -546,7 +619,9 @@ FileOpResult FileOperations::FinishMove(const std::string& source,
   if (const int error = steps.Do(FileOp::Unlink, [&] { return ::unlink(source.c_str()); })) {
     return Failure(FileOp::Unlink, error);
   }
-  return Published(target.substr(slash + 1), FileIdAt(target).value_or(FileId{}));
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) return Published(target.substr(slash + 1), {}, {});
+  return Published(target.substr(slash + 1), IdOf(info), StampOf(info));
 }
 
 }  // namespace kestrova

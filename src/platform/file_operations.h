@@ -24,11 +24,21 @@ struct FileId {
 // The identity of what is at `path` (not followed if a link); none when nothing is there.
 std::optional<FileId> FileIdAt(const std::string& path);
 
-// The outcome of a file operation: the name a file was published under and which file
-// that is, or the step that failed and its errno.
+// A file's size and modification time (nanoseconds since the epoch), to tell later
+// whether it changed.
+struct FileStamp {
+  int64_t Size = 0;
+  int64_t ModifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The outcome of a file operation: the name a file was published under, which file that
+// is and the stamp of the photo as the operation found it; or the step that failed and
+// its errno.
 struct FileOpResult {
   std::string Name;
   FileId Id;
+  FileStamp Source;
   FileOp FailedOp = FileOp::CreateFolder;
   int Error = 0;
 
@@ -43,9 +53,11 @@ QString DescribeFailure(const FileOpResult& result);
 // none is left: the operation then fails with EEXIST, the source as it was.
 using NextFreeName = std::function<std::string()>;
 
-// Told right before each attempt to publish a file: the name tried and the file that
-// will then stand under it, so that a journal can name the very file before it shows.
-using AboutToPublish = std::function<void(const std::string& name, const FileId& file)>;
+// Told right before each attempt to publish a file: the name tried, the file that will
+// then stand under it and the photo's stamp, so that a journal can name the very file
+// before it shows.
+using AboutToPublish =
+    std::function<void(const std::string& name, const FileId& file, const FileStamp& source)>;
 
 // Every missing level of `folder`, outer ones first, each ending with a separator.
 std::vector<std::string> MissingFolders(const std::string& folder);

@@ -330,6 +330,33 @@ TEST(PhotoStep, ALongNameIsShortenedToTakeItsNumberAndSidecar) {
   }
 }
 
+// The run holds its target folders open; one removed, or put aside and made anew, between
+// two photos must still get the next photo under its own path.
+TEST(PhotoStep, AFolderRemovedOrReplacedDuringTheRunIsMadeAndUsedAgain) {
+  for (const bool copy : {true, false}) {
+    for (const bool putAside : {false, true}) {
+      SCOPED_TRACE(std::string(copy ? "copy" : "move") + (putAside ? ", put aside" : ", removed"));
+      SortRun run;
+      run.job.Transfer = copy ? Transfer::Copy : Transfer::Move;
+      const qsizetype first = run.Add("IMG_0001.JPG");
+      const qsizetype second = run.Add("IMG_0002.JPG");
+      PhotoStep step;
+      ASSERT_TRUE(step.Handle(run.job, first, SortOptions{}, Dated()).Sorted());
+      const std::string day = run.destination + "/2011/05/03";
+      if (putAside) {
+        ASSERT_EQ(::rename(day.c_str(), (day + " aside").c_str()), 0);
+        ASSERT_EQ(::mkdir(day.c_str(), 0755), 0);
+      } else {
+        std::filesystem::remove_all(run.destination);
+      }
+      const PhotoStepResult result = step.Handle(run.job, second, SortOptions{}, Dated());
+      ASSERT_TRUE(result.Sorted()) << result.Reason.toStdString();
+      EXPECT_EQ(run.Target(result), day + "/IMG_0002.JPG");
+      EXPECT_EQ(ReadFile(day + "/IMG_0002.JPG"), "IMG_0002.JPG");
+    }
+  }
+}
+
 // Fails the n-th operation `op` (counted from 1) with EACCES.
 class FailAt : public FileOpHook {
  public:
@@ -363,7 +390,8 @@ TEST(PhotoStep, FailuresAreReportedWithTheirReason) {
   WriteFile(run.root + "/src/IMG_0001.JPG", "IMG_0001.JPG");
   for (const bool copy : {true, false}) {
     run.job.Transfer = copy ? Transfer::Copy : Transfer::Move;
-    FailAt refuse(FileOp::Rename, copy ? 1 : 2);  // a move's first rename finds no folder
+    // A copy links its unnamed file; a move's first rename finds no folder.
+    FailAt refuse(copy ? FileOp::Link : FileOp::Rename, copy ? 1 : 2);
     const PhotoStepResult failed =
         PhotoStep({.Hook = &refuse}).Handle(run.job, i, SortOptions{}, Dated());
     EXPECT_EQ(failed.Reason, "cannot put the photo in place: Permission denied");

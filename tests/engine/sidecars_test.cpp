@@ -136,11 +136,14 @@ TEST(Sidecars, TravelWithTheirPhotoUnderItsNewName) {
   }
 }
 
-// Fails the n-th rename (counted from 1) with EACCES.
-class FailingRename : public FileOpHook {
+// Fails the n-th attempt to publish a file (counted from 1) with EACCES: a move renames
+// it, a copy links it.
+class FailingPublish : public FileOpHook {
  public:
-  explicit FailingRename(int n) : left_(n) {}
-  int Before(FileOp op) override { return op == FileOp::Rename && --left_ == 0 ? EACCES : 0; }
+  explicit FailingPublish(int n) : left_(n) {}
+  int Before(FileOp op) override {
+    return (op == FileOp::Rename || op == FileOp::Link) && --left_ == 0 ? EACCES : 0;
+  }
 
  private:
   int left_;
@@ -165,9 +168,9 @@ TEST(Sidecars, ASidecarThatCannotFollowTakesThePhotoBack) {
     options.Types = kAllPhotoTypes;
     PhotoFacts params;
     params.Taken = "2011:05:03 14:22:10";
-    // A move's first rename finds the folder missing, a copy finds it before renaming; then
-    // the photo's rename passes and the sidecar's fails.
-    FailingRename hook(copy ? 2 : 3);
+    // A move's first rename finds the folder missing, a copy finds it before publishing;
+    // then the photo's publishing passes and the sidecar's fails.
+    FailingPublish hook(copy ? 2 : 3);
     PhotoStep step({.Hook = &hook});
     const PhotoStepResult result = step.Handle(job, 0, options, params);
     EXPECT_FALSE(result.Sorted());

@@ -100,13 +100,14 @@ TEST(FileOperations, MoveAcrossFileSystemsCopiesThenRemovesTheSource) {
   EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG", "IMG (2).JPG"}));
 }
 
-// Creates `what` under the first offered name just before the first rename: a name
-// taken between the search and the publishing.
-class TakeNameBeforeRename : public FileOpHook {
+// Creates `what` under the first offered name just before the first attempt to publish:
+// a name taken between the search and the publishing.
+class TakeNameBeforePublishing : public FileOpHook {
  public:
-  TakeNameBeforeRename(std::string path, bool folder) : path_(std::move(path)), folder_(folder) {}
+  TakeNameBeforePublishing(std::string path, bool folder)
+      : path_(std::move(path)), folder_(folder) {}
   int Before(FileOp op) override {
-    if (op == FileOp::Rename && !done_) {
+    if ((op == FileOp::Rename || op == FileOp::Link) && !done_) {
       done_ = true;
       if (folder_) {
         ::mkdir(path_.c_str(), 0755);
@@ -128,7 +129,7 @@ TEST(FileOperations, ANameTakenMeanwhileMakesTheNextNameBeUsed) {
     for (const bool copy : {true, false}) {
       SCOPED_TRACE(std::string(folder ? "folder" : "file") + (copy ? " copy" : " move"));
       Fixture f;
-      TakeNameBeforeRename hook(f.target + "IMG (2).JPG", folder);
+      TakeNameBeforePublishing hook(f.target + "IMG (2).JPG", folder);
       const FileOperations ops(&hook);
       const FileOpResult result =
           copy ? ops.Copy(f.source, f.target, f.Names()) : ops.Move(f.source, f.target, f.Names());
@@ -227,12 +228,16 @@ TEST(FileOperations, CreateFoldersMakesEveryMissingLevel) {
 }
 
 // Fails the k-th file operation (Undo not counted) with one error. It can also play a
-// file system without renameat2's no-replace flag, or make the first rename cross file
-// systems, so that every road through a copy or move meets the failure.
+// file system without unnamed files or without renameat2's no-replace flag, or make the
+// first rename cross file systems, so that every road through a copy or move meets the
+// failure.
 class FailingHook : public FileOpHook {
  public:
   int Before(FileOp op) override {
     if (op == FileOp::Undo) return 0;
+    if (op == FileOp::CreateTemp && unnamedUnsupported && std::exchange(unnamedAsked, false)) {
+      return EOPNOTSUPP;
+    }
     if (++count == failAt) {
       failed = op;
       return error;
@@ -246,6 +251,8 @@ class FailingHook : public FileOpHook {
 
   int failAt = 0;
   int error = 0;
+  bool unnamedUnsupported = false;
+  bool unnamedAsked = true;  // the first temporary file a copy asks for is unnamed
   bool noReplaceUnsupported = false;
   bool firstRenameCrosses = false;
   int count = 0;
@@ -256,17 +263,36 @@ TEST(FileOperations, AfterAnyFailedStepThePhotoIsWholeAndNothingElseChanged) {
   const struct {
     const char* name;
     bool copy;
+    bool unnamedUnsupported;
     bool noReplaceUnsupported;
     bool crosses;
     std::set<FileOp> mustMeet;
     bool checked = false;
   } roads[] = {
-      {"copy", true, false, false, {FileOp::Write, FileOp::SetAttributes, FileOp::Rename}},
-      {"copy by link", true, true, false, {FileOp::Write, FileOp::Link, FileOp::Unlink}},
-      {"move", false, false, false, {FileOp::Rename}},
-      {"move by link", false, true, false, {FileOp::Link, FileOp::Unlink}},
+      {"copy",
+       true,
+       false,
+       false,
+       false,
+       {FileOp::CreateTemp, FileOp::Write, FileOp::SetAttributes, FileOp::Link}},
+      {"copy by name",
+       true,
+       true,
+       false,
+       false,
+       {FileOp::CreateTemp, FileOp::Write, FileOp::SetAttributes, FileOp::Rename}},
+      {"copy by name and link", true, true, true, false, {FileOp::Link, FileOp::Unlink}},
+      {"move", false, false, false, false, {FileOp::Rename}},
+      {"move by link", false, false, true, false, {FileOp::Link, FileOp::Unlink}},
       {"move across",
        false,
+       false,
+       false,
+       true,
+       {FileOp::Write, FileOp::Flush, FileOp::Link, FileOp::Unlink}},
+      {"move across by name",
+       false,
+       true,
        false,
        true,
        {FileOp::Write, FileOp::Flush, FileOp::Rename, FileOp::Unlink}},
@@ -274,9 +300,11 @@ TEST(FileOperations, AfterAnyFailedStepThePhotoIsWholeAndNothingElseChanged) {
        true,
        false,
        false,
-       {FileOp::Read, FileOp::Write, FileOp::Flush, FileOp::Check, FileOp::Rename},
+       false,
+       {FileOp::Read, FileOp::Write, FileOp::Flush, FileOp::Check, FileOp::Link},
        true},
       {"checked move across",
+       false,
        false,
        false,
        true,
@@ -294,6 +322,7 @@ TEST(FileOperations, AfterAnyFailedStepThePhotoIsWholeAndNothingElseChanged) {
         FailingHook hook;
         hook.failAt = k;
         hook.error = error;
+        hook.unnamedUnsupported = road.unnamedUnsupported;
         hook.noReplaceUnsupported = road.noReplaceUnsupported;
         hook.firstRenameCrosses = road.crosses;
         const FileOperations ops(&hook, road.checked);

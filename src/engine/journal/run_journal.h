@@ -17,14 +17,6 @@
 
 namespace kestrova {
 
-// A file's size and modification time (nanoseconds since the epoch), to tell later
-// whether it changed.
-struct FileStamp {
-  int64_t Size = 0;
-  int64_t ModifiedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
 // The stamp of the file at `path` (not followed if a link); none when nothing is there.
 std::optional<FileStamp> StampOf(const std::string& path);
 

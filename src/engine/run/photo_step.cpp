@@ -79,16 +79,16 @@ FreeNameSearch PhotoStep::NamesFor(const Plan& plan) const {
 AboutToPublish PhotoStep::Intents(const Plan& plan) {
   // Each name is written down before it is tried, with the file that will stand there,
   // so that a run killed at any moment leaves a journal covering what it published.
-  return [this, &plan](const std::string& name, const FileId& id) {
+  return [this, &plan](const std::string& name, const FileId& id, const FileStamp& stamp) {
     if (setup_.Journal) {
-      setup_.Journal->Intent(plan.Transfer, plan.Source, plan.Folder + name, plan.Stamp, id);
+      setup_.Journal->Intent(plan.Transfer, plan.Source, plan.Folder + name, stamp, id);
     }
   };
 }
 
-void PhotoStep::Journaled(const Plan& plan, const std::string& target, const FileId& id) {
+void PhotoStep::Journaled(const Plan& plan, const std::string& target, const FileOpResult& done) {
   if (setup_.Journal) {
-    setup_.Journal->Done(plan.Transfer, plan.Source, target, plan.Stamp, id);
+    setup_.Journal->Done(plan.Transfer, plan.Source, target, done.Source, done.Id);
   }
 }
 
@@ -134,7 +134,6 @@ PhotoStepResult PhotoStep::Handle(SortJob& job, qsizetype i, const SortOptions& 
   if (options.Types != kJpegOnly) plan.Sidecars = sidecars_.Of(plan.Source);
   plan.Key = NameNumbers::KeyOf(plan.Folder, plan.Base, plan.Extension);
   plan.Transfer = job.Transfer;
-  if (setup_.Journal && !setup_.DryRun) plan.Stamp = StampOf(plan.Source).value_or(FileStamp{});
 
   if (plan.Transfer == Transfer::Move && setup_.Interrupted) {
     if (const InterruptedMoves::Copy* copy = setup_.Interrupted->Of(plan.Source)) {
@@ -181,7 +180,8 @@ PhotoStepResult PhotoStep::FinishInterrupted(const Plan& plan, const Interrupted
     result.Status = PhotoStatus::Planned;
     return result;
   }
-  const FileOpResult done = FinishCopy(plan.Source, copy, plan.Stamp);
+  // The killed run found the photo with this stamp, and it still has it.
+  const FileOpResult done = FinishCopy(plan.Source, copy, copy.Stamp);
   if (!done.Ok()) return Failed(result, DescribeFailure(done));
   result.Status = PhotoStatus::Moved;
   return WithSidecars(plan, {plan.Source, copy.Target, copy.Id}, result);
@@ -247,7 +247,7 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
     return Failed(result, DescribeFailure(done));
   }
   const std::string target = plan.Folder + done.Name;
-  Journaled(plan, target, done.Id);
+  Journaled(plan, target, done);
   result.TargetPath = PathFromNative(target);
   result.Status = plan.Transfer == Transfer::Move ? PhotoStatus::Moved : PhotoStatus::Copied;
   result = WithSidecars(plan, {plan.Source, target, done.Id}, result);
@@ -488,7 +488,6 @@ std::vector<PhotoStepResult> PhotoStep::HandleCapture(SortJob& job, const Captur
     plan.Sidecars = sidecars_.Of(plan.Source);
     plan.Key = NameNumbers::KeyOf(plan.Folder, plan.Base, plan.Extension);
     plan.Transfer = job.Transfer;
-    if (setup_.Journal && !setup_.DryRun) plan.Stamp = StampOf(plan.Source).value_or(FileStamp{});
     if (plan.Transfer == Transfer::Move && setup_.Interrupted) {
       if (const InterruptedMoves::Copy* copy = setup_.Interrupted->Of(plan.Source)) {
         result = FinishInterrupted(plan, *copy, result);

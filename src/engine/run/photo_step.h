@@ -121,7 +121,6 @@ class PhotoStep {
     std::string Extension;
     std::string Key;  // of the name in NameNumbers
     kestrova::Transfer Transfer = kestrova::Transfer::Copy;
-    FileStamp Stamp;  // of the source, for the journal
     std::vector<Sidecar> Sidecars;
     // The photo's digest, where skip-duplicates took it: the index and a checked copy
     // use it, so that the photo is not read for it again.
@@ -157,7 +156,7 @@ class PhotoStep {
   // The photo is at `published`: its sidecars follow, or everything is taken back.
   PhotoStepResult WithSidecars(const Plan& plan, const Published& published,
                                PhotoStepResult result);
-  void Journaled(const Plan& plan, const std::string& target, const FileId& id);
+  void Journaled(const Plan& plan, const std::string& target, const FileOpResult& done);
   FileOpResult FinishCopy(const std::string& source, const InterruptedMoves::Copy& copy,
                           const FileStamp& stamp);
   // The sidecars whose own move a killed run left half done end there; `rest` gets the

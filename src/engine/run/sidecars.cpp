@@ -103,7 +103,6 @@ SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* jo
                                      Transfer op, PlacedSidecars& placed) {
   SidecarsTransferred transferred;
   for (const Sidecar& sidecar : sidecars) {
-    const FileStamp stamp = journal ? StampOf(sidecar.Source).value_or(FileStamp{}) : FileStamp{};
     const std::string name = SidecarTargetName(sidecar, photoName);
     if (const auto found = placed.find(folder + name);
         found != placed.end() && found->second == sidecar.Source) {
@@ -116,13 +115,14 @@ SidecarsTransferred TransferSidecars(const FileOperations& files, RunJournal* jo
     const NextFreeName next = [&]() -> std::string {
       return std::exchange(first, false) ? name : own.Next();
     };
-    const AboutToPublish told = [&](const std::string& offered, const FileId& id) {
+    const AboutToPublish told = [&](const std::string& offered, const FileId& id,
+                                    const FileStamp& stamp) {
       if (journal) journal->Intent(op, sidecar.Source, folder + offered, stamp, id);
     };
     const FileOpResult done = op == Transfer::Copy ? files.Copy(sidecar.Source, folder, next, told)
                                                    : files.Move(sidecar.Source, folder, next, told);
     if (done.Ok()) {
-      if (journal) journal->Done(op, sidecar.Source, folder + done.Name, stamp, done.Id);
+      if (journal) journal->Done(op, sidecar.Source, folder + done.Name, done.Source, done.Id);
       placed[folder + done.Name] = sidecar.Source;
       transferred.Done.push_back({sidecar.Source, folder + done.Name, done.Id});
       continue;
