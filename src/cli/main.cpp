@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -32,6 +33,10 @@ constexpr int kAllSorted = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
 
+// Where the report goes to a file or a pipe, its lines are held back at most this long.
+constexpr size_t kReportBuffer = size_t{64} * 1024;
+constexpr auto kReportFlushEvery = std::chrono::milliseconds(100);
+
 // 128 + the signal, as a shell reports a program that the signal ended: 130 for Ctrl-C,
 // 143 for SIGTERM, 129 for SIGHUP.
 int InterruptedStatus() { return 128 + InterruptSignal(); }
@@ -43,8 +48,12 @@ int Refuse(const QString& problem) {
 
 int Run(const CliOptions& options, FileOpHook* hook) {
   CatchInterrupt();
-  // Lines go out as photos are done, so that a script or a pager sees the run progress.
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // Lines go out as photos are done, so that a script or a pager sees the run progress:
+  // at once on a terminal, elsewhere at least every tenth of a second, which spares a
+  // write per photo.
+  const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
+  std::setvbuf(stdout, nullptr, toTerminal ? _IOLBF : _IOFBF, toTerminal ? 0 : kReportBuffer);
+  auto lastFlush = std::chrono::steady_clock::now();
   std::optional<ProgressBar> bar;
   if (!options.Quiet && ::isatty(STDERR_FILENO) == 1) bar.emplace(STDERR_FILENO);
 
@@ -108,6 +117,13 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   setup.PhotoDone = [&](qsizetype i, const PhotoStepResult& result, const SortRunCounts& counts) {
     if (barSharesTheTerminal) bar->Erase();
     report->Photo(job.Photos().at(i).Path, result);
+    if (!toTerminal) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastFlush >= kReportFlushEvery) {
+        std::fflush(stdout);
+        lastFlush = now;
+      }
+    }
     if (bar) bar->Done(counts.Handled);
   };
   const SortRunCounts counts = SortPhotos(job, options.Sort, setup, InterruptRequested());
