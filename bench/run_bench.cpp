@@ -1,19 +1,24 @@
-// The whole sort run, through the wizard's worker (with a main thread serving its
-// hand-overs) and through kestrova-sort, against `cp -r` and a bare rename loop over the
-// same photos, measured alternately in one run; the figures are the medians of the
-// pair-wise ratios.
+// The whole sort run against the floor of the disk work it does, over one generated card:
 //
-//   run_bench [PHOTOS [KILOBYTES [PAIRS]]]   defaults: 2000 photos of 3072 KB, 3 pairs
+//   copy           the wizard's worker and kestrova-sort, against `cp -r`
+//   move           within one file system, the wizard and kestrova-sort, against a bare
+//                  rename loop over the same photos
+//   dry run        kestrova-sort --dry-run, against opening each photo and reading its
+//                  first 64 KiB (the largest Exif block)
+//   second import  kestrova-sort --skip-duplicates of a card already imported, against
+//                  `openssl dgst -sha256` of every photo
+//
+// Each case is timed against its floor in alternating pairs, with the disk written out
+// before every timed part; the table gives the medians of the pair-wise ratios.
+//
+//   run_bench [PHOTOS [KILOBYTES [PAIRS]]]   defaults: 20000 photos of 50 KB, 5 pairs
 
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +27,6 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "engine/run/sort_run.h"
 #include "engine/run/sort_worker.h"
 #include "job/sort_job.h"
 #include "support/jpeg_fixture.h"
@@ -47,61 +51,71 @@ class QuitAtEnd : public SortRunHost {
   int failed = 0;
 };
 
-// What a run over the photos into `destination` works with: the job, with the default
-// options.
-struct RunParts {
-  RunParts(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
-    for (const std::string& path : photos) {
-      job.AddFoundPhoto(QString::fromStdString(path), 0);
-    }
-    job.DestinationFolder = QString::fromStdString(destination);
-    job.Transfer = copy ? Transfer::Copy : Transfer::Move;
-  }
-
+// One wizard run over the photos into `destination`, with the default options.
+void WizardRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
   SortJob job;
-};
-
-// One wizard run over the photos into `destination`.
-void SortRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
-  RunParts run(photos, destination, copy);
+  for (const std::string& path : photos) job.AddFoundPhoto(QString::fromStdString(path), 0);
+  job.DestinationFolder = QString::fromStdString(destination);
+  job.Transfer = copy ? Transfer::Copy : Transfer::Move;
   QuitAtEnd host;
-  SortWorker worker(run.job, SortOptions{}, host);
+  SortWorker worker(job, SortOptions{}, host);
   worker.Start();
   host.loop.exec();
   if (host.failed != 0) std::fprintf(stderr, "%d photos failed\n", host.failed);
-}
-
-// The run's work for each photo on this thread, without the worker and its hand-overs to
-// the main thread: the difference to a run is what the hand-overs cost.
-void WorkAlone(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
-  RunParts run(photos, destination, copy);
-  const std::atomic<bool> never{false};
-  const SortRunCounts counts = SortPhotos(run.job, SortOptions{}, {}, never);
-  if (counts.Failed != 0) std::fprintf(stderr, "%d photos failed\n", counts.Failed);
 }
 
 void Shell(const std::string& command) {
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
 }
 
-// kestrova-sort over the folder, report and bar thrown away.
-void CommandLine(const std::string& source, const std::string& destination, bool copy) {
-  Shell(std::string(KESTROVA_SORT_PATH) + " --quiet --no-space-check " + (copy ? "" : "--move ") +
-        "'" + source + "' '" + destination + "' > /dev/null");
+// kestrova-sort with `options` over the folder, its report thrown away.
+void CommandLine(const std::string& options, const std::string& source,
+                 const std::string& destination) {
+  Shell(std::string(KESTROVA_SORT_PATH) + " --quiet --no-space-check " + options + " '" + source +
+        "' '" + destination + "' > /dev/null");
 }
+
+// What a dry run cannot do without: open each photo and read its header.
+void ReadHeaders(const std::vector<std::string>& photos) {
+  std::vector<char> header(64 * 1024);
+  for (const std::string& path : photos) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::pread(fd, header.data(), header.size(), 0) < 0) {
+      std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    }
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+struct Case {
+  const char* name;
+  const char* floor;
+  const char* goal;
+  std::vector<double> ours, floors, ratios;
+
+  void Add(double ourSeconds, double floorSeconds) {
+    ours.push_back(ourSeconds);
+    floors.push_back(floorSeconds);
+    ratios.push_back(ourSeconds / floorSeconds);
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
-  const size_t kilobytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 3072;
-  const int pairs = argc > 3 ? std::atoi(argv[3]) : 3;
+  const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+  const size_t kilobytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 50;
+  const int pairs = argc > 3 ? std::atoi(argv[3]) : 5;
   QTemporaryDir temp;
   const std::string root = temp.path().toStdString();
-  const std::string source = root + "/card";
-  fs::create_directories(source);
+  // The runs' journals and the destination's index stay inside the bench's folder.
+  ::setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+  const std::string card = root + "/card";
+  fs::create_directories(card);
   std::vector<std::string> photos;
+  std::printf("writing %d photos of %zu KB...\n", count, kilobytes);
   for (int i = 0; i < count; ++i) {
     test::PhotoRecipe recipe;
     recipe.date_time_original = "2011:05:" + std::to_string(10 + i % 20) + " 14:22:10";
@@ -110,9 +124,11 @@ int main(int argc, char** argv) {
     recipe.xmp = true;
     char name[32];
     std::snprintf(name, sizeof name, "/IMG_%05d.JPG", i);
-    photos.push_back(source + name);
+    photos.push_back(card + name);
     test::WriteFile(QString::fromStdString(photos.back()), test::MakePhoto(recipe));
   }
+  const std::string imported = root + "/imported";
+  CommandLine("--skip-duplicates", card, imported);
   Shell("sync");
 
   // Every timed part starts with the disk written out, so that none pays for the dirty
@@ -121,59 +137,83 @@ int main(int argc, char** argv) {
     Shell("sync");
     return Seconds(work);
   };
-  std::vector<double> copyRatios, cliCopyRatios, moveRatios, cliMoveRatios, handOverShares;
+  Case copyCli{"copy, kestrova-sort", "cp -r", "<= 1.3", {}, {}, {}};
+  Case copyWizard{"copy, wizard", "cp -r", "<= 1.3", {}, {}, {}};
+  Case moveCli{"move, kestrova-sort", "rename loop", "<= 1.6", {}, {}, {}};
+  Case moveWizard{"move, wizard", "rename loop", "<= 1.8", {}, {}, {}};
+  Case dryRun{"dry run, kestrova-sort", "header reads", "", {}, {}, {}};
+  Case secondImport{"second import, --skip-duplicates", "SHA-256", "<= 1.1", {}, {}, {}};
+  const std::string ours = root + "/ours", theirs = root + "/theirs";
   for (int pair = 0; pair < pairs; ++pair) {
-    const std::string ours = root + "/ours", theirs = root + "/theirs";
-    const auto [run, cp] = AlternatedPair(
-        pair, [&] { return timed([&] { SortRun(photos, ours, true); }); },
-        [&] { return timed([&] { Shell("cp -r '" + source + "' '" + theirs + "'"); }); });
-    copyRatios.push_back(run / cp);
+    const auto [cli, cp] = AlternatedPair(
+        pair, [&] { return timed([&] { CommandLine("", card, ours); }); },
+        [&] { return timed([&] { Shell("cp -r '" + card + "' '" + theirs + "'"); }); });
     fs::remove_all(ours);
-    const double cliCopy = timed([&] { CommandLine(source, ours, true); });
-    cliCopyRatios.push_back(cliCopy / cp);
+    const double wizard = timed([&] { WizardRun(photos, ours, true); });
+    copyCli.Add(cli, cp);
+    copyWizard.Add(wizard, cp);
     fs::remove_all(ours);
     fs::remove_all(theirs);
 
-    // Move within one file system: our run from a copy of the card, the same work without
-    // the worker, then a rename loop, each from a fresh copy.
-    const std::string card = root + "/card-move", out = root + "/moved";
-    std::vector<std::string> moving;
+    // Each move starts from a fresh copy of the card on the same file system.
+    const std::string moving = root + "/card-move";
+    std::vector<std::string> movingPhotos;
     for (const std::string& path : photos)
-      moving.push_back(card + "/" + fs::path(path).filename().string());
+      movingPhotos.push_back(moving + "/" + fs::path(path).filename().string());
     const auto freshCard = [&] {
-      fs::remove_all(out);
-      fs::remove_all(card);
-      Shell("cp -r '" + source + "' '" + card + "'");
+      fs::remove_all(ours);
+      fs::remove_all(moving);
+      Shell("cp -r '" + card + "' '" + moving + "'");
     };
+    const auto renameLoop = [&] {
+      freshCard();
+      fs::create_directories(ours);
+      return timed([&] {
+        for (const std::string& path : movingPhotos)
+          fs::rename(path, ours + "/" + fs::path(path).filename().string());
+      });
+    };
+    const auto [cliMove, renames] = AlternatedPair(
+        pair,
+        [&] {
+          freshCard();
+          return timed([&] { CommandLine("--move", moving, ours); });
+        },
+        renameLoop);
     freshCard();
-    const double moveRun = timed([&] { SortRun(moving, out, false); });
-    freshCard();
-    const double alone = timed([&] { WorkAlone(moving, out, false); });
-    freshCard();
-    const double cliMove = timed([&] { CommandLine(card, out, false); });
-    freshCard();
-    fs::create_directories(out);
-    const double renames = timed([&] {
-      for (const std::string& path : moving)
-        fs::rename(path, out + "/" + fs::path(path).filename().string());
-    });
-    moveRatios.push_back(moveRun / renames);
-    cliMoveRatios.push_back(cliMove / renames);
-    handOverShares.push_back((moveRun - alone) / moveRun);
+    const double wizardMove = timed([&] { WizardRun(movingPhotos, ours, false); });
+    moveCli.Add(cliMove, renames);
+    moveWizard.Add(wizardMove, renames);
+    fs::remove_all(ours);
+    fs::remove_all(moving);
+
+    const auto [dry, headers] = AlternatedPair(
+        pair, [&] { return timed([&] { CommandLine("--dry-run", card, ours); }); },
+        [&] { return timed([&] { ReadHeaders(photos); }); });
+    dryRun.Add(dry, headers);
+
+    const auto [again, digests] = AlternatedPair(
+        pair, [&] { return timed([&] { CommandLine("--skip-duplicates", card, imported); }); },
+        [&] {
+          return timed([&] {
+            Shell("find '" + card +
+                  "' -type f -print0 | xargs -0 openssl dgst -sha256 > /dev/null");
+          });
+        });
+    secondImport.Add(again, digests);
     std::printf(
-        "pair %d: copy %.2fs, kestrova-sort %.2fs, cp -r %.2fs; move %.3fs (%.0f photos/s), "
-        "without hand-overs %.3fs, kestrova-sort %.3fs, renames %.3fs\n",
-        pair + 1, run, cliCopy, cp, moveRun, count / moveRun, alone, cliMove, renames);
-    fs::remove_all(out);
-    fs::remove_all(card);
+        "pair %d: copy %.2f s, wizard %.2f s, cp -r %.2f s; move %.3f s, wizard %.3f s, "
+        "renames %.3f s; dry run %.3f s, header reads %.3f s; second import %.2f s, "
+        "SHA-256 %.2f s\n",
+        pair + 1, cli, wizard, cp, cliMove, wizardMove, renames, dry, headers, again, digests);
   }
-  std::printf("copy, wizard / cp -r: %.2f, kestrova-sort / cp -r: %.2f (goal <= 1.3)\n",
-              Median(copyRatios), Median(cliCopyRatios));
-  std::printf(
-      "move, wizard / rename loop: %.2f (goal <= 1.8), kestrova-sort / rename loop: %.2f "
-      "(goal <= 1.6)\n",
-      Median(moveRatios), Median(cliMoveRatios));
-  std::printf("share of the wizard's move run spent on hand-overs: %.0f %% (medians of %d)\n",
-              100 * Median(handOverShares), pairs);
+
+  std::printf("\n%d photos of %zu KB, medians of %d alternating pairs\n", count, kilobytes, pairs);
+  std::printf("%-34s %10s %10s  %-13s %7s  %s\n", "case", "ours", "floor", "floor is", "ratio",
+              "goal");
+  for (const Case* row : {&copyCli, &copyWizard, &moveCli, &moveWizard, &dryRun, &secondImport}) {
+    std::printf("%-34s %8.3f s %8.3f s  %-13s %6.2fx  %s\n", row->name, Median(row->ours),
+                Median(row->floors), row->floor, Median(row->ratios), row->goal);
+  }
   return 0;
 }
