@@ -59,18 +59,30 @@ struct Fixture {
 };
 
 TEST(FileOperations, CopyKeepsBytesTimeAndPermissionsAndNeverReplaces) {
-  Fixture f;
-  const FileOpResult result = FileOperations().Copy(f.source, f.target, f.Names());
-  ASSERT_TRUE(result.Ok()) << DescribeFailure(result).toStdString();
-  EXPECT_EQ(result.Name, "IMG (2).JPG");
-  EXPECT_EQ(ReadFile(f.target + "IMG (2).JPG"), kPhoto);
-  EXPECT_EQ(ReadFile(f.target + "IMG.JPG"), kExisting);
-  EXPECT_EQ(ReadFile(f.source), kPhoto);
-  const struct stat copy = StatOf(f.target + "IMG (2).JPG");
-  EXPECT_EQ(copy.st_mtim.tv_sec, kPhotoTime);
-  EXPECT_EQ(copy.st_mtim.tv_nsec, 987654321);
-  EXPECT_EQ(copy.st_mode & 07777, 0640u);
-  EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG", "IMG (2).JPG"}));
+  // The copy is created with the photo's bits; where the umask takes some away, they are
+  // set again.
+  const mode_t umaskBefore = ::umask(022);
+  for (const mode_t bits : {0640u, 0666u, 0400u}) {
+    SCOPED_TRACE(bits);
+    Fixture f;
+    ::chmod(f.source.c_str(), bits);
+    const FileOpResult result = FileOperations().Copy(f.source, f.target, f.Names());
+    ASSERT_TRUE(result.Ok()) << DescribeFailure(result).toStdString();
+    EXPECT_EQ(result.Name, "IMG (2).JPG");
+    EXPECT_EQ(ReadFile(f.target + "IMG (2).JPG"), kPhoto);
+    EXPECT_EQ(ReadFile(f.target + "IMG.JPG"), kExisting);
+    EXPECT_EQ(ReadFile(f.source), kPhoto);
+    const struct stat copy = StatOf(f.target + "IMG (2).JPG");
+    EXPECT_EQ(copy.st_mtim.tv_sec, kPhotoTime);
+    EXPECT_EQ(copy.st_mtim.tv_nsec, 987654321);
+    EXPECT_EQ(copy.st_mode & 07777, bits);
+    EXPECT_EQ(EntriesBelow(f.target), (std::set<std::string>{"IMG.JPG", "IMG (2).JPG"}));
+    // The stamp a journal writes is the photo's, as the copy found it.
+    const FileStamp photo{static_cast<int64_t>(kPhoto.size()),
+                          kPhotoTime * 1'000'000'000LL + 987654321};
+    EXPECT_EQ(result.Source, photo);
+  }
+  ::umask(umaskBefore);
 }
 
 TEST(FileOperations, MoveWithinOneFileSystemRenames) {
