@@ -50,10 +50,7 @@ LastRunUndo::~LastRunUndo() {
   thread_.join();
 }
 
-bool LastRunUndo::Available() const {
-  std::string error;
-  return RunToUndo(PathToNative(journalsFolder_), error).has_value();
-}
+bool LastRunUndo::Available() const { return RunLeftToUndo(PathToNative(journalsFolder_)); }
 
 void LastRunUndo::Offer() {
   std::string error;

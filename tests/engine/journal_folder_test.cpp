@@ -80,5 +80,50 @@ TEST(JournalFolderTest, OnlyRunsNotEndedAreReadWhenAsked) {
   EXPECT_EQ(runs.front().Contents.Files.size(), 1U);
 }
 
+// Whether a run is left to undo is told from first and last lines alone, as the full read
+// and FindRun tell it, however the folder stands.
+TEST(JournalFolderTest, ARunLeftToUndoIsToldAsTheFullReadTellsIt) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  std::string error;
+  const auto fullRead = [&] {
+    const std::optional<StoredJournal> run = FindRun(ReadJournalFolder(folder, error), {});
+    return run && !run->InUse;
+  };
+  const auto undo = [&](const std::string& path) {
+    auto journal = RunJournal::Append(path, error);
+    journal->UndoStarted();
+    journal->UndoEnded();
+  };
+  const auto ended = [&] {
+    auto run = RunJournal::Create(folder, "/d", Transfer::Copy, error);
+    run->Done(Transfer::Copy, "/card/a.jpg", "/d/a.jpg", {1, 2}, {3, 4});
+    run->End(false);
+    return run->Path();
+  };
+  const auto check = [&](const char* state, bool expected) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(RunLeftToUndo(folder), expected);
+    EXPECT_EQ(fullRead(), expected);
+  };
+
+  check("no journal", false);
+  const std::string older = ended();
+  check("one run", true);
+  undo(older);
+  check("it was undone", false);
+  ended();
+  undo(ended());
+  check("the newest undone, one before it not", true);
+  test::WriteFile(folder + "/99999999-999999.999.journal", "not a journal\n");
+  check("a newer file that is no journal", true);
+  {
+    auto going = RunJournal::Create(folder, "/d", Transfer::Move, error);
+    check("a run still going", false);
+  }
+  check("a run killed", true);
+  EXPECT_FALSE(RunLeftToUndo(folder + "/missing"));
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -17,6 +17,8 @@
 namespace kestrova {
 namespace {
 
+constexpr std::string_view kUndoneLine = "undo-ended\t";
+
 bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -26,39 +28,74 @@ struct JournalText {
   bool InUse = false;
 };
 
-// Whether the last whole line of the journal open as `fd` ends its run or an undo.
-bool EndsWithAnEnd(int fd, off_t size) {
+// The last whole line of the journal open as `fd`, if it is within its last 512 bytes.
+std::string LastLine(int fd, off_t size) {
   char tail[512];
   const off_t from = std::max<off_t>(0, size - static_cast<off_t>(sizeof tail));
   const ssize_t n = ::pread(fd, tail, static_cast<size_t>(size - from), from);
-  if (n <= 0) return false;
+  if (n <= 0) return {};
   const std::string_view text(tail, static_cast<size_t>(n));
   const size_t last = text.rfind('\n');
-  if (last == std::string_view::npos) return false;
+  if (last == std::string_view::npos) return {};
   const size_t start = text.rfind('\n', last == 0 ? std::string_view::npos : last - 1);
-  const std::string_view line = start == std::string_view::npos
-                                    ? text.substr(0, last)
-                                    : text.substr(start + 1, last - start - 1);
-  return line.starts_with("end\t") || line.starts_with("undo-ended\t");
+  return std::string(start == std::string_view::npos ? text.substr(0, last)
+                                                     : text.substr(start + 1, last - start - 1));
+}
+
+// Whether the last whole line of the journal open as `fd` ends its run or an undo.
+bool EndsWithAnEnd(int fd, off_t size) {
+  const std::string line = LastLine(fd, size);
+  return line.starts_with("end\t") || line.starts_with(kUndoneLine);
+}
+
+// Whether the journal open as `fd` starts with a whole header that ReadJournal takes.
+bool StartsAsAJournal(int fd) {
+  char head[4096];
+  const ssize_t n = ::pread(fd, head, sizeof head, 0);
+  if (n <= 0) return false;
+  const std::string_view text(head, static_cast<size_t>(n));
+  const size_t end = text.find('\n');
+  return end != std::string_view::npos && ReadJournal(text.substr(0, end + 1)).has_value();
+}
+
+// A live run or undo holds its journal locked; the test lets go at once, so that an undo
+// starting now finds it free.
+bool InUse(int fd) {
+  if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    ::flock(fd, LOCK_UN);
+    return false;
+  }
+  return errno == EWOULDBLOCK;
+}
+
+// The journal at `path`, opened to read: never a FIFO or device under a journal's name,
+// which would hang the listing, nor a link to another file.
+UniqueFd OpenJournal(const std::string& path, struct stat& info) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  return fd;
+}
+
+// The names of the journals in `folder`, as listed.
+std::vector<std::string> JournalNames(DIR* dir) {
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.front() == '.' || !EndsWith(name, kJournalExtension)) continue;
+    names.push_back(std::move(name));
+  }
+  return names;
 }
 
 std::optional<JournalText> ReadWhole(const std::string& path, JournalsWanted wanted) {
-  // A FIFO or device under a journal's name must not hang the listing, nor a link lead it
-  // to another file.
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
-  if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const UniqueFd fd = OpenJournal(path, info);
+  if (!fd) return std::nullopt;
   if (wanted == JournalsWanted::NotEnded && EndsWithAnEnd(fd.Get(), info.st_size)) {
     return std::nullopt;
   }
   JournalText file;
-  // A live run or undo holds its journal locked; the test lets go at once, so that an undo
-  // starting now finds it free.
-  if (::flock(fd.Get(), LOCK_SH | LOCK_NB) == 0) {
-    ::flock(fd.Get(), LOCK_UN);
-  } else {
-    file.InUse = errno == EWOULDBLOCK;
-  }
+  file.InUse = InUse(fd.Get());
   std::string& text = file.Text;
   char buffer[65536];
   for (;;) {
@@ -80,9 +117,7 @@ std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::str
     if (errno != ENOENT) error = std::strerror(errno);
     return runs;
   }
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name.front() == '.' || !EndsWith(name, kJournalExtension)) continue;
+  for (const std::string& name : JournalNames(dir.get())) {
     std::string path = folder;
     path += kFolderSeparator;
     path += name;
@@ -96,6 +131,26 @@ std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::str
   std::sort(runs.begin(), runs.end(),
             [](const StoredJournal& a, const StoredJournal& b) { return a.Name < b.Name; });
   return runs;
+}
+
+bool RunLeftToUndo(const std::string& folder) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+  if (!dir) return false;
+  std::vector<std::string> names = JournalNames(dir.get());
+  // Newest first: journal names sort by the time their run started.
+  std::sort(names.rbegin(), names.rend());
+  for (const std::string& name : names) {
+    std::string path = folder;
+    path += kFolderSeparator;
+    path += name;
+    struct stat info {};
+    const UniqueFd fd = OpenJournal(path, info);
+    if (!fd || !StartsAsAJournal(fd.Get())) continue;
+    // An undo ends its run's journal with its own end.
+    if (LastLine(fd.Get(), info.st_size).starts_with(kUndoneLine)) continue;
+    return !InUse(fd.Get());
+  }
+  return false;
 }
 
 std::optional<StoredJournal> FindRun(const std::vector<StoredJournal>& runs,

@@ -31,6 +31,11 @@ enum class JournalsWanted {
 std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::string& error,
                                              JournalsWanted wanted = JournalsWanted::All);
 
+// Whether FindRun(ReadJournalFolder(folder), {}) would give a run that no process holds:
+// told from each journal's first and last lines, so that a long run's journal is not read
+// whole on the window's thread after each sort.
+bool RunLeftToUndo(const std::string& folder);
+
 // The run that an undo takes: the one named, or the latest not yet undone. `name` may end
 // with the journal extension, but never names a file outside the folder.
 std::optional<StoredJournal> FindRun(const std::vector<StoredJournal>& runs,
