@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "engine/journal/run_journal.h"
 #include "engine/run/sort_worker.h"
 #include "job/sort_job.h"
 #include "support/jpeg_fixture.h"
@@ -51,14 +52,21 @@ class QuitAtEnd : public SortRunHost {
   int failed = 0;
 };
 
-// One wizard run over the photos into `destination`, with the default options.
-void WizardRun(const std::vector<std::string>& photos, const std::string& destination, bool copy) {
+// One wizard run over the photos into `destination`, with the default options and a
+// journal in `journals`, as the window starts it.
+void WizardRun(const std::vector<std::string>& photos, const std::string& destination, bool copy,
+               const std::string& journals) {
   SortJob job;
   for (const std::string& path : photos) job.AddFoundPhoto(QString::fromStdString(path), 0);
   job.DestinationFolder = QString::fromStdString(destination);
   job.Transfer = copy ? Transfer::Copy : Transfer::Move;
+  SortRunSetup setup;
+  std::string error;
+  setup.Journal = RunJournal::Create(journals, destination, job.Transfer, error);
+  if (!setup.Journal) std::fprintf(stderr, "no journal: %s\n", error.c_str());
+  setup.JournalsFolder = journals;
   QuitAtEnd host;
-  SortWorker worker(job, SortOptions{}, host);
+  SortWorker worker(job, SortOptions{}, host, setup);
   worker.Start();
   host.loop.exec();
   if (host.failed != 0) std::fprintf(stderr, "%d photos failed\n", host.failed);
@@ -113,6 +121,7 @@ int main(int argc, char** argv) {
   ::setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
   ::setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
   const std::string card = root + "/card";
+  const std::string journals = root + "/journals";
   fs::create_directories(card);
   std::vector<std::string> photos;
   std::printf("writing %d photos of %zu KB...\n", count, kilobytes);
@@ -149,7 +158,7 @@ int main(int argc, char** argv) {
         pair, [&] { return timed([&] { CommandLine("", card, ours); }); },
         [&] { return timed([&] { Shell("cp -r '" + card + "' '" + theirs + "'"); }); });
     fs::remove_all(ours);
-    const double wizard = timed([&] { WizardRun(photos, ours, true); });
+    const double wizard = timed([&] { WizardRun(photos, ours, true, journals); });
     copyCli.Add(cli, cp);
     copyWizard.Add(wizard, cp);
     fs::remove_all(ours);
@@ -181,7 +190,7 @@ int main(int argc, char** argv) {
         },
         renameLoop);
     freshCard();
-    const double wizardMove = timed([&] { WizardRun(movingPhotos, ours, false); });
+    const double wizardMove = timed([&] { WizardRun(movingPhotos, ours, false, journals); });
     moveCli.Add(cliMove, renames);
     moveWizard.Add(wizardMove, renames);
     fs::remove_all(ours);
