@@ -1,12 +1,15 @@
 #include "engine/journal/journal_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
 #include <string>
 
+#include "platform/unique_fd.h"
 #include "support/file_tree.h"
 
 namespace kestrova {
@@ -123,6 +126,20 @@ TEST(JournalFolderTest, ARunLeftToUndoIsToldAsTheFullReadTellsIt) {
   }
   check("a run killed", true);
   EXPECT_FALSE(RunLeftToUndo(folder + "/missing"));
+
+  // Two runs of one moment: the second's name adds "-02", and it is the newer.
+  QTemporaryDir same;
+  const std::string header = "kestrova-run\t1\t2026-01-01T00:00:00.000Z\tcopy\t/d\n";
+  const std::string first = same.path().toStdString() + "/20260101-000000.000.journal";
+  test::WriteFile(first, header);
+  test::WriteFile(same.path().toStdString() + "/20260101-000000.000-02.journal", header);
+  const UniqueFd held(::open(first.c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+  EXPECT_TRUE(RunLeftToUndo(same.path().toStdString()));
+  const std::optional<StoredJournal> run =
+      FindRun(ReadJournalFolder(same.path().toStdString(), error), {});
+  ASSERT_TRUE(run);
+  EXPECT_FALSE(run->InUse);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "platform/folder_separator.h"
 #include "platform/unique_fd.h"
@@ -137,8 +138,13 @@ bool RunLeftToUndo(const std::string& folder) {
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
   if (!dir) return false;
   std::vector<std::string> names = JournalNames(dir.get());
-  // Newest first: journal names sort by the time their run started.
-  std::sort(names.rbegin(), names.rend());
+  // Newest first, in the order of ReadJournalFolder: names without their extension sort by
+  // the time their run started, and a second run of one moment adds "-02".
+  const auto stem = [](const std::string& name) {
+    return std::string_view(name).substr(0, name.size() - std::strlen(kJournalExtension));
+  };
+  std::sort(names.begin(), names.end(),
+            [&](const std::string& a, const std::string& b) { return stem(a) > stem(b); });
   for (const std::string& name : names) {
     std::string path = folder;
     path += kFolderSeparator;
