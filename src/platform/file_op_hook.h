@@ -10,12 +10,12 @@ enum class FileOp {
   OpenFolder,     // the target folder, which the steps below work in
   OpenSource,     // the photo, to copy it
   Read,           // one read of the photo where the kernel cannot copy by itself
-  CreateTemp,     // the hidden temporary file in the target folder
+  CreateTemp,     // the temporary file in the target folder: unnamed, or else hidden
   Write,          // one copy_file_range or write into it
   SetAttributes,  // its modification time and permission bits
   Flush,          // fsync of the copy, or of the target folder after publishing it
-  Rename,         // renameat2 without replacing: publishing a copy, or moving a photo
-  Link,           // link, where the file system cannot rename without replacing
+  Rename,         // renameat2 without replacing: publishing a hidden copy, or moving a photo
+  Link,           // link: publishing an unnamed copy, or where no rename can refuse to replace
   Unlink,         // the temporary name after a link, or a moved photo's source
   Undo,           // removing what a failed step left: its temporary file or its copy
   Check,          // reading a copy back from the disk to compare it with the photo
