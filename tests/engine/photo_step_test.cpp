@@ -330,8 +330,8 @@ TEST(PhotoStep, ALongNameIsShortenedToTakeItsNumberAndSidecar) {
   }
 }
 
-// The run holds its target folders open; one removed, or put aside and made anew, between
-// two photos must still get the next photo under its own path.
+// A target folder removed, or put aside and made anew, between two photos: the next photo
+// goes under its own path, never into the folder put aside.
 TEST(PhotoStep, AFolderRemovedOrReplacedDuringTheRunIsMadeAndUsedAgain) {
   for (const bool copy : {true, false}) {
     for (const bool putAside : {false, true}) {
