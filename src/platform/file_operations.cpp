@@ -28,11 +28,6 @@ FileId IdOf(const struct stat& info) {
   return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
-FileStamp StampOf(const struct stat& info) {
-  return {info.st_size,
-          static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
-
 // An unnamed file is published by linking its descriptor's entry in /proc, the one way
 // open to a process without privileges.
 bool UnnamedFilesLinkable() {
@@ -281,7 +276,7 @@ class Steps {
     const FileStamp stamp = StampOf(info);
     FileOpResult published;
     if (temp.Name.empty()) {
-      published = PublishUnnamed(fd, dir, names, id, stamp);
+      published = Publish(dir, fd, {}, names, id, stamp);
       if (!published.Ok()) return published;
       // Some file systems report a failed write only when the file is closed: the copy
       // published then goes again.
@@ -295,7 +290,7 @@ class Steps {
       // temporary file locked, so that no sweep takes it before it is published.
       const UniqueFd lockHolder(::dup(fd));
       if (::close(temp.Fd.Release()) != 0 && errno != EINTR) return Failure(FileOp::Write, errno);
-      published = Publish(dir, temp.Name, names, id, stamp);
+      published = Publish(dir, -1, temp.Name, names, id, stamp);
     }
     if (published.Ok() && durable) {
       if (const int error = Do(FileOp::Flush, [&] { return ::fsync(dir); })) {
@@ -370,35 +365,22 @@ class Steps {
     }
   }
 
-  // Links the unnamed copy `fd` under the first name that nothing holds at that moment.
-  FileOpResult PublishUnnamed(int fd, int dir, const NextFreeName& names, const FileId& id,
-                              const FileStamp& stamp) const {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    for (;;) {
-      std::string name = names();
-      if (name.empty()) return Failure(FileOp::Link, EEXIST);
-      Tell(name, id, stamp);
-      const int error = Do(FileOp::Link, [&] {
-        return ::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW);
-      });
-      if (error == EEXIST) continue;
-      if (error != 0) return Failure(FileOp::Link, error);
-      return Published(std::move(name), id, stamp);
-    }
-  }
-
-  // Renames the temporary file to the first name that nothing holds at that moment.
-  FileOpResult Publish(int dir, const std::string& tempName, const NextFreeName& names,
+  // Publishes the temporary file under the first name that nothing holds at that moment:
+  // the unnamed file open as `fd` by a link, or the one named `tempName` by a rename.
+  FileOpResult Publish(int dir, int fd, const std::string& tempName, const NextFreeName& names,
                        const FileId& id, const FileStamp& stamp) const {
+    const bool unnamed = tempName.empty();
+    const std::string self = unnamed ? "/proc/self/fd/" + std::to_string(fd) : std::string();
     for (;;) {
       std::string name = names();
-      if (name.empty()) return Failure(FileOp::Rename, EEXIST);
+      if (name.empty()) return Failure(unnamed ? FileOp::Link : FileOp::Rename, EEXIST);
       Tell(name, id, stamp);
-      FileOp op = FileOp::Rename;
+      FileOp op = unnamed ? FileOp::Link : FileOp::Rename;
       int error = Do(op, [&] {
-        return ::renameat2(dir, tempName.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
+        return unnamed ? ::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW)
+                       : ::renameat2(dir, tempName.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
       });
-      if (Unsupported(error)) {
+      if (!unnamed && Unsupported(error)) {
         op = FileOp::Link;
         error = Do(op, [&] { return ::linkat(dir, tempName.c_str(), dir, name.c_str(), 0); });
         if (error == 0) {
@@ -500,6 +482,11 @@ QString DescribeFailure(const FileOpResult& result) {
   }
   return QString::fromLatin1(what) + QStringLiteral(": ") +
          QString::fromStdString(std::generic_category().message(result.Error));
+}
+
+FileStamp StampOf(const struct stat& info) {
+  return {info.st_size,
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 std::optional<FileId> FileIdAt(const std::string& path) {

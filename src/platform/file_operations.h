@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -31,6 +33,9 @@ struct FileStamp {
   int64_t ModifiedNs = 0;
   bool operator==(const FileStamp&) const = default;
 };
+
+// The stamp of the file that `info` describes.
+FileStamp StampOf(const struct stat& info);
 
 // The outcome of a file operation: the name a file was published under, which file that
 // is and the stamp of the photo as the operation found it; or the step that failed and

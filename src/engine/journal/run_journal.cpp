@@ -93,8 +93,7 @@ void AppendFileLine(std::string& out, std::string_view kind, Transfer op, const 
 std::optional<FileStamp> StampOf(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileStamp{info.st_size, static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                                     info.st_mtim.tv_nsec};
+  return StampOf(info);
 }
 
 std::unique_ptr<RunJournal> RunJournal::Create(const std::string& folder,
