@@ -61,6 +61,9 @@ void CheckRewrite(const JournalContents& contents) {
   add({"kestrova-run", "1", contents.Started, contents.Transfer == Transfer::Move ? "move" : "copy",
        contents.Destination});
   for (const std::string& source : contents.Sources) add({"source", source});
+  for (const kestrova::ClockShift& shift : contents.Shifts) {
+    add({"shift", shift.Camera, std::to_string(shift.Minutes)});
+  }
   for (const JournalFile& file : contents.Files) {
     const bool move = file.Op == Transfer::Move;
     const std::string kind = file.InDoubt ? "intent" : (move ? "moved" : "copied");
