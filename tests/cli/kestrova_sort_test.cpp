@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <filesystem>
 
 #include "cli/sort_process.h"
@@ -15,6 +14,7 @@
 #include "platform/unique_fd.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
+#include "support/temp_folder.h"
 
 namespace kestrova::test {
 namespace {
@@ -24,7 +24,7 @@ std::string Native(const QString& path) { return PathToNative(path); }
 class KestrovaSortTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(root_.isValid()); }
-  // QTemporaryDir cannot remove a name that is not UTF-8; the bytes can.
+  // TempFolder cannot remove a name that is not UTF-8; the bytes can.
   void TearDown() override { std::filesystem::remove_all(Native(Root())); }
 
   QString Root() const { return root_.path(); }
@@ -42,7 +42,7 @@ class KestrovaSortTest : public ::testing::Test {
     return bytes;
   }
 
-  QTemporaryDir root_;
+  TempFolder root_;
 };
 
 TEST_F(KestrovaSortTest, DefaultsCopyLikeTheWizardAndReportEachPhoto) {
@@ -326,7 +326,7 @@ TEST_F(KestrovaSortTest, TooLittleFreeSpaceRefusesTheRunAsTheWizardDoes) {
             (std::set<std::string>{"Not Sorted/", "Not Sorted/huge.jpg"}));
 
   // A move from another file system copies: it is refused like a copy.
-  QTemporaryDir memory(QStringLiteral("/dev/shm/kestrova-XXXXXX"));
+  TempFolder memory(QStringLiteral("/dev/shm/kestrova-XXXXXX"));
   struct stat here {};
   struct stat there {};
   if (!memory.isValid() || ::stat(Native(Root()).c_str(), &here) != 0 ||

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/path_codec.h"
 #include "support/file_tree.h"
 #include "support/jpeg_fixture.h"
+#include "support/temp_folder.h"
 
 namespace kestrova::test {
 namespace {
@@ -59,8 +59,8 @@ std::string Output(const SortProcess& process) {
 
 // Each test has journals of its own.
 struct UndoFixture : ::testing::Test {
-  QTemporaryDir state;
-  QTemporaryDir card;
+  TempFolder state;
+  TempFolder card;
   std::string cardPath = PathToNative(card.path()) + "/";
   std::map<QString, QString> environment = {{"XDG_STATE_HOME", state.path()}};
 
@@ -71,7 +71,7 @@ struct UndoFixture : ::testing::Test {
 };
 
 TEST_F(UndoFixture, AMoveRunUndoneLeavesBothTreesAsBefore) {
-  QTemporaryDir sorted;
+  TempFolder sorted;
   const std::string sortedPath = PathToNative(sorted.path()) + "/";
   MakeCard(cardPath, 8);
   // A photo of the same name already in the destination: the run takes the next name.
@@ -103,7 +103,7 @@ TEST_F(UndoFixture, AMoveRunUndoneLeavesBothTreesAsBefore) {
 
 // Sidecars that travelled with their photos go back with them.
 TEST_F(UndoFixture, SidecarsGoBackWithTheirPhotos) {
-  QTemporaryDir sorted;
+  TempFolder sorted;
   const std::string sortedPath = PathToNative(sorted.path()) + "/";
   MakeCard(cardPath, 3);
   WriteFile(cardPath + "DCIM/101/caf\xe9.xmp", "<x:xmpmeta/>");
@@ -123,7 +123,7 @@ TEST_F(UndoFixture, SidecarsGoBackWithTheirPhotos) {
 }
 
 TEST_F(UndoFixture, AChangedCopyIsLeftAndTold) {
-  QTemporaryDir sorted;
+  TempFolder sorted;
   const std::string sortedPath = PathToNative(sorted.path()) + "/";
   MakeCard(cardPath, 3);
   const Snapshot before = Take(cardPath);
@@ -143,8 +143,8 @@ TEST_F(UndoFixture, AChangedCopyIsLeftAndTold) {
 // With the card not mounted, its folder is gone or an empty mount point: nothing goes
 // back there unless the folder searched is there; --to puts the photos elsewhere.
 TEST_F(UndoFixture, AMoveFromACardNotThereGoesBackOnlyWhereTold) {
-  QTemporaryDir sorted;
-  QTemporaryDir elsewhere;
+  TempFolder sorted;
+  TempFolder elsewhere;
   const std::string sortedPath = PathToNative(sorted.path()) + "/";
   const std::string backPath = PathToNative(elsewhere.path()) + "/";
   MakeCard(cardPath, 4);
@@ -178,7 +178,7 @@ TEST_F(UndoFixture, AMoveFromACardNotThereGoesBackOnlyWhereTold) {
   EXPECT_EQ(Take(sortedPath), Snapshot{});
 }
 
-std::string JournalOf(const QTemporaryDir& state) {
+std::string JournalOf(const TempFolder& state) {
   const std::string runs = PathToNative(state.path()) + "/Kestrova 3/runs/";
   const std::set<std::string> journals = EntriesBelow(runs);
   EXPECT_EQ(journals.size(), 1U);
@@ -188,7 +188,7 @@ std::string JournalOf(const QTemporaryDir& state) {
 // Passing over a line it cannot read, an undo could leave a photo behind and call the run
 // undone.
 TEST_F(UndoFixture, ARunWithALineNotUnderstoodIsNotUndone) {
-  QTemporaryDir sorted;
+  TempFolder sorted;
   MakeCard(cardPath, 3);
   ASSERT_EQ(Sort({"--quiet", card.path(), sorted.path()}).ExitCode, 0);
   const std::string journal = JournalOf(state);
@@ -213,7 +213,7 @@ TEST_F(UndoFixture, ARunWithALineNotUnderstoodIsNotUndone) {
 }
 
 TEST_F(UndoFixture, TheListTellsARunGoingOnAndCountsItsFiles) {
-  QTemporaryDir sorted;
+  TempFolder sorted;
   MakeCard(cardPath, 1);
   ASSERT_EQ(Sort({"--quiet", card.path(), sorted.path()}).ExitCode, 0);
   const std::string journal = JournalOf(state);
@@ -253,7 +253,7 @@ class KillUndoTest : public UndoFixture, public ::testing::WithParamInterface<in
 };
 
 TEST_P(KillUndoTest, EveryPhotoIsWholeAndASecondUndoFinishes) {
-  QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-undo-XXXXXX"));
+  TempFolder sorted(QStringLiteral("/dev/shm/kestrova-undo-XXXXXX"));
   const std::string sortedPath = PathToNative(sorted.path()) + "/";
   MakeCard(cardPath, 12);
   const Snapshot before = Take(cardPath);
@@ -284,7 +284,7 @@ TEST_P(KillUndoTest, EveryPhotoIsWholeAndASecondUndoFinishes) {
 // A move run across file systems killed right after its k-th file operation left a
 // journal naming every photo it published: its undo brings the whole card back.
 TEST_P(KillUndoTest, AKilledRunIsUndoneInFull) {
-  QTemporaryDir sorted(QStringLiteral("/dev/shm/kestrova-undo-XXXXXX"));
+  TempFolder sorted(QStringLiteral("/dev/shm/kestrova-undo-XXXXXX"));
   const std::string sortedPath = PathToNative(sorted.path()) + "/";
   MakeCard(cardPath, 12);
   const Snapshot before = Take(cardPath);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QTemporaryDir>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/journal/journal_line.h"
 #include "support/file_tree.h"
+#include "support/temp_folder.h"
 
 namespace kestrova {
 namespace {
@@ -50,7 +50,7 @@ TEST(JournalLineTest, TextNotWrittenByTheWriterIsRefused) {
 
 // A run's journal on disk with the kinds of lines a run writes.
 struct WrittenJournal {
-  QTemporaryDir dir;
+  test::TempFolder dir;
   std::string path;
   std::string text;
 
@@ -102,7 +102,7 @@ TEST(RunJournalTest, ReadsWhatTheRunWrote) {
 // Device and inode numbers are unsigned 64-bit values; a large one must not make the line
 // unreadable, which would leave its file out of an undo.
 TEST(RunJournalTest, FileIdentitiesOfAll64BitsReadBack) {
-  QTemporaryDir dir;
+  test::TempFolder dir;
   std::string error;
   auto journal = RunJournal::Create(dir.path().toStdString(), "/dest", Transfer::Copy, error);
   ASSERT_TRUE(journal) << error;
@@ -162,7 +162,7 @@ TEST(RunJournalTest, AJournalCutAtAnyByteReadsUpToItsLastWholeLine) {
 // The clock shifts of a run read back, a camera's odd bytes and all; a journal cut inside
 // one of their lines reads as the lines before it.
 TEST(RunJournalTest, ClockShiftsReadBackAndSurviveACut) {
-  QTemporaryDir dir;
+  test::TempFolder dir;
   std::string error;
   auto journal = RunJournal::Create(dir.path().toStdString(), "/dest", Transfer::Copy, error);
   ASSERT_TRUE(journal) << error;
@@ -208,7 +208,7 @@ TEST(RunJournalTest, AnUndoAppendsAfterDroppingACutLine) {
 }
 
 TEST(RunJournalTest, NoUndoWritesToTheJournalOfARunStillGoing) {
-  QTemporaryDir dir;
+  test::TempFolder dir;
   std::string error;
   auto running = RunJournal::Create(dir.path().toStdString(), "/d", Transfer::Move, error);
   ASSERT_TRUE(running) << error;
@@ -220,7 +220,7 @@ TEST(RunJournalTest, NoUndoWritesToTheJournalOfARunStillGoing) {
 }
 
 TEST(RunJournalTest, EachRunGetsAFileOfItsOwn) {
-  QTemporaryDir dir;
+  test::TempFolder dir;
   std::string error;
   const auto first = RunJournal::Create(dir.path().toStdString(), "/d", Transfer::Copy, error);
   const auto second = RunJournal::Create(dir.path().toStdString(), "/d", Transfer::Copy, error);

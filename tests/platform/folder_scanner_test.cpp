@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "platform/path_codec.h"
 #include "platform/unique_fd.h"
 #include "support/qt_printers.h"
+#include "support/temp_folder.h"
 
 namespace kestrova {
 namespace {
@@ -43,7 +43,7 @@ class Tree {
   }
 
  private:
-  QTemporaryDir dir_;
+  test::TempFolder dir_;
   std::string root_ = PathToNative(dir_.path());
 };
 
