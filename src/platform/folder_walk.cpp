@@ -22,16 +22,36 @@ struct DirCloser {
 using UniqueDir = std::unique_ptr<DIR, DirCloser>;
 
 struct Listed {
+  Listed(std::string native, QString name, int mask)
+      : Native(std::move(native)), Name(std::move(name)), Mask(mask), Folded(AsciiFolded(Native)) {}
+
   std::string Native;
   QString Name;
   int Mask = 0;  // first matching mask; 0 for folders
+  // The name in lower case where it is all ASCII, as a case-insensitive comparison
+  // folds it; empty otherwise.
+  std::string Folded;
+
+ private:
+  static std::string AsciiFolded(const std::string& native) {
+    std::string folded(native);
+    for (char& c : folded) {
+      if ((static_cast<unsigned char>(c) & 0x80U) != 0) return {};
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+  }
 };
 
 // Mask first, then case-insensitive name, then bytes: a fixed order whatever the file
-// system's own listing order is.
+// system's own listing order is. Names that are all ASCII, nearly all on a camera's
+// card, compare by their folded bytes, in the order of Qt's comparison at a fraction
+// of its cost.
 bool ListedBefore(const Listed& a, const Listed& b) {
   if (a.Mask != b.Mask) return a.Mask < b.Mask;
-  const int byName = a.Name.compare(b.Name, Qt::CaseInsensitive);
+  const int byName = !a.Folded.empty() && !b.Folded.empty()
+                         ? a.Folded.compare(b.Folded)
+                         : a.Name.compare(b.Name, Qt::CaseInsensitive);
   if (byName != 0) return byName < 0;
   return a.Native < b.Native;
 }
@@ -122,9 +142,9 @@ class TreeWalker {
       if (type == DT_REG) {
         QString decoded = PathFromNative(name);
         const int mask = settings_.Masks.FirstMatch(decoded);
-        if (mask >= 0) files.push_back({name, std::move(decoded), mask});
+        if (mask >= 0) files.emplace_back(name, std::move(decoded), mask);
       } else if (type == DT_DIR && settings_.IncludeSubfolders && name[0] != '.') {
-        folders.push_back({name, PathFromNative(name), 0});
+        folders.emplace_back(name, PathFromNative(name), 0);
       }
     }
   }

@@ -150,6 +150,25 @@ TEST(FolderScanner, OrderMasksAndWhatIsNeverReported) {
   EXPECT_TRUE(UniqueFd(::open(reopened.c_str(), O_RDONLY | O_CLOEXEC)));
 }
 
+// Case is folded to lower before names compare, as in Qt's case-insensitive comparison:
+// "[" and "_" lie between the upper and the lower letters. Names that are all ASCII and
+// names that are not compare with each other in one order.
+TEST(FolderScanner, NamesComeInCaseInsensitiveOrderWithTiesInByteOrder) {
+  Tree tree;
+  const std::vector<std::string> names{"Z.jpg",  "\xC3\x89.jpg", "ab.jpg", "_a.jpg",
+                                       "a.jpg",  "\xC3\x84.jpg", "e.jpg",  "[x].jpg",
+                                       "Ab.jpg", "\xC3\xA9.jpg", "f.jpg",  "a.JPG"};
+  for (const std::string& name : names) tree.File(name, 1);
+  FolderScanner scanner;
+  scanner.SearchMask = "*.jpg";
+  const Scan scan = RunScan(scanner, tree.Root());
+
+  const QStringList expected{"[x].jpg", "_a.jpg",     "a.JPG",      "a.jpg",
+                             "Ab.jpg",  "ab.jpg",     "e.jpg",      "f.jpg",
+                             "Z.jpg",   "\u00C4.jpg", "\u00C9.jpg", "\u00E9.jpg"};
+  EXPECT_EQ(scan.paths, expected);
+}
+
 TEST(FolderScanner, FileMatchingSeveralMasksComesOnceUnderItsFirstMask) {
   Tree tree;
   tree.File("a.txt", 1);
