@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -79,12 +80,20 @@ std::optional<JournalFile> FileOf(const std::vector<std::string>& fields, Transf
 // A line naming a copy or move; the file's identity left out where it is not known.
 void AppendFileLine(std::string& out, std::string_view kind, Transfer op, const std::string& source,
                     const std::string& target, const FileStamp& stamp, const FileId& id) {
-  const std::string size = std::to_string(stamp.Size);
-  const std::string modified = std::to_string(stamp.ModifiedNs);
-  const std::string device = std::to_string(id.Device);
-  const std::string inode = std::to_string(id.Inode);
-  const std::string_view fields[] = {kind, OpWord(op), source, target,
-                                     size, modified,   device, inode};
+  // Written in place, as to_string would: two lines a photo spare their allocations.
+  std::array<std::array<char, 24>, 4> numbers{};
+  const auto text = [&](size_t i, auto value) {
+    const auto end = std::to_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), value);
+    return std::string_view(numbers[i].data(), end.ptr);
+  };
+  const std::string_view fields[] = {kind,
+                                     OpWord(op),
+                                     source,
+                                     target,
+                                     text(0, stamp.Size),
+                                     text(1, stamp.ModifiedNs),
+                                     text(2, id.Device),
+                                     text(3, id.Inode)};
   AppendJournalLine(out, std::span(fields).first(id.Known() ? 8 : 6));
 }
 
