@@ -28,18 +28,21 @@ HeaderReadAhead::~HeaderReadAhead() {
 }
 
 PhotoFacts HeaderReadAhead::TakeNext() {
-  std::unique_lock lock(mutex_);
-  if (ready_.empty()) {
-    takerWaits_ = true;
-    photosReady_.wait(lock, [this] { return ready_.size() >= std::min(kWakeBatch, left_); });
-    takerWaits_ = false;
+  if (handed_.empty()) {
+    std::unique_lock lock(mutex_);
+    if (ready_.empty()) {
+      takerWaits_ = true;
+      photosReady_.wait(lock, [this] { return ready_.size() >= std::min(kWakeBatch, left_); });
+      takerWaits_ = false;
+    }
+    handed_.swap(ready_);
+    left_ -= handed_.size();
+    const bool wake = readerWaits_;
+    lock.unlock();
+    if (wake) spaceFreed_.notify_one();
   }
-  Read read = std::move(ready_.front());
-  ready_.pop_front();
-  --left_;
-  const bool wake = readerWaits_ && ready_.size() <= depth_ / 2;
-  lock.unlock();
-  if (wake) spaceFreed_.notify_one();
+  Read read = std::move(handed_.front());
+  handed_.pop_front();
   if (read.Fault) std::rethrow_exception(read.Fault);
   return std::move(read.Facts);
 }

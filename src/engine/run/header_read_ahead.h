@@ -14,9 +14,10 @@
 namespace kestrova {
 
 // Reads the headers of a run's photos on a thread of its own, in list order and at most
-// `depth` photos ahead of the one the run takes, so that reading the next photos overlaps
-// copying or moving the current one. Every read starts afresh, so each photo's facts are
-// the ones a read in turn would give.
+// twice `depth` photos ahead of the one the run takes (`depth` waiting to be handed over,
+// as many handed over), so that reading the next photos overlaps copying or moving the
+// current one. Every read starts afresh, so each photo's facts are the ones a read in
+// turn would give.
 class HeaderReadAhead {
  public:
   // `photos` must not change while this object lives; `depth` is at least 2.
@@ -40,11 +41,14 @@ class HeaderReadAhead {
   const QList<FoundPhoto>& photos_;
   const size_t depth_;
   PhotoReader reader_;  // the reading thread's own
-  std::mutex mutex_;    // guards the five below
+  // The run's side: taken from ready_ a batch at a time, so that the two threads meet
+  // on the lock once a batch rather than once a photo.
+  std::deque<Read> handed_;
+  std::mutex mutex_;  // guards the five below
   std::condition_variable photosReady_;
   std::condition_variable spaceFreed_;
   std::deque<Read> ready_;
-  size_t left_;  // photos not taken yet
+  size_t left_;  // photos not handed over yet
   bool takerWaits_ = false;
   bool readerWaits_ = false;
   bool stop_ = false;
