@@ -239,16 +239,17 @@ class Steps {
                               bool durable) const {
     std::optional<ContentDigest> digest;
     if (check_.Enabled && check_.Known != nullptr) digest = *check_.Known;
-    // Without a digest of the photo, the copy takes it from the bytes it reads.
-    DigestBuilder reading;
-    DigestBuilder* taking = check_.Enabled && !digest ? &reading : nullptr;
+    // Without a digest of the photo, the copy takes it from the bytes it reads. Made only
+    // then: setting up a digest costs more than a small photo's copy.
+    std::optional<DigestBuilder> reading;
+    if (check_.Enabled && !digest) reading.emplace();
     const int fd = temp.Fd.Get();
-    if (FileOpResult copied = taking != nullptr ? ReadAndWrite(source, fd, taking)
-                                                : CopyBytes(source, fd, info.st_size);
+    if (FileOpResult copied =
+            reading ? ReadAndWrite(source, fd, &*reading) : CopyBytes(source, fd, info.st_size);
         !copied.Ok()) {
       return copied;
     }
-    if (taking != nullptr) digest = reading.Finish();
+    if (reading) digest = reading->Finish();
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     const mode_t bits = info.st_mode & 0777;
     if (const int error = Do(FileOp::SetAttributes, [&] {
