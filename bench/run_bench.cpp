@@ -153,6 +153,12 @@ int main(int argc, char** argv) {
   Case dryRun{"dry run, kestrova-sort", "header reads", "", {}, {}, {}};
   Case secondImport{"second import, --skip-duplicates", "SHA-256", "<= 1.1", {}, {}, {}};
   const std::string ours = root + "/ours", theirs = root + "/theirs";
+  // The first copies after the card was written ran several times slower on both sides
+  // (3.8 s against 0.6 s); one untimed copy of each kind takes that before any pair.
+  CommandLine("", card, ours);
+  Shell("cp -r '" + card + "' '" + theirs + "'");
+  fs::remove_all(ours);
+  fs::remove_all(theirs);
   for (int pair = 0; pair < pairs; ++pair) {
     const auto [cli, cp] = AlternatedPair(
         pair, [&] { return timed([&] { CommandLine("", card, ours); }); },
