@@ -77,15 +77,27 @@ UniqueFd OpenJournal(const std::string& path, struct stat& info) {
   return fd;
 }
 
-// The names of the journals in `folder`, as listed.
-std::vector<std::string> JournalNames(DIR* dir) {
-  std::vector<std::string> names;
+struct ListedJournal {
+  std::string Name;  // without the extension
+  std::string Path;
+};
+
+// The journals in the folder listed as `dir`, oldest first: names without their extension
+// sort by the time their run started, and a second run of one moment adds "-02".
+std::vector<ListedJournal> JournalsIn(DIR* dir, const std::string& folder) {
+  std::vector<ListedJournal> journals;
   while (const dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
+    const std::string name = entry->d_name;
     if (name.front() == '.' || !EndsWith(name, kJournalExtension)) continue;
-    names.push_back(std::move(name));
+    std::string path = folder;
+    path += kFolderSeparator;
+    path += name;
+    journals.push_back(
+        {name.substr(0, name.size() - std::strlen(kJournalExtension)), std::move(path)});
   }
-  return names;
+  std::sort(journals.begin(), journals.end(),
+            [](const ListedJournal& a, const ListedJournal& b) { return a.Name < b.Name; });
+  return journals;
 }
 
 std::optional<JournalText> ReadWhole(const std::string& path, JournalsWanted wanted) {
@@ -118,39 +130,25 @@ std::vector<StoredJournal> ReadJournalFolder(const std::string& folder, std::str
     if (errno != ENOENT) error = std::strerror(errno);
     return runs;
   }
-  for (const std::string& name : JournalNames(dir.get())) {
-    std::string path = folder;
-    path += kFolderSeparator;
-    path += name;
-    const std::optional<JournalText> file = ReadWhole(path, wanted);
+  for (ListedJournal& journal : JournalsIn(dir.get(), folder)) {
+    const std::optional<JournalText> file = ReadWhole(journal.Path, wanted);
     if (!file) continue;
     if (std::optional<JournalContents> contents = ReadJournal(file->Text)) {
-      runs.push_back({name.substr(0, name.size() - std::strlen(kJournalExtension)), path,
-                      std::move(*contents), file->InUse});
+      runs.push_back(
+          {std::move(journal.Name), std::move(journal.Path), std::move(*contents), file->InUse});
     }
   }
-  std::sort(runs.begin(), runs.end(),
-            [](const StoredJournal& a, const StoredJournal& b) { return a.Name < b.Name; });
   return runs;
 }
 
 bool RunLeftToUndo(const std::string& folder) {
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
   if (!dir) return false;
-  std::vector<std::string> names = JournalNames(dir.get());
-  // Newest first, in the order of ReadJournalFolder: names without their extension sort by
-  // the time their run started, and a second run of one moment adds "-02".
-  const auto stem = [](const std::string& name) {
-    return std::string_view(name).substr(0, name.size() - std::strlen(kJournalExtension));
-  };
-  std::sort(names.begin(), names.end(),
-            [&](const std::string& a, const std::string& b) { return stem(a) > stem(b); });
-  for (const std::string& name : names) {
-    std::string path = folder;
-    path += kFolderSeparator;
-    path += name;
+  const std::vector<ListedJournal> journals = JournalsIn(dir.get(), folder);
+  // Newest first, as FindRun takes them.
+  for (auto journal = journals.rbegin(); journal != journals.rend(); ++journal) {
     struct stat info {};
-    const UniqueFd fd = OpenJournal(path, info);
+    const UniqueFd fd = OpenJournal(journal->Path, info);
     if (!fd || !StartsAsAJournal(fd.Get())) continue;
     // An undo ends its run's journal with its own end.
     if (LastLine(fd.Get(), info.st_size).starts_with(kUndoneLine)) continue;
