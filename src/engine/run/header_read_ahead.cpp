@@ -28,7 +28,9 @@ HeaderReadAhead::~HeaderReadAhead() {
 }
 
 PhotoFacts HeaderReadAhead::TakeNext() {
-  if (handed_.empty()) {
+  if (nextHanded_ == handed_.size()) {
+    handed_.clear();
+    nextHanded_ = 0;
     std::unique_lock lock(mutex_);
     if (ready_.empty()) {
       takerWaits_ = true;
@@ -41,8 +43,7 @@ PhotoFacts HeaderReadAhead::TakeNext() {
     lock.unlock();
     if (wake) spaceFreed_.notify_one();
   }
-  Read read = std::move(handed_.front());
-  handed_.pop_front();
+  Read& read = handed_[nextHanded_++];
   if (read.Fault) std::rethrow_exception(read.Fault);
   return std::move(read.Facts);
 }

@@ -2,10 +2,10 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/readers/photo_facts.h"
 #include "engine/readers/photo_metadata_reader.h"
@@ -42,12 +42,14 @@ class HeaderReadAhead {
   const size_t depth_;
   PhotoReader reader_;  // the reading thread's own
   // The run's side: taken from ready_ a batch at a time, so that the two threads meet
-  // on the lock once a batch rather than once a photo.
-  std::deque<Read> handed_;
+  // on the lock once a batch rather than once a photo. The two vectors trade places and
+  // keep their memory, so that handing a photo over allocates nothing.
+  std::vector<Read> handed_;
+  size_t nextHanded_ = 0;
   std::mutex mutex_;  // guards the five below
   std::condition_variable photosReady_;
   std::condition_variable spaceFreed_;
-  std::deque<Read> ready_;
+  std::vector<Read> ready_;
   size_t left_;  // photos not handed over yet
   bool takerWaits_ = false;
   bool readerWaits_ = false;
