@@ -24,10 +24,13 @@ class PhotoReader {
   PhotoFacts ReadBuffer(std::string_view bytes, const QString& name);
 
  private:
+  // `firstBlock`: how many bytes of the input sourceBlock_ holds from the start already,
+  // read there with ReadFirstBlock; nullopt for none yet.
   template <typename Open>
-  PhotoFacts ReadWith(int format, std::optional<PhotoType> other, Open open);
+  PhotoFacts ReadWith(int format, std::optional<PhotoType> other, Open open,
+                      std::optional<size_t> firstBlock);
   // Whether the header was read; the facts it told are left in `facts` either way.
-  bool ReadJpegFacts(PhotoInput& input, PhotoFacts& facts);
+  bool ReadJpegFacts(PhotoInput& input, PhotoFacts& facts, std::optional<size_t> firstBlock);
 
   // The block the JPEG data source hands to the library, kept from one read to the next.
   std::vector<uint8_t> sourceBlock_;
