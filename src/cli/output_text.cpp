@@ -1,5 +1,6 @@
 #include "cli/output_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/path_codec.h"
@@ -24,20 +25,27 @@ bool IsLoneSurrogate(const QString& text, qsizetype i) {
 }  // namespace
 
 std::string Printable(const QString& text) {
-  const std::string bytes = PathToNative(text);
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) {
+  std::string out = PathToNative(text);
+  const auto plain = [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
+    return c != '\\' && byte >= 0x20 && byte != 0x7F;
+  };
+  // Nearly every path needs no escape: it is returned as it is.
+  const auto first = std::find_if_not(out.begin(), out.end(), plain);
+  if (first == out.end()) return out;
+  std::string escaped(out.begin(), first);
+  escaped.reserve(out.size() + 8);
+  for (auto it = first; it != out.end(); ++it) {
+    const auto byte = static_cast<unsigned char>(*it);
+    if (*it == '\\') {
+      escaped += "\\\\";
     } else if (byte < 0x20 || byte == 0x7F) {
-      AppendEscape(out, "\\x%02X", byte);
+      AppendEscape(escaped, "\\x%02X", byte);
     } else {
-      out += c;
+      escaped += *it;
     }
   }
-  return out;
+  return escaped;
 }
 
 std::string JsonString(const QString& text) {
