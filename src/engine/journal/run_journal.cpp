@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <new>
 #include <span>
 #include <utility>
 
@@ -77,6 +78,17 @@ std::optional<JournalFile> FileOf(const std::vector<std::string>& fields, Transf
   return file;
 }
 
+// The held lines go out with the next line written: a line must never be held cut short.
+void AppendWholeLine(std::string& out, std::span<const std::string_view> fields) {
+  const size_t before = out.size();
+  try {
+    AppendJournalLine(out, fields);
+  } catch (const std::bad_alloc&) {
+    out.resize(before);
+    throw;
+  }
+}
+
 // A line naming a copy or move; the file's identity left out where it is not known.
 void AppendFileLine(std::string& out, std::string_view kind, Transfer op, const std::string& source,
                     const std::string& target, const FileStamp& stamp, const FileId& id) {
@@ -94,7 +106,7 @@ void AppendFileLine(std::string& out, std::string_view kind, Transfer op, const 
                                      text(1, stamp.ModifiedNs),
                                      text(2, id.Device),
                                      text(3, id.Inode)};
-  AppendJournalLine(out, std::span(fields).first(id.Known() ? 8 : 6));
+  AppendWholeLine(out, std::span(fields).first(id.Known() ? 8 : 6));
 }
 
 }  // namespace
@@ -184,9 +196,19 @@ RunJournal::~RunJournal() {
 }
 
 void RunJournal::Write(std::initializer_list<std::string_view> fields) {
-  std::string line = std::exchange(held_, {});
-  AppendJournalLine(line, {fields.begin(), fields.size()});
-  WriteWhole(line);
+  AppendWholeLine(held_, {fields.begin(), fields.size()});
+  WriteHeld();
+}
+
+void RunJournal::WriteHeld() {
+  // Emptied whether or not the write went through, keeping its memory for the next lines.
+  try {
+    WriteWhole(held_);
+  } catch (const JournalWriteError&) {
+    held_.clear();
+    throw;
+  }
+  held_.clear();
 }
 
 void RunJournal::WriteWhole(const std::string& line) {
@@ -204,9 +226,8 @@ void RunJournal::WriteWhole(const std::string& line) {
 
 void RunJournal::Intent(Transfer op, const std::string& source, const std::string& target,
                         const FileStamp& stamp, const FileId& id) {
-  std::string line = std::exchange(held_, {});
-  AppendFileLine(line, kIntent, op, source, target, stamp, id);
-  WriteWhole(line);
+  AppendFileLine(held_, kIntent, op, source, target, stamp, id);
+  WriteHeld();
 }
 
 void RunJournal::Done(Transfer op, const std::string& source, const std::string& target,

@@ -78,11 +78,13 @@ class RunJournal {
  private:
   RunJournal(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
   void Write(std::initializer_list<std::string_view> fields);
+  // Writes held_ and the line last added to it, then empties it.
+  void WriteHeld();
   void WriteWhole(const std::string& line);
 
   UniqueFd fd_;
   std::string path_;
-  std::string held_;  // lines of files done, not yet written
+  std::string held_;  // lines of files done, not yet written; its memory serves every line
 };
 
 // One copy or move of a journal.
