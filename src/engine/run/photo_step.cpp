@@ -92,6 +92,14 @@ void PhotoStep::Journaled(const Plan& plan, const std::string& target, const Fil
   }
 }
 
+const std::string& PhotoStep::DestinationOf(const SortJob& job) {
+  if (job.DestinationFolder != destinationFolder_ || destination_.empty()) {
+    destinationFolder_ = job.DestinationFolder;
+    destination_ = PathToNative(destinationFolder_);
+  }
+  return destination_;
+}
+
 PhotoStepResult PhotoStep::Handle(SortJob& job, qsizetype i, const SortOptions& options,
                                   const PhotoFacts& facts) {
   PhotoStepResult result;
@@ -99,7 +107,7 @@ PhotoStepResult PhotoStep::Handle(SortJob& job, qsizetype i, const SortOptions& 
   result.DateFrom = HasUsableDate(facts) ? facts.DateFrom : DateSource::kNone;
   if (HasUsableDate(facts)) result.UtcOffsetMinutes = facts.UtcOffsetMinutes;
   const QString& photoPath = job.Photos().at(i).Path;
-  const std::string destination = PathToNative(job.DestinationFolder);
+  const std::string& destination = DestinationOf(job);
   // A relative or empty destination would put photos wherever the program was started.
   if (destination.empty() || destination.front() != kFolderSeparator) {
     return Failed(result, QStringLiteral("the destination folder is not a full path"));
@@ -224,7 +232,11 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
   FreeNameSearch names = NamesFor(plan);
   const std::string first = names.Next();
   const uint64_t firstFound = names.LastNumber();
-  result.TargetPath = PathFromNative(plan.Folder + first);
+  // A photo that fails names the target it was meant for.
+  const auto failed = [&](const FileOpResult& problem) {
+    result.TargetPath = PathFromNative(plan.Folder + first);
+    return Failed(result, DescribeFailure(problem));
+  };
 
   // A copy killed in an earlier run left its temporary file here; clear such leftovers
   // once per folder and run.
@@ -238,13 +250,13 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
     if (setup_.Journal) setup_.Journal->FoldersToMake(plan.Folder);
     if (const FileOpResult created = files_.CreateFolders(plan.Folder); !created.Ok()) {
       RemoveEmptyFolders(made);
-      return Failed(result, DescribeFailure(created));
+      return failed(created);
     }
     done = Publish(plan, first, names);
   }
   if (!done.Ok()) {
     RemoveEmptyFolders(made);
-    return Failed(result, DescribeFailure(done));
+    return failed(done);
   }
   const std::string target = plan.Folder + done.Name;
   Journaled(plan, target, done);
@@ -438,7 +450,7 @@ std::vector<PhotoStepResult> PhotoStep::HandleCapture(SortJob& job, const Captur
     results[k].DateFrom = hasDate ? placing.DateFrom : DateSource::kNone;
     if (hasDate) results[k].UtcOffsetMinutes = placing.UtcOffsetMinutes;
   }
-  const std::string destination = PathToNative(job.DestinationFolder);
+  const std::string& destination = DestinationOf(job);
   if (destination.empty() || destination.front() != kFolderSeparator) {
     for (PhotoStepResult& result : results) {
       result = Failed(result, QStringLiteral("the destination folder is not a full path"));

@@ -166,6 +166,8 @@ class PhotoStep {
   void RemoveEmptyFolders(const std::vector<std::string>& made);
   // Whether a file of a capture would find `path` taken, its sidecars' names included.
   bool CaptureNameTaken(const Plan& plan, const std::string& path) const;
+  // The job's destination as native bytes, converted once for as long as it stays the same.
+  const std::string& DestinationOf(const SortJob& job);
   // Where a killed move run put another file of the capture (one of the same source
   // folder and base name, written within minutes of it) whose source is gone.
   std::optional<Anchor> MovedPartner(const std::vector<Plan>& plans,
@@ -181,6 +183,8 @@ class PhotoStep {
   // The moves that killed runs finished, by the lower-case source folder and base name;
   // made on first use.
   std::optional<std::unordered_multimap<std::string, InterruptedMoves::Copy>> movedByName_;
+  QString destinationFolder_;
+  std::string destination_;  // destinationFolder_ as native bytes
 };
 
 }  // namespace kestrova
