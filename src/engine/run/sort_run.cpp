@@ -129,6 +129,11 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
   const size_t units = formCaptures ? captures.size() : static_cast<size_t>(n);
   Capture single{{0}, {false}};
   qsizetype handled = 0;
+  // Made once and emptied for each capture: most captures are one photo, and allocating
+  // these anew for each would cost more than the rest of its handling here.
+  std::vector<PhotoFacts> facts;
+  std::vector<PhotoStepResult> results;
+  std::vector<std::optional<DateSource>> datedBy;  // what placed each file, once read
   for (size_t c = 0; c < units; ++c) {
     if (stop || !indexed) {
       counts.Stopped = true;
@@ -138,9 +143,9 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
     single.Files[0] = static_cast<qsizetype>(c);
     const Capture& capture = formCaptures ? captures[c] : single;
     const size_t size = capture.Files.size();
-    std::vector<PhotoFacts> facts;
-    std::vector<PhotoStepResult> results;
-    std::vector<std::optional<DateSource>> datedBy(size);  // what placed each file, once read
+    facts.clear();
+    results.clear();
+    datedBy.assign(size, std::nullopt);
     try {
       for (size_t k = 0; k < size; ++k) {
         const QString& path = job.Photos().at(capture.Files[k]).Path;
