@@ -124,8 +124,11 @@ class CountingSink : public kestrova::WalkSink {
 };
 
 int PhotosBelow(const QString& root) {
-  kestrova::WalkSettings settings{
-      kestrova::PathToNative(root), kestrova::SearchMasks::Parse("*.jpg; *.jpeg; *.jpe"), true, {}};
+  kestrova::WalkSettings settings{kestrova::PathToNative(root),
+                                  kestrova::SearchMasks::Parse("*.jpg; *.jpeg; *.jpe"),
+                                  true,
+                                  {},
+                                  {}};
   const std::atomic<bool> stop{false};
   CountingSink sink;
   kestrova::WalkFolderTree(settings, stop, sink);
@@ -133,8 +136,11 @@ int PhotosBelow(const QString& root) {
 }
 
 double WalkSeconds(const QString& root) {
-  kestrova::WalkSettings settings{
-      kestrova::PathToNative(root), kestrova::SearchMasks::Parse("*.jpg; *.jpeg; *.jpe"), true, {}};
+  kestrova::WalkSettings settings{kestrova::PathToNative(root),
+                                  kestrova::SearchMasks::Parse("*.jpg; *.jpeg; *.jpe"),
+                                  true,
+                                  {},
+                                  {}};
   const std::atomic<bool> stop{false};
   CountingSink sink;
   QElapsedTimer timer;

@@ -196,8 +196,9 @@ double DryRunSecondsPerFile(const QString& folder, const QString& destination, P
   setup.DryRun = true;
   const double seconds = Seconds([&] {
     ListSink sink(job);
-    WalkFolderTree({PathToNative(folder), SearchMasks::Parse(PhotoSearchMaskFor(types)), true, {}},
-                   never, sink);
+    WalkFolderTree(
+        {PathToNative(folder), SearchMasks::Parse(PhotoSearchMaskFor(types)), true, {}, {}}, never,
+        sink);
     SortPhotos(job, options, setup, never);
   });
   return seconds / static_cast<double>(std::max<qsizetype>(1, job.Photos().size()));

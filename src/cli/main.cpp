@@ -24,6 +24,7 @@
 #include "engine/run/sort_run.h"
 #include "engine/run/space_needed.h"
 #include "job/sort_job.h"
+#include "platform/free_space.h"
 #include "platform/path_codec.h"
 
 namespace kestrova {
@@ -60,13 +61,21 @@ int Run(const CliOptions& options, FileOpHook* hook) {
   SortJob job;
   job.DestinationFolder = options.Destination;
   job.Transfer = options.Transfer;
+  // Only the space check reads the photos' sizes, and a move only those of photos that
+  // come from another file system: the scan spares a stat of every other photo.
+  const bool spaceChecked = options.CheckSpace && !options.DryRun;
+  const std::optional<uint64_t> destinationDevice =
+      spaceChecked ? FileSystemOf(options.Destination) : std::nullopt;
+  const auto sizesWanted = [&](uint64_t device) {
+    return spaceChecked && SizeCounted(options.Transfer, destinationDevice, device);
+  };
   for (const QString& source : options.Sources) {
     AddPhotosOf(
         job, source, InterruptRequested(),
         [&bar](int found) {
           if (bar) bar->Searching(found);
         },
-        options.Sort.Types);
+        options.Sort.Types, sizesWanted);
   }
   DropRepeatedPhotos(job);
   if (const qsizetype left = DropPhotosInDestination(job); left > 0) {

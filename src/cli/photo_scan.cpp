@@ -1,5 +1,7 @@
 #include "cli/photo_scan.h"
 
+#include <utility>
+
 #include "platform/folder_walk.h"
 #include "platform/path_codec.h"
 #include "platform/search_masks.h"
@@ -26,11 +28,13 @@ class JobSink : public WalkSink {
 }  // namespace
 
 void AddPhotosOf(SortJob& job, const QString& folder, const std::atomic<bool>& stop,
-                 const std::function<void(int)>& found, PhotoTypes types) {
+                 const std::function<void(int)>& found, PhotoTypes types,
+                 std::function<bool(uint64_t device)> sizesWanted) {
   WalkSettings settings;
   settings.RootFolder = PathToNative(folder);
   settings.Masks = SearchMasks::Parse(PhotoSearchMaskFor(types));
   settings.IncludeSubfolders = true;
+  settings.SizesWanted = std::move(sizesWanted);
   job.AddSourceFolder(folder);
   JobSink sink(job, found);
   WalkFolderTree(settings, stop, sink);

@@ -59,8 +59,8 @@ void FolderScanner::Execute() {
   stop_ = false;
   totalFiles_ = 0;
   totalBytes_ = 0;
-  WalkSettings settings{PathToNative(Folder), SearchMasks::Parse(SearchMask), IncludeSubfolders,
-                        OpenFolder};
+  WalkSettings settings{
+      PathToNative(Folder), SearchMasks::Parse(SearchMask), IncludeSubfolders, OpenFolder, {}};
   thread_ = std::thread([this, settings = std::move(settings)] { Run(settings); });
 }
 

@@ -102,15 +102,21 @@ class TreeWalker {
     const int folderFd = ::dirfd(dir.get());
     const size_t pathLength = path_.size();
     const bool separatorNeeded = path_.empty() || path_.back() != '/';
+    const bool sizesWanted =
+        !settings_.SizesWanted || settings_.SizesWanted(static_cast<uint64_t>(self.st_dev));
     for (const Listed& file : files) {
       if (stop_) return;
-      struct stat st {};
-      // Re-checked: the entry may have been replaced since it was listed.
-      if (::fstatat(folderFd, file.Native.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      if (!S_ISREG(st.st_mode)) continue;
+      uint64_t size = 0;
+      if (sizesWanted) {
+        struct stat st {};
+        // Re-checked: the entry may have been replaced since it was listed.
+        if (::fstatat(folderFd, file.Native.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode)) continue;
+        size = static_cast<uint64_t>(st.st_size);
+      }
       if (separatorNeeded) path_ += '/';
       path_ += file.Native;
-      sink_.FileFound(path_, static_cast<uint64_t>(st.st_size));
+      sink_.FileFound(path_, size);
       path_.resize(pathLength);
     }
 

@@ -20,13 +20,18 @@ struct WalkSettings {
   SearchMasks Masks;
   bool IncludeSubfolders = true;
   FolderOpener OpenFolder;  // empty: ::openat
+  // Whether the sizes of the files in a folder on this device (st_dev) are wanted; empty:
+  // always. Where they are not, files are reported as the folder's listing gives them,
+  // with size 0, sparing a stat of each.
+  std::function<bool(uint64_t device)> SizesWanted;
 };
 
 // Receives what a walk finds, on the walking thread.
 class WalkSink {
  public:
   virtual ~WalkSink() = default;
-  // A regular file that matches a mask: its full native path and size in bytes.
+  // A regular file that matches a mask: its full native path and size in bytes (0 where
+  // WalkSettings::SizesWanted says the size is not wanted).
   virtual void FileFound(std::string_view nativePath, uint64_t size) = 0;
   // About to read another folder; a chance to hand over what has piled up.
   virtual void FolderEntered() = 0;

@@ -7,11 +7,15 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/folder_walk.h"
 #include "platform/path_codec.h"
 #include "platform/unique_fd.h"
 #include "support/qt_printers.h"
@@ -271,6 +275,44 @@ TEST_F(FolderScannerStop, DestroyedWhileScanningRaisesNothingMore) {
   QEventLoop().processEvents();
   EXPECT_TRUE(scan_.paths.isEmpty());
   EXPECT_EQ(scan_.doneCount, 0);
+}
+
+// Without sizes the walk reports the files of the listing alone, still only regular ones,
+// in the same order; the choice is made per folder, by the folder's file system.
+TEST(FolderWalk, SizesOnlyWhereWanted) {
+  Tree tree;
+  tree.File("b.jpg", 3);
+  tree.File("a.jpg", 2);
+  tree.Fifo("fifo.jpg");
+  tree.Link("link.jpg", "a.jpg");
+  tree.Folder("sub");
+  tree.File("sub/c.jpg", 5);
+  struct stat root {};
+  ASSERT_EQ(::stat(tree.Root().c_str(), &root), 0);
+
+  class Recorder : public WalkSink {
+   public:
+    void FileFound(std::string_view nativePath, uint64_t size) override {
+      found.emplace_back(nativePath, size);
+    }
+    void FolderEntered() override {}
+    std::vector<std::pair<std::string, uint64_t>> found;
+  };
+  const std::atomic<bool> never{false};
+  for (const bool wanted : {true, false}) {
+    std::vector<uint64_t> devices;
+    WalkSettings settings{tree.Root(), SearchMasks::Parse("*.jpg"), true, {}, [&](uint64_t device) {
+                            devices.push_back(device);
+                            return wanted;
+                          }};
+    Recorder recorder;
+    WalkFolderTree(settings, never, recorder);
+    const uint64_t a = wanted ? 2 : 0, b = wanted ? 3 : 0, c = wanted ? 5 : 0;
+    const std::vector<std::pair<std::string, uint64_t>> expected{
+        {tree.At("a.jpg"), a}, {tree.At("b.jpg"), b}, {tree.At("sub/c.jpg"), c}};
+    EXPECT_EQ(recorder.found, expected) << "sizes wanted: " << wanted;
+    EXPECT_EQ(devices, std::vector<uint64_t>(2, static_cast<uint64_t>(root.st_dev)));
+  }
 }
 
 }  // namespace

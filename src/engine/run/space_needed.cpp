@@ -16,7 +16,7 @@ namespace {
 double BytesToWrite(const SortJob& job, Transfer transfer) {
   const std::vector<bool> repeated = RepeatedPhotos(job);
   const std::optional<uint64_t> destination = FileSystemOf(job.DestinationFolder);
-  std::unordered_map<QString, bool> folderElsewhere;
+  std::unordered_map<QString, bool> folderCounted;
   double bytes = 0;
   const QList<FoundPhoto>& photos = job.Photos();
   for (qsizetype i = 0; i < photos.size(); ++i) {
@@ -24,8 +24,8 @@ double BytesToWrite(const SortJob& job, Transfer transfer) {
     const FoundPhoto& photo = photos.at(i);
     if (transfer == Transfer::Move && destination) {
       const QString folder = photo.Path.left(photo.Path.lastIndexOf(QChar(kFolderSeparator)) + 1);
-      auto [known, added] = folderElsewhere.try_emplace(folder);
-      if (added) known->second = FileSystemOf(folder) != destination;
+      auto [known, added] = folderCounted.try_emplace(folder);
+      if (added) known->second = SizeCounted(transfer, destination, FileSystemOf(folder));
       if (!known->second) continue;
     }
     bytes += static_cast<double>(photo.Size);
@@ -48,6 +48,11 @@ QString ProblemOf(const SpaceNeeded& space, const QString& destination) {
 }
 
 }  // namespace
+
+bool SizeCounted(Transfer transfer, std::optional<uint64_t> destination,
+                 std::optional<uint64_t> folder) {
+  return transfer != Transfer::Move || !destination || folder != destination;
+}
 
 SpaceNeeded TestSpace(const SortJob& job, Transfer transfer) {
   SpaceNeeded space;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 #include "job/sort_job.h"
 
@@ -18,6 +20,12 @@ struct SpaceNeeded {
   // A run that writes nothing needs no measured space.
   QString Problem;
 };
+
+// Whether TestSpace counts the size of a photo in a folder on file system `folder` (an
+// st_dev; nullopt where it cannot be told), for a run into a destination on
+// `destination`: a copy counts every photo, a move only those from other file systems.
+bool SizeCounted(Transfer transfer, std::optional<uint64_t> destination,
+                 std::optional<uint64_t> folder);
 
 // The space test that both front ends make before a run of `job`, against the free
 // space measured into job.FreeSpaceBytes.
