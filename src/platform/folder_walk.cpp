@@ -56,6 +56,17 @@ bool ListedBefore(const Listed& a, const Listed& b) {
   return a.Native < b.Native;
 }
 
+// The entries in walking order. Sorted as pointers: an entry is about a hundred bytes to
+// move, and a camera's folder may hold tens of thousands.
+std::vector<const Listed*> InOrder(const std::vector<Listed>& listed) {
+  std::vector<const Listed*> order;
+  order.reserve(listed.size());
+  for (const Listed& entry : listed) order.push_back(&entry);
+  std::sort(order.begin(), order.end(),
+            [](const Listed* a, const Listed* b) { return ListedBefore(*a, *b); });
+  return order;
+}
+
 struct FolderId {
   dev_t Device;
   ino_t Inode;
@@ -96,36 +107,34 @@ class TreeWalker {
     std::vector<Listed> files;
     std::vector<Listed> folders;
     List(dir.get(), files, folders);
-    std::sort(files.begin(), files.end(), ListedBefore);
-    std::sort(folders.begin(), folders.end(), ListedBefore);
 
     const int folderFd = ::dirfd(dir.get());
     const size_t pathLength = path_.size();
     const bool separatorNeeded = path_.empty() || path_.back() != '/';
     const bool sizesWanted =
         !settings_.SizesWanted || settings_.SizesWanted(static_cast<uint64_t>(self.st_dev));
-    for (const Listed& file : files) {
+    for (const Listed* file : InOrder(files)) {
       if (stop_) return;
       uint64_t size = 0;
       if (sizesWanted) {
         struct stat st {};
         // Re-checked: the entry may have been replaced since it was listed.
-        if (::fstatat(folderFd, file.Native.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(folderFd, file->Native.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode)) continue;
         size = static_cast<uint64_t>(st.st_size);
       }
       if (separatorNeeded) path_ += '/';
-      path_ += file.Native;
+      path_ += file->Native;
       sink_.FileFound(path_, size);
       path_.resize(pathLength);
     }
 
     ancestors_.push_back(id);
-    for (const Listed& folder : folders) {
+    for (const Listed* folder : InOrder(folders)) {
       if (stop_) break;
       if (separatorNeeded) path_ += '/';
-      path_ += folder.Native;
-      WalkFolder(folderFd, folder.Native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      path_ += folder->Native;
+      WalkFolder(folderFd, folder->Native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       path_.resize(pathLength);
     }
     ancestors_.pop_back();
