@@ -64,17 +64,21 @@ class TextReport : public Report {
   explicit TextReport(std::FILE* out) : out_(out) {}
 
   void Photo(const QString& source, const PhotoStepResult& result) override {
+    // Built in one string: a line a photo, on runs of hundreds of thousands.
     std::string line = Printable(source);
-    line +=
-        result.Status == PhotoStatus::Duplicate
-            ? Printable(
-                  QCoreApplication::translate("kestrova-sort", ": already in the destination as %1")
-                      .arg(result.TargetPath))
-        : result.Sorted()
-            ? " -> " + Printable(result.TargetPath)
-            : Printable(
-                  QCoreApplication::translate("kestrova-sort", ": failed: %1").arg(result.Reason));
-    Write(out_, line + "\n");
+    if (result.Status == PhotoStatus::Duplicate) {
+      line += Printable(
+          QCoreApplication::translate("kestrova-sort", ": already in the destination as %1")
+              .arg(result.TargetPath));
+    } else if (result.Sorted()) {
+      line += " -> ";
+      line += Printable(result.TargetPath);
+    } else {
+      line += Printable(
+          QCoreApplication::translate("kestrova-sort", ": failed: %1").arg(result.Reason));
+    }
+    line += '\n';
+    Write(out_, line);
   }
 
   void Summary(const SortRunCounts& counts, const QString& /*destination*/) override {
