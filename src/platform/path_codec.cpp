@@ -34,7 +34,9 @@ size_t ValidUtf8Length(std::string_view s, size_t i) {
 }  // namespace
 
 QString PathFromNative(std::string_view bytes) {
+  // Nearly every path is ASCII: its bytes need no look at their sequences.
   size_t valid = 0;
+  while (valid < bytes.size() && static_cast<unsigned char>(bytes[valid]) < 0x80) ++valid;
   while (valid < bytes.size()) {
     const size_t length = ValidUtf8Length(bytes, valid);
     if (length == 0) break;
@@ -60,8 +62,20 @@ QString PathFromNative(std::string_view bytes) {
 }
 
 std::string PathToNative(const QString& path) {
+  bool ascii = true;
   bool escaped = false;
-  for (const QChar c : path) escaped = escaped || c.isSurrogate();
+  for (const QChar c : path) {
+    ascii = ascii && c.unicode() < 0x80;
+    escaped = escaped || c.isSurrogate();
+  }
+  // Nearly every path is ASCII: its bytes are its characters, made in one string.
+  if (ascii) {
+    std::string out(static_cast<size_t>(path.size()), '\0');
+    for (qsizetype i = 0; i < path.size(); ++i) {
+      out[static_cast<size_t>(i)] = static_cast<char>(path.at(i).unicode());
+    }
+    return out;
+  }
   if (!escaped) return path.toStdString();
   std::string out;
   out.reserve(static_cast<size_t>(path.size()));
