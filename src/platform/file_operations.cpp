@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -33,6 +34,27 @@ FileId IdOf(const struct stat& info) {
 bool UnnamedFilesLinkable() {
   static const bool kLinkable = ::access("/proc/self/fd", X_OK) == 0;
   return kLinkable;
+}
+
+// Links the unnamed file open as `fd` into `dir` under `name`; -1 with errno set on
+// failure. By the descriptor itself where the kernel lets the file's opener do so (Linux
+// 6.10 on, or with CAP_DAC_READ_SEARCH), which spares resolving its entry in /proc; older
+// kernels refuse that with ENOENT, and are then linked through /proc for the whole run.
+int LinkUnnamed(int fd, int dir, const char* name) {
+  enum : int { kUntried, kWorks, kRefused };
+  static std::atomic<int> byDescriptor{kUntried};
+  if (byDescriptor.load(std::memory_order_relaxed) != kRefused) {
+    if (::linkat(fd, "", dir, name, AT_EMPTY_PATH) == 0) {
+      byDescriptor.store(kWorks, std::memory_order_relaxed);
+      return 0;
+    }
+    // Once a link by descriptor went through, ENOENT is the target folder's own.
+    if (errno != ENOENT || byDescriptor.load(std::memory_order_relaxed) == kWorks) return -1;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int linked = ::linkat(AT_FDCWD, self.c_str(), dir, name, AT_SYMLINK_FOLLOW);
+  if (linked == 0) byDescriptor.store(kRefused, std::memory_order_relaxed);
+  return linked;
 }
 
 // A file system without unnamed files refuses them in one of these ways.
@@ -371,14 +393,13 @@ class Steps {
   FileOpResult Publish(int dir, int fd, const std::string& tempName, const NextFreeName& names,
                        const FileId& id, const FileStamp& stamp) const {
     const bool unnamed = tempName.empty();
-    const std::string self = unnamed ? "/proc/self/fd/" + std::to_string(fd) : std::string();
     for (;;) {
       std::string name = names();
       if (name.empty()) return Failure(unnamed ? FileOp::Link : FileOp::Rename, EEXIST);
       Tell(name, id, stamp);
       FileOp op = unnamed ? FileOp::Link : FileOp::Rename;
       int error = Do(op, [&] {
-        return unnamed ? ::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW)
+        return unnamed ? LinkUnnamed(fd, dir, name.c_str())
                        : ::renameat2(dir, tempName.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
       });
       if (!unnamed && Unsupported(error)) {
