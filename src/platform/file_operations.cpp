@@ -29,8 +29,8 @@ FileId IdOf(const struct stat& info) {
   return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
-// An unnamed file is published by linking its descriptor's entry in /proc, the one way
-// open to a process without privileges.
+// An unnamed file is published by a link, which kernels before 6.10 allow a process
+// without privileges only through its descriptor's entry in /proc.
 bool UnnamedFilesLinkable() {
   static const bool kLinkable = ::access("/proc/self/fd", X_OK) == 0;
   return kLinkable;

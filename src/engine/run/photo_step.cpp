@@ -93,7 +93,7 @@ void PhotoStep::Journaled(const Plan& plan, const std::string& target, const Fil
 }
 
 const std::string& PhotoStep::DestinationOf(const SortJob& job) {
-  if (job.DestinationFolder != destinationFolder_ || destination_.empty()) {
+  if (job.DestinationFolder != destinationFolder_) {
     destinationFolder_ = job.DestinationFolder;
     destination_ = PathToNative(destinationFolder_);
   }
