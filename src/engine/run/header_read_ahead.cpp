@@ -34,7 +34,7 @@ PhotoFacts HeaderReadAhead::TakeNext() {
     std::unique_lock lock(mutex_);
     if (ready_.empty()) {
       takerWaits_ = true;
-      photosReady_.wait(lock, [this] { return ready_.size() >= std::min(kWakeBatch, left_); });
+      photosReady_.wait(lock, [this] { return BatchReady(); });
       takerWaits_ = false;
     }
     handed_.swap(ready_);
@@ -46,6 +46,12 @@ PhotoFacts HeaderReadAhead::TakeNext() {
   Read& read = handed_[nextHanded_++];
   if (read.Fault) std::rethrow_exception(read.Fault);
   return std::move(read.Facts);
+}
+
+bool HeaderReadAhead::BatchReady() const {
+  // Never more than `depth`: the reader stops there, and would wait for the taker as the
+  // taker waited for it.
+  return ready_.size() >= std::min({kWakeBatch, depth_, left_});
 }
 
 void HeaderReadAhead::ReadAll() {
@@ -70,7 +76,7 @@ void HeaderReadAhead::ReadAll() {
     {
       const std::lock_guard lock(mutex_);
       ready_.push_back(std::move(read));
-      wake = takerWaits_ && ready_.size() >= std::min(kWakeBatch, left_);
+      wake = takerWaits_ && BatchReady();
     }
     if (wake) photosReady_.notify_one();
   }

@@ -37,6 +37,8 @@ class HeaderReadAhead {
   };
 
   void ReadAll();
+  // Whether enough photos are ready to wake the taker; under mutex_.
+  bool BatchReady() const;
 
   const QList<FoundPhoto>& photos_;
   const size_t depth_;
