@@ -82,7 +82,7 @@ int Run(const CliOptions& options, FileOpHook* hook) {
     if (bar) bar->Erase();
     std::fprintf(stderr, "kestrova-sort: %s\n", Printable(PhotosLeftOutText(left)).c_str());
   }
-  if (options.CheckSpace && !options.DryRun) {
+  if (spaceChecked) {
     SpaceChecker(job, job.DestinationFolder);
     if (const QString problem = TestSpace(job, options.Transfer).Problem; !problem.isEmpty()) {
       bar.reset();

@@ -41,19 +41,15 @@ bool UnnamedFilesLinkable() {
 // 6.10 on, or with CAP_DAC_READ_SEARCH), which spares resolving its entry in /proc; older
 // kernels refuse that with ENOENT, and are then linked through /proc for the whole run.
 int LinkUnnamed(int fd, int dir, const char* name) {
-  enum : int { kUntried, kWorks, kRefused };
-  static std::atomic<int> byDescriptor{kUntried};
-  if (byDescriptor.load(std::memory_order_relaxed) != kRefused) {
-    if (::linkat(fd, "", dir, name, AT_EMPTY_PATH) == 0) {
-      byDescriptor.store(kWorks, std::memory_order_relaxed);
-      return 0;
-    }
-    // Once a link by descriptor went through, ENOENT is the target folder's own.
-    if (errno != ENOENT || byDescriptor.load(std::memory_order_relaxed) == kWorks) return -1;
+  static std::atomic<bool> onlyThroughProc{false};
+  if (!onlyThroughProc.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", dir, name, AT_EMPTY_PATH) == 0) return 0;
+    // ENOENT may also be the target folder's own: then /proc answers the same.
+    if (errno != ENOENT) return -1;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const int linked = ::linkat(AT_FDCWD, self.c_str(), dir, name, AT_SYMLINK_FOLLOW);
-  if (linked == 0) byDescriptor.store(kRefused, std::memory_order_relaxed);
+  if (linked == 0) onlyThroughProc.store(true, std::memory_order_relaxed);
   return linked;
 }
 

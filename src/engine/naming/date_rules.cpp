@@ -126,8 +126,12 @@ std::string FolderDate(const DateRules& rules, std::string_view taken) {
          std::string(taken.substr(19));
 }
 
+bool DatedByPath(const DateRules& rules, const PhotoFacts& facts) {
+  return rules.BeyondHeaders() && !HasUsableDate(facts);
+}
+
 PhotoFacts DatedFacts(const DateRules& rules, PhotoFacts facts, const std::string& photoPath) {
-  if (!HasUsableDate(facts)) {
+  if (DatedByPath(rules, facts)) {
     std::optional<std::string> date;
     if (rules.FromName) {
       const std::string_view name =

@@ -43,6 +43,11 @@ std::string ClockCameraKey(std::string_view model);
 // shifted by the clock shift of the photo's camera, when it has a time of day.
 PhotoFacts DatedFacts(const DateRules& rules, PhotoFacts facts, const std::string& photoPath);
 
+// Whether DatedFacts reads the photo's path for these facts: only a photo without a usable
+// date of its own is dated by it, and only by the rules beyond the headers. A caller may
+// pass an empty path otherwise.
+bool DatedByPath(const DateRules& rules, const PhotoFacts& facts);
+
 // The date whose day names the photo's folder: `taken` itself, or the day before for a
 // photo taken before the hour the day ends. A date without a time of day stays.
 std::string FolderDate(const DateRules& rules, std::string_view taken);

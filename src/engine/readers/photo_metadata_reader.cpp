@@ -46,46 +46,48 @@ class ExifMarkerTaker final : public JpegMarkerSink {
 PhotoFacts PhotoReader::ReadFile(const QString& path) {
   if (const std::optional<PhotoType> other = OtherType(path)) {
     return ReadWith(
-        kNoFormat, other, [&] { return OpenPhotoFile(path); }, std::nullopt);
+        kNoFormat, other, [&] { return OpenPhotoFile(path); }, 0);
   }
-  // One open and one read serve the format check and the header: on a move of small
-  // photos within one file system, reading the headers costs about as much as the renames.
   std::optional<PhotoInput> input;
-  std::optional<size_t> filled;
-  int format = kNoFormat;
   try {
     input = OpenPhotoFile(path);
-    if (input) {
-      filled = ReadFirstBlock(*input, sourceBlock_);
-      format = DetectFileFormat(
-          path, std::string_view(reinterpret_cast<const char*>(sourceBlock_.data()), *filled));
-    }
   } catch (const std::bad_alloc&) {
     // Out of memory while looking at the file: the read fails like any other, by its facts.
     // Any other exception is a fault of the reader, left for tests and fuzzing to see.
+    return {};
+  }
+  return ReadByContent(path, std::move(input));
+}
+
+PhotoFacts PhotoReader::ReadBuffer(std::string_view bytes, const QString& name) {
+  if (const std::optional<PhotoType> other = OtherType(name)) {
+    return ReadWith(
+        kNoFormat, other, [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); }, 0);
+  }
+  return ReadByContent(name, PhotoInput(bytes));
+}
+
+PhotoFacts PhotoReader::ReadByContent(const QString& name, std::optional<PhotoInput> input) {
+  // One read serves the format check and the header: on a move of small photos within
+  // one file system, reading the headers costs about as much as the renames.
+  size_t filled = 0;
+  int format = kNoFormat;
+  try {
+    if (input) {
+      filled = ReadFirstBlock(*input, sourceBlock_);
+      format = DetectFileFormat(
+          name, std::string_view(reinterpret_cast<const char*>(sourceBlock_.data()), filled));
+    }
+  } catch (const std::bad_alloc&) {
     return {};
   }
   return ReadWith(
       format, std::nullopt, [&] { return std::move(input); }, filled);
 }
 
-PhotoFacts PhotoReader::ReadBuffer(std::string_view bytes, const QString& name) {
-  const auto fromMemory = [&] { return std::optional<PhotoInput>(PhotoInput(bytes)); };
-  if (const std::optional<PhotoType> other = OtherType(name)) {
-    return ReadWith(kNoFormat, other, fromMemory, std::nullopt);
-  }
-  int format = kNoFormat;
-  try {
-    format = DetectFileFormat(name, bytes);
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-  return ReadWith(format, std::nullopt, fromMemory, std::nullopt);
-}
-
 template <typename Open>
 PhotoFacts PhotoReader::ReadWith(int format, std::optional<PhotoType> other, Open open,
-                                 std::optional<size_t> firstBlock) {
+                                 size_t firstBlock) {
   PhotoFacts facts;
   facts.FileType = format;
   facts.Type = other.value_or(PhotoType::kJpeg);
@@ -111,9 +113,7 @@ PhotoFacts PhotoReader::ReadWith(int format, std::optional<PhotoType> other, Ope
   return facts;
 }
 
-bool PhotoReader::ReadJpegFacts(PhotoInput& input, PhotoFacts& facts,
-                                std::optional<size_t> firstBlock) {
-  const size_t filled = firstBlock ? *firstBlock : ReadFirstBlock(input, sourceBlock_);
+bool PhotoReader::ReadJpegFacts(PhotoInput& input, PhotoFacts& facts, size_t filled) {
   const std::optional<size_t> start = FindJpegStart(std::span(sourceBlock_.data(), filled));
   if (!start) return false;
   // An Exif block met before the header broke off still counts.

@@ -6,12 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/readers/jpeg_input.h"
 #include "engine/readers/photo_facts.h"
 #include "platform/photo_types.h"
 
 namespace kestrova {
-
-class PhotoInput;
 
 // Reads a photo's size and EXIF fields without decoding the picture. Never raises to its
 // caller, never prints; the outcome is told by the facts alone.
@@ -24,13 +23,16 @@ class PhotoReader {
   PhotoFacts ReadBuffer(std::string_view bytes, const QString& name);
 
  private:
-  // `firstBlock`: how many bytes of the input sourceBlock_ holds from the start already,
-  // read there with ReadFirstBlock; nullopt for none yet.
+  // A photo read by its bytes, as a file named `name` whose input is `input`: the first
+  // block told its format, the header read goes on from there.
+  PhotoFacts ReadByContent(const QString& name, std::optional<PhotoInput> input);
+  // `firstBlock`: how many bytes from the input's start sourceBlock_ holds, read there
+  // with ReadFirstBlock (0 for the other types, which read by themselves).
   template <typename Open>
-  PhotoFacts ReadWith(int format, std::optional<PhotoType> other, Open open,
-                      std::optional<size_t> firstBlock);
-  // Whether the header was read; the facts it told are left in `facts` either way.
-  bool ReadJpegFacts(PhotoInput& input, PhotoFacts& facts, std::optional<size_t> firstBlock);
+  PhotoFacts ReadWith(int format, std::optional<PhotoType> other, Open open, size_t firstBlock);
+  // Whether the header was read; the facts it told are left in `facts` either way. The
+  // first `filled` bytes are in sourceBlock_ already.
+  bool ReadJpegFacts(PhotoInput& input, PhotoFacts& facts, size_t filled);
 
   // The block the JPEG data source hands to the library, kept from one read to the next.
   std::vector<uint8_t> sourceBlock_;

@@ -154,11 +154,10 @@ SortRunCounts SortPhotos(SortJob& job, const SortOptions& options, const SortRun
           if (!places) places = PlaceIndex::Geonames(ProgramPlaceLanguage());
           read = PlacedFacts(*places, std::move(read), namePlaces);
         }
-        // Only a photo without a date of its own is dated by its path, by the rules beyond
-        // the headers; the others spare converting it.
-        const bool datedByPath = options.Dates.BeyondHeaders() && !HasUsableDate(read);
+        // The others spare converting the path.
+        const bool byPath = DatedByPath(options.Dates, read);
         facts.push_back(DatedFacts(options.Dates, std::move(read),
-                                   datedByPath ? PathToNative(path) : std::string()));
+                                   byPath ? PathToNative(path) : std::string()));
         datedBy[k] = HasUsableDate(facts[k]) ? facts[k].DateFrom : DateSource::kNone;
       }
       if (formCaptures && !setup.Handle) {
