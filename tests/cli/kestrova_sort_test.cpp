@@ -24,8 +24,6 @@ std::string Native(const QString& path) { return PathToNative(path); }
 class KestrovaSortTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(root_.isValid()); }
-  // TempFolder cannot remove a name that is not UTF-8; the bytes can.
-  void TearDown() override { std::filesystem::remove_all(Native(Root())); }
 
   QString Root() const { return root_.path(); }
   QString Camera() const { return Root() + "/Camera"; }
