@@ -93,12 +93,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # against. Qt's platform plugins (to open a window at all) are loaded at run time, so
 # they are named here. xdg-utils opens the help page and the sorted folder; Qt's own
 # translations word the standard buttons (Yes, No) in the user's language.
-# libgeonames-common holds the translated place names, which the place index reads at run
-# time (libgeonames0 itself dpkg-shlibdeps finds).
+# libgeonames0 holds the cities and libgeonames-common their translated names; the place
+# index opens and reads both at run time, so dpkg-shlibdeps cannot find them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgeonames-common")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgeonames0, libgeonames-common")
 if(KESTROVA_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgeonames-common, qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgeonames0, libgeonames-common, qt6-qpa-plugins")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 endif()
 include(CPack)

@@ -1,12 +1,16 @@
 // The place of a position: the rule on cities made up for it, the real place data on a
-// table of well-known places, translated names, and a travel video's day.
+// table of well-known places, place data that cannot be loaded, translated names, and a
+// travel video's day.
 #include "engine/naming/place_index.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <stdexcept>
 
+#include "engine/naming/geonames_cities.h"
 #include "engine/naming/pattern_text.h"
 #include "engine/naming/target_folder_rule.h"
 #include "engine/naming/target_name_rule.h"
@@ -70,6 +74,15 @@ TEST(PlaceTable, WellKnownPlacesFromTheRealData) {
       {"Sahara, Tanezrouft", {22.0, 0.5}, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(index->Find(c.at), c.want) << c.what;
+}
+
+TEST(PlaceTable, PlaceDataThatCannotBeLoadedIsAnErrorNotAnEmptyMap) {
+  try {
+    ReadGeonamesCities("libkestrova-no-places.so.0");
+    ADD_FAILURE() << "cities read from a library that does not exist";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("libkestrova-no-places.so.0"));
+  }
 }
 
 TEST(PlaceTable, GermanNamesWhereTheDataHasThem) {

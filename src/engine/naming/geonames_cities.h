@@ -20,7 +20,11 @@ struct GeonamesCityRecord {
   double Longitude = 0;
 };
 
-// Every city of libgeonames' data, which is built into the library.
-std::vector<GeonamesCityRecord> ReadGeonamesCities();
+// The library that holds the cities, opened on the first read.
+inline constexpr const char* kGeonamesLibrary = "libgeonames.so.0";
+
+// Every city of libgeonames' data, which is built into the library. Throws
+// std::runtime_error, saying why, when the library cannot be loaded.
+std::vector<GeonamesCityRecord> ReadGeonamesCities(const char* library = kGeonamesLibrary);
 
 }  // namespace kestrova
