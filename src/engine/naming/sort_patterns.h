@@ -46,6 +46,7 @@ FolderPattern DefaultFolderPattern();
 template <typename Piece, typename Empty>
 std::vector<Piece> ClosedUp(const std::vector<Piece>& pieces, Empty empty) {
   std::vector<Piece> kept;
+  kept.reserve(pieces.size());
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
     const bool part = !std::holds_alternative<char>(piece);

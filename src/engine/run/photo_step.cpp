@@ -192,7 +192,7 @@ PhotoStepResult PhotoStep::FinishInterrupted(const Plan& plan, const Interrupted
   const FileOpResult done = FinishCopy(plan.Source, copy, copy.Stamp);
   if (!done.Ok()) return Failed(result, DescribeFailure(done));
   result.Status = PhotoStatus::Moved;
-  return WithSidecars(plan, {plan.Source, copy.Target, copy.Id}, result);
+  return WithSidecars(plan, copy.Target, copy.Id, result);
 }
 
 PhotoStepResult PhotoStep::PlanOnly(const Plan& plan, PhotoStepResult result) {
@@ -262,7 +262,7 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
   Journaled(plan, target, done);
   result.TargetPath = PathFromNative(target);
   result.Status = plan.Transfer == Transfer::Move ? PhotoStatus::Moved : PhotoStatus::Copied;
-  result = WithSidecars(plan, {plan.Source, target, done.Id}, result);
+  result = WithSidecars(plan, target, done.Id, result);
   if (!result.Sorted()) {
     RemoveEmptyFolders(made);
     return result;
@@ -278,12 +278,12 @@ PhotoStepResult PhotoStep::Transfer(const Plan& plan, PhotoStepResult result) {
   return result;
 }
 
-PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const Published& published,
-                                        PhotoStepResult result) {
+PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const std::string& target,
+                                        const FileId& id, PhotoStepResult result) {
   if (plan.Sidecars.empty()) return result;
-  const size_t slash = published.Target.rfind(kFolderSeparator);
-  const std::string folder = published.Target.substr(0, slash + 1);
-  const std::string name = published.Target.substr(slash + 1);
+  const size_t slash = target.rfind(kFolderSeparator);
+  const std::string folder = target.substr(0, slash + 1);
+  const std::string name = target.substr(slash + 1);
   std::vector<Sidecar> rest;
   SidecarsTransferred sidecars = FinishInterruptedSidecars(plan, rest);
   if (sidecars.Problem.isEmpty()) {
@@ -294,7 +294,7 @@ PhotoStepResult PhotoStep::WithSidecars(const Plan& plan, const Published& publi
   }
   if (sidecars.Problem.isEmpty()) return result;
   // One that cannot follow takes the photo and the others back: all stay at the source.
-  std::vector<Published> all{published};
+  std::vector<Published> all{{plan.Source, target, id}};
   for (const Published& sidecar : sidecars.Done) {
     placedSidecars_.erase(sidecar.Target);
     all.push_back(sidecar);
@@ -354,7 +354,7 @@ int PhotoStep::FinishInterruptedRuns(const QStringList& sourceFolders) {
     if (plan.Sidecars.empty()) continue;
     PhotoStepResult result;
     result.Status = PhotoStatus::Moved;
-    if (!WithSidecars(plan, {source, copy.Target, copy.Id}, result).Sorted()) ++left;
+    if (!WithSidecars(plan, copy.Target, copy.Id, result).Sorted()) ++left;
   }
   return left;
 }

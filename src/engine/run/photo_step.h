@@ -153,8 +153,9 @@ class PhotoStep {
   PhotoStepResult PlanOnly(const Plan& plan, PhotoStepResult result);
   PhotoStepResult Transfer(const Plan& plan, PhotoStepResult result);
   FileOpResult Publish(const Plan& plan, const std::string& first, FreeNameSearch& names);
-  // The photo is at `published`: its sidecars follow, or everything is taken back.
-  PhotoStepResult WithSidecars(const Plan& plan, const Published& published,
+  // The photo is published as `target`, the file `id`: its sidecars follow, or
+  // everything is taken back.
+  PhotoStepResult WithSidecars(const Plan& plan, const std::string& target, const FileId& id,
                                PhotoStepResult result);
   void Journaled(const Plan& plan, const std::string& target, const FileOpResult& done);
   FileOpResult FinishCopy(const std::string& source, const InterruptedMoves::Copy& copy,
