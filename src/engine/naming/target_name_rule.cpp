@@ -115,7 +115,7 @@ std::string FreeNameSearch::Next() {
   for (;;) {
     std::string name = NumberedName(base_, number_, extension_);
     ++number_;
-    if (!taken_(folder_ + name)) return name;
+    if (!taken_ || !taken_(folder_ + name)) return name;
   }
 }
 

@@ -39,7 +39,8 @@ std::string NumberedName(const std::string& base, uint64_t number, const std::st
 
 // Offers the names free in one folder, in order from number `firstNumber` (see
 // NumberedName) on, without end. A name the test finds taken is skipped; Next() after a
-// name turned out taken later continues with the following number.
+// name turned out taken later continues with the following number. Without a test, no
+// name is known taken ahead.
 class FreeNameSearch {
  public:
   FreeNameSearch(std::string folder, std::string base, std::string extension, NameTakenTest taken,

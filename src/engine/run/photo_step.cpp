@@ -71,9 +71,14 @@ bool PhotoStep::NameTaken(const Plan& plan, const std::string& path) const {
 }
 
 FreeNameSearch PhotoStep::NamesFor(const Plan& plan) const {
+  const uint64_t first = plan.FirstNumber != 0 ? plan.FirstNumber : numbers_.FirstUnknown(plan.Key);
+  // A real run's photo without sidecars knows no name taken ahead: its search builds no
+  // path to ask.
+  if (!setup_.DryRun && plan.Sidecars.empty()) {
+    return {plan.Folder, plan.Base, plan.Extension, nullptr, first};
+  }
   return {plan.Folder, plan.Base, plan.Extension,
-          [this, &plan](const std::string& path) { return NameTaken(plan, path); },
-          plan.FirstNumber != 0 ? plan.FirstNumber : numbers_.FirstUnknown(plan.Key)};
+          [this, &plan](const std::string& path) { return NameTaken(plan, path); }, first};
 }
 
 AboutToPublish PhotoStep::Intents(const Plan& plan) {
@@ -81,7 +86,8 @@ AboutToPublish PhotoStep::Intents(const Plan& plan) {
   // so that a run killed at any moment leaves a journal covering what it published.
   return [this, &plan](const std::string& name, const FileId& id, const FileStamp& stamp) {
     if (setup_.Journal) {
-      setup_.Journal->Intent(plan.Transfer, plan.Source, plan.Folder + name, stamp, id);
+      intentTarget_.assign(plan.Folder).append(name);
+      setup_.Journal->Intent(plan.Transfer, plan.Source, intentTarget_, stamp, id);
     }
   };
 }

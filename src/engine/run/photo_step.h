@@ -177,6 +177,7 @@ class PhotoStep {
   PhotoStepSetup setup_;
   FileOperations files_;
   std::unordered_set<std::string> planned_;  // targets of a dry run so far
+  std::string intentTarget_;                 // the target of the intent in hand, its memory kept
   AbandonedTempSweep sweep_;
   NameNumbers numbers_;
   SidecarFinder sidecars_;
