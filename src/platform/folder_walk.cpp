@@ -67,6 +67,17 @@ std::vector<const Listed*> InOrder(const std::vector<Listed>& listed) {
   return order;
 }
 
+// About how many entries a folder of this size lists. The listing of a camera's folder of
+// tens of thousands of photos otherwise grows a dozen times, moving every entry listed so
+// far into fresh memory each time. ext4, tmpfs and btrfs give a folder some 20 to 40
+// bytes of size an entry, which leaves the listing one regrowth at most; a folder whose
+// size tells nothing of its entries grows its listing as before.
+size_t EntriesToExpect(const struct stat& folder) {
+  constexpr off_t kBytesPerEntry = 32;
+  constexpr off_t kMostEntries = off_t{1} << 20;
+  return static_cast<size_t>(std::clamp<off_t>(folder.st_size / kBytesPerEntry, 0, kMostEntries));
+}
+
 struct FolderId {
   dev_t Device;
   ino_t Inode;
@@ -106,6 +117,7 @@ class TreeWalker {
 
     std::vector<Listed> files;
     std::vector<Listed> folders;
+    files.reserve(EntriesToExpect(self));
     List(dir.get(), files, folders);
 
     const int folderFd = ::dirfd(dir.get());
