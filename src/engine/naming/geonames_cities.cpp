@@ -25,7 +25,7 @@ struct LibraryClose {
 using LibraryHandle = std::unique_ptr<void, LibraryClose>;
 
 // libgeonames is opened when places are first wanted, not linked: loading it with the GIO
-// stack it pulls in made every start of kestrova-sort about 7 ms slower, for runs that
+// stack it pulls in made every start of kestrova-sort about a sixth slower, for runs that
 // mostly name no place. It stays loaded once opened (RTLD_NODELETE): its data registers
 // with GLib, which cannot be undone safely.
 class GeonamesLibrary {
