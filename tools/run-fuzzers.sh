@@ -26,7 +26,19 @@ if ((${#targets[@]} == 0)); then
   exit 1
 fi
 
-failed=0
+# A target fuzzes on one core: as many run at once as there are cores, each for the whole
+# time, and their results are told in order once all are done.
+at_once=$(nproc)
+fuzz_one() {
+  local target=$1 name=$2 corpus=$3 findings=$4
+  if "$target" "$corpus" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+      -artifact_prefix="$findings/" -print_final_stats=1 >"$work/$name.log" 2>&1; then
+    echo passed >"$work/$name.result"
+  else
+    echo failed >"$work/$name.result"
+  fi
+}
+
 for target in "${targets[@]}"; do
   name=${target##*/fuzz_}
   corpus=$work/corpus-$name
@@ -35,12 +47,19 @@ for target in "${targets[@]}"; do
   if [ -d "$source_dir/fuzz/corpus/$name" ]; then
     cp -r "$source_dir/fuzz/corpus/$name/." "$corpus/"
   fi
+  while (($(jobs -rp | wc -l) >= at_once)); do wait -n; done
+  fuzz_one "$target" "$name" "$corpus" "$findings" &
+done
+wait
+
+failed=0
+for target in "${targets[@]}"; do
+  name=${target##*/fuzz_}
   echo "== $name: ${seconds}s"
-  if ! "$target" "$corpus" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
-      -artifact_prefix="$findings/" -print_final_stats=1 >"$work/$name.log" 2>&1; then
+  if [ "$(cat "$work/$name.result" 2>/dev/null)" != passed ]; then
     failed=1
     tail -n 60 "$work/$name.log" >&2
-    echo "== $name FAILED; input kept in $findings/" >&2
+    echo "== $name FAILED; input kept in $build/fuzz-findings/$name/" >&2
   else
     grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$work/$name.log" || true
   fi
