@@ -15,7 +15,11 @@ build=${1:?usage: $0 BUILD_DIR [SECONDS]}
 seconds=${2:-60}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Each target fuzzes in a process group of its own, which Ctrl-C does not reach: the
+# targets still fuzzing when the step is interrupted are ended with it.
+set -m
+trap 'for job in $(jobs -p); do kill -- "-$job" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 
 targets=()
 for candidate in "$build"/fuzz/fuzz_*; do
