@@ -39,8 +39,9 @@ case "${1:-}" in
     install_missing
     build default
     ctest --preset default
-    # clang-tidy with the project's .clang-tidy over every source file, two at a time.
-    run-clang-tidy -p build/default -quiet -j 2 "$PWD/src/" >build/clang-tidy.log 2>&1 ||
+    # clang-tidy with the project's .clang-tidy over every source file, one per core: its
+    # analyzer is the longest step of the run on two cores, and scales with more.
+    run-clang-tidy -p build/default -quiet -j "$(nproc)" "$PWD/src/" >build/clang-tidy.log 2>&1 ||
       true
     if grep -E '(warning|error):' build/clang-tidy.log; then
       echo "clang-tidy found the problems above" >&2
