@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "engine/readers/bmff_box.h"
+#include "engine/readers/exif_tags.h"
 #include "engine/readers/format_detect.h"
 #include "engine/readers/jpeg_input.h"
 #include "engine/readers/movie_date.h"
@@ -18,11 +19,6 @@ constexpr std::string_view kContentIdentifierKey = "com.apple.quicktime.content.
 // Canon's box in a CR3 movie box that holds the TIFF blocks of the picture.
 constexpr std::string_view kCanonUuid =
     "\x85\xC0\xB6\x87\x82\x0F\x11\xE0\x81\x11\xF4\xCE\x46\x2B\x6A\x48";
-constexpr uint16_t kDateTimeOriginal = 0x9003;
-constexpr uint16_t kOffsetTime = 0x9010;
-constexpr uint16_t kOffsetTimeOriginal = 0x9011;
-constexpr uint16_t kPixelXDimension = 0xA002;
-constexpr uint16_t kPixelYDimension = 0xA003;
 
 // The value of the "mdta" key in a meta box's keys and ilst, as stored.
 std::optional<std::string_view> KeyedValue(std::string_view metaBody, std::string_view key) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/readers/exif_tags.h"
 #include "engine/readers/tiff_ifd.h"
 
 namespace kestrova {
@@ -11,9 +12,6 @@ namespace {
 constexpr uint16_t kBitsPerSample = 258;
 constexpr uint16_t kModel = 0x0110;
 constexpr uint16_t kDateTime = 0x0132;
-constexpr uint16_t kDateTimeOriginal = 0x9003;
-constexpr uint16_t kOffsetTime = 0x9010;
-constexpr uint16_t kOffsetTimeOriginal = 0x9011;
 constexpr uint16_t kGpsIfd = 0x8825;
 constexpr uint16_t kGpsLatitudeRef = 1;
 constexpr uint16_t kGpsLatitude = 2;

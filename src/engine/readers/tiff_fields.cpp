@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/readers/exif_tags.h"
 #include "engine/readers/tiff_ifd.h"
 
 namespace kestrova {
@@ -10,8 +11,6 @@ namespace {
 constexpr uint16_t kImageWidth = 0x0100;
 constexpr uint16_t kImageLength = 0x0101;
 constexpr uint16_t kSubIfds = 0x014A;
-constexpr uint16_t kPixelXDimension = 0xA002;
-constexpr uint16_t kPixelYDimension = 0xA003;
 constexpr uint32_t kMaxSubIfds = 8;
 
 TiffImageSize IfdSize(const TiffBlock& block, const TiffIfd& ifd) {
