@@ -10,6 +10,7 @@
 
 #include "engine/naming/target_folder_rule.h"
 #include "engine/readers/file_name_date.h"
+#include "platform/ascii_lower.h"
 #include "platform/folder_separator.h"
 
 namespace kestrova {
@@ -95,13 +96,7 @@ std::string_view ClockCameraName(std::string_view model) {
   return model;
 }
 
-std::string ClockCameraKey(std::string_view model) {
-  std::string key(ClockCameraName(model));
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
-}
+std::string ClockCameraKey(std::string_view model) { return AsciiLower(ClockCameraName(model)); }
 
 std::string ShiftedDate(std::string_view taken, int minutes) {
   const std::optional<DateTime> parsed = ParseTaken(taken);

@@ -6,20 +6,13 @@
 #include <unordered_map>
 
 #include "engine/naming/target_name_rule.h"
+#include "platform/ascii_lower.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
 #include "platform/photo_types.h"
 
 namespace kestrova {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 struct Entry {
   std::string Folder;  // ends with a separator
@@ -48,7 +41,7 @@ std::vector<Capture> CapturesOf(const QList<FoundPhoto>& photos, const ContentId
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     Entry& entry = entries[i];
     entry.Folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    entry.Stem = Lower(NameWithoutExtension(name));
+    entry.Stem = AsciiLower(NameWithoutExtension(name));
     entry.Type = PhotoTypeOfName(QString::fromLocal8Bit(name)).value_or(PhotoType::kJpeg);
     if (InCaptures(entry.Type)) byName[NameKey(entry.Folder, entry.Stem)].push_back(i);
   }

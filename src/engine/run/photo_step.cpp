@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "engine/naming/target_folder_rule.h"
+#include "platform/ascii_lower.h"
 #include "platform/folder_separator.h"
 #include "platform/path_codec.h"
 #include "platform/resolved_folders.h"
@@ -373,18 +374,6 @@ void PhotoStep::RemoveEmptyFolders(const std::vector<std::string>& made) {
   }
 }
 
-namespace {
-
-std::string LowerText(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-}  // namespace
-
 PhotoStep::Anchor PhotoStep::AnchorAt(const std::string& path) {
   const size_t slash = path.rfind(kFolderSeparator);
   const std::string name = path.substr(slash + 1);
@@ -421,7 +410,7 @@ std::optional<PhotoStep::Anchor> PhotoStep::MovedPartner(const std::vector<Plan>
     for (const auto& [source, copy] : setup_.Interrupted->All()) {
       // Moved whole: gone from its source, the very file at its target.
       if (NameTakenOnDisk(source) || FileIdAt(copy.Target) != copy.Id) continue;
-      movedByName_->emplace(LowerText(NameWithoutExtension(source)), copy);
+      movedByName_->emplace(AsciiLower(NameWithoutExtension(source)), copy);
     }
   }
   // The files of one picture are written within moments of each other; a file of the
@@ -432,7 +421,7 @@ std::optional<PhotoStep::Anchor> PhotoStep::MovedPartner(const std::vector<Plan>
     const std::optional<FileStamp> own = StampOf(plans[k].Source);
     if (!own) continue;
     const auto [first, last] =
-        movedByName_->equal_range(LowerText(NameWithoutExtension(plans[k].Source)));
+        movedByName_->equal_range(AsciiLower(NameWithoutExtension(plans[k].Source)));
     for (auto it = first; it != last; ++it) {
       const int64_t apart = it->second.Stamp.ModifiedNs - own->ModifiedNs;
       if (apart <= kSameMomentNs && apart >= -kSameMomentNs) return AnchorAt(it->second.Target);

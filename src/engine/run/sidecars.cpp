@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/naming/target_name_rule.h"
+#include "platform/ascii_lower.h"
 #include "platform/path_codec.h"
 
 namespace kestrova {
@@ -15,16 +16,8 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kSidecarExtensions = {".xmp", ".thm", ".aae"};
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 bool IsSidecarName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = AsciiLower(name);
   for (const std::string_view extension : kSidecarExtensions) {
     if (lower.size() > extension.size() && lower.ends_with(extension)) return true;
   }
@@ -74,7 +67,7 @@ std::vector<Sidecar> SidecarFinder::Of(const std::string& photoSource) {
     if (const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str())); dir) {
       while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name(entry->d_name);
-        if (IsSidecarName(name)) names.emplace(Lower(name), std::string(name));
+        if (IsSidecarName(name)) names.emplace(AsciiLower(name), std::string(name));
       }
     }
     found = folders_.emplace(folder, std::move(names)).first;
@@ -83,7 +76,8 @@ std::vector<Sidecar> SidecarFinder::Of(const std::string& photoSource) {
   const std::string stem = WithoutExtension(photo);
   const auto add = [&](const std::string& owner, bool whole) {
     for (const std::string_view extension : kSidecarExtensions) {
-      const auto [first, last] = found->second.equal_range(Lower(owner) + std::string(extension));
+      const auto [first, last] =
+          found->second.equal_range(AsciiLower(owner) + std::string(extension));
       for (auto it = first; it != last; ++it) {
         const std::string& name = it->second;
         const std::string path = folder + name;
