@@ -21,7 +21,7 @@
 namespace kestrova {
 namespace {
 
-constexpr int kRowSize = 11;
+constexpr int kFolderRowSize = 11;
 constexpr int kPartBoxWidth = 67;
 constexpr int kSeparatorBoxWidth = 32;
 
@@ -53,13 +53,13 @@ QStringList ItemsAt(int position) {
 // with the folder separator.
 QString PresetText(const FolderRow& row) {
   QString text;
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kFolderRowSize; ++position) {
     if (row.at(position) >= 0) text += ItemsAt(position).at(row.at(position));
   }
   return text + kFolderSeparatorText;
 }
 
-QString Placeholder() {
+QString FolderPreviewPlaceholder() {
   return QString(59, QLatin1Char(' ')) + FolderStructureGroup::tr("Folder structure preview");
 }
 
@@ -78,7 +78,7 @@ FolderStructureGroup::FolderStructureGroup(const SortJob& job, QWidget* parent)
 
   QLabel* ownLabel = NewLabel(QStringLiteral("ownFolderStructureLabel"),
                               tr("Choose your own folder structure:"), this);
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kFolderRowSize; ++position) {
     const int number = position / 2 + 1;
     const bool separator = IsSeparatorPosition(position);
     const QString accessibleName =
@@ -103,7 +103,7 @@ FolderStructureGroup::FolderStructureGroup(const SortJob& job, QWidget* parent)
 
   // The start-up row is preset 4 plus a separator after the day.
   presetBox_->setCurrentIndex(4);
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kFolderRowSize; ++position) {
     rowBoxes_.at(position)->setCurrentIndex(kInitialFolderRow.at(position));
   }
   ShowStructure(previewField_, presetBox_->currentText());
@@ -128,7 +128,7 @@ FolderStructureGroup::FolderStructureGroup(const SortJob& job, QWidget* parent)
 
 QString FolderStructureGroup::FolderStructurePreview() const {
   QString text;
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kFolderRowSize; ++position) {
     const QComboBox* box = rowBoxes_.at(position);
     if (box->currentIndex() < 0) continue;
     // The blank is shown by its word in its box, by itself in the preview.
@@ -141,7 +141,7 @@ QString FolderStructureGroup::FolderStructurePreview() const {
 
 void FolderStructureGroup::FillOptions(SortOptions& options) const {
   FolderRow row{};
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kFolderRowSize; ++position) {
     row.at(position) = rowBoxes_.at(position)->currentIndex();
   }
   options.Folders = FolderPatternOf(row, monthInWordsBox_->isChecked());
@@ -167,12 +167,12 @@ void FolderStructureGroup::UpdatePositionCount() {
 void FolderStructureGroup::OnPresetChosen(int index) {
   if (index <= 0) {
     for (QComboBox* box : rowBoxes_) box->setCurrentIndex(-1);
-    ShowStructure(previewField_, Placeholder());
+    ShowStructure(previewField_, FolderPreviewPlaceholder());
     UpdatePositionCount();
     return;
   }
   const FolderRow& preset = kFolderPresetRows.at(index - 1);
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kFolderRowSize; ++position) {
     rowBoxes_.at(position)->setCurrentIndex(preset.at(position));
   }
   ShowStructure(previewField_, presetBox_->itemText(index));
@@ -183,9 +183,11 @@ void FolderStructureGroup::OnRowBoxChosen(int position, int index) {
   QComboBox* chosen = rowBoxes_.at(position);
   if (index <= 0) {
     // Removing a part or separator removes everything after it, keeping the run unbroken.
-    for (int right = position; right < kRowSize; ++right) rowBoxes_.at(right)->setCurrentIndex(-1);
+    for (int right = position; right < kFolderRowSize; ++right)
+      rowBoxes_.at(right)->setCurrentIndex(-1);
     presetBox_->setCurrentIndex(-1);
-    ShowStructure(previewField_, position == 0 ? Placeholder() : FolderStructurePreview());
+    ShowStructure(previewField_,
+                  position == 0 ? FolderPreviewPlaceholder() : FolderStructurePreview());
     UpdatePositionCount();
     return;
   }

@@ -18,9 +18,9 @@
 namespace kestrova {
 namespace {
 
-constexpr int kRowSize = 9;
+constexpr int kNameRowSize = 9;
 constexpr int kLeading = 0;
-constexpr int kTrailing = kRowSize - 1;
+constexpr int kTrailing = kNameRowSize - 1;
 
 enum class Kind { OuterSeparator, Part, InnerSeparator };
 
@@ -88,7 +88,7 @@ bool IsRefused(QChar character) {
   return kRefused.contains(character);
 }
 
-QString Placeholder() {
+QString NamePreviewPlaceholder() {
   return QString(54, QLatin1Char(' ')) + FileNameGroup::tr("New filenames structure preview");
 }
 
@@ -120,7 +120,7 @@ FileNameGroup::FileNameGroup(QWidget* parent) : QGroupBox(tr(" Rename files "), 
 
   QLabel* ownLabel = NewLabel(QStringLiteral("ownNameStructureLabel"),
                               tr("Choose your own filenames structure:"), this);
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kNameRowSize; ++position) {
     QComboBox* box = NewDropDown(ObjectNameAt(position), AccessibleNameAt(position),
                                  ItemsOf(KindAt(position)), this);
     box->setFixedWidth(WidthOf(position));
@@ -131,7 +131,7 @@ FileNameGroup::FileNameGroup(QWidget* parent) : QGroupBox(tr(" Rename files "), 
 
   previewField_ = NewStructureField(QStringLiteral("nameStructurePreview"),
                                     tr("New filenames structure preview"), this);
-  ShowStructure(previewField_, Placeholder());
+  ShowStructure(previewField_, NamePreviewPlaceholder());
 
   auto* firstLine = new QHBoxLayout;
   firstLine->addWidget(renameBox_);
@@ -158,7 +158,7 @@ FileNameGroup::FileNameGroup(QWidget* parent) : QGroupBox(tr(" Rename files "), 
 
 QString FileNameGroup::FilenamesStructurePreview() const {
   QString text;
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kNameRowSize; ++position) {
     const QComboBox* box = rowBoxes_.at(position);
     if (box->currentIndex() < 0) continue;
     const bool space =
@@ -172,7 +172,7 @@ void FileNameGroup::FillOptions(SortOptions& options) const {
   options.Rename.reset();
   if (!renameBox_->isChecked()) return;
   NameRow row{};
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kNameRowSize; ++position) {
     row.at(position) = rowBoxes_.at(position)->currentIndex();
   }
   options.Rename = NamePatternOf(row, customTextField_->text());
@@ -193,7 +193,7 @@ void FileNameGroup::OnPresetChosen(int index) {
     return;
   }
   const NamePreset& preset = kNamePresetRows.at(index - 1);
-  for (int position = 0; position < kRowSize; ++position) {
+  for (int position = 0; position < kNameRowSize; ++position) {
     rowBoxes_.at(position)->setCurrentIndex(preset.Row.at(position));
   }
   ShowStructure(previewField_, presetBox_->itemText(index));
@@ -214,7 +214,7 @@ void FileNameGroup::OnRowBoxChosen(int position, int index) {
 void FileNameGroup::EmptyAll() {
   presetBox_->setCurrentIndex(-1);
   for (QComboBox* box : rowBoxes_) box->setCurrentIndex(-1);
-  ShowStructure(previewField_, Placeholder());
+  ShowStructure(previewField_, NamePreviewPlaceholder());
 }
 
 }  // namespace kestrova
