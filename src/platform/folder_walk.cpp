@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_lower.h"
 #include "platform/path_codec.h"
 #include "platform/unique_fd.h"
 
@@ -37,7 +38,7 @@ struct Listed {
     std::string folded(native);
     for (char& c : folded) {
       if ((static_cast<unsigned char>(c) & 0x80U) != 0) return {};
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      c = AsciiLower(c);
     }
     return folded;
   }

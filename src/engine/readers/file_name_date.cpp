@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ascii_lower.h"
+
 namespace kestrova {
 namespace {
 
@@ -14,7 +16,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterOrDigit(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Reads digits and separators against a shape, "D" for a digit and any other character
 // for itself, from `at` on.
@@ -35,7 +36,7 @@ class NameCursor {
       if (shape[i] == 'D') {
         if (!IsDigit(c)) return std::nullopt;
         value = value * 10 + (c - '0');
-      } else if (Lower(c) != shape[i]) {
+      } else if (AsciiLower(c) != shape[i]) {
         return std::nullopt;
       }
     }
